@@ -1,0 +1,167 @@
+// Script values: every scalar the window classes handle, with its type and null.
+//
+// Amounts are exact decimals (base ten over a 128-bit integer); rounding is half
+// away from zero. Text is UTF-8 and every text operation counts characters.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace tq5 {
+
+// Exact decimal: mantissa * 10^-scale, scale in [0, kMaxScale].
+// Results of + - * keep every digit up to kMaxScale fractional digits; a quotient
+// is kept to kMaxScale fractional digits (rounded half away from zero).
+// Overflow of the 128-bit mantissa saturates nothing: it is a programming error and
+// throws std::overflow_error; division by zero throws std::domain_error.
+class Decimal {
+ public:
+  static constexpr int kMaxScale = 18;
+
+  constexpr Decimal() = default;
+  Decimal(int64_t whole);  // NOLINT: whole numbers convert implicitly
+  Decimal(int whole) : Decimal(static_cast<int64_t>(whole)) {}  // NOLINT
+  static Decimal from_parts(__int128 mantissa, int scale);
+
+  // Parses "-123", "12.50", "+0.005", " 7 " (blanks around are ignored). A text that is
+  // not a plain decimal number (letters, two points, empty) gives nullopt.
+  static std::optional<Decimal> parse(std::string_view text);
+  // Nearest decimal with at most 15 significant digits (the way a double "held as a
+  // decimal" converts without binary noise).
+  static Decimal from_double(double d);
+
+  __int128 mantissa() const { return mantissa_; }
+  int scale() const { return scale_; }
+
+  // Plain digits, "-" for negatives, "." before the fraction; trailing fractional
+  // zeros are dropped ("12.5", "100", "0.01"; never "-0").
+  std::string to_string() const;
+  double to_double() const;
+  int64_t to_int64() const;  // truncates toward zero
+
+  Decimal round(int places) const;     // half away from zero; places may be negative
+  Decimal truncate(int places) const;  // toward zero
+  Decimal abs() const;
+  bool is_zero() const { return mantissa_ == 0; }
+  int sign() const { return mantissa_ < 0 ? -1 : (mantissa_ > 0 ? 1 : 0); }
+
+  friend Decimal operator+(const Decimal& a, const Decimal& b);
+  friend Decimal operator-(const Decimal& a, const Decimal& b);
+  friend Decimal operator*(const Decimal& a, const Decimal& b);
+  friend Decimal operator/(const Decimal& a, const Decimal& b);
+  Decimal operator-() const;
+  friend bool operator==(const Decimal& a, const Decimal& b);  // by value: 1.50 == 1.5
+  friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
+
+ private:
+  __int128 mantissa_ = 0;
+  int scale_ = 0;
+};
+
+// A calendar date (proleptic Gregorian). Only valid dates are constructed by make().
+struct Date {
+  int year = 1900;
+  int month = 1;
+  int day = 1;
+  static std::optional<Date> make(int y, int m, int d);  // nullopt when not a real date
+  static bool is_valid(int y, int m, int d);
+  friend auto operator<=>(const Date&, const Date&) = default;
+};
+
+struct Time {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int microsecond = 0;
+  friend auto operator<=>(const Time&, const Time&) = default;
+};
+
+struct DateTime {
+  Date date;
+  Time time;
+  friend auto operator<=>(const DateTime&, const DateTime&) = default;
+};
+
+enum class ValueType : uint8_t {
+  Any,  // untyped: only a null literal has it
+  Boolean,
+  Long,  // every whole-number type of the language (16, 32 and 64 bits)
+  Decimal,
+  Double,
+  String,
+  Date,
+  Time,
+  DateTime,
+};
+
+// Name of the type as a DataWindow column type word ("char", "long", "decimal", ...).
+std::string_view type_name(ValueType t);
+
+// A typed, nullable scalar.
+class Value {
+ public:
+  Value() = default;  // null of type Any
+  static Value null(ValueType t);
+
+  Value(bool b);                 // NOLINT
+  Value(int v);                  // NOLINT
+  Value(int64_t v);              // NOLINT
+  Value(const Decimal& d);       // NOLINT
+  Value(double d);               // NOLINT
+  Value(std::string s);          // NOLINT
+  Value(std::string_view s);     // NOLINT
+  Value(const char* s);          // NOLINT
+  Value(const Date& d);          // NOLINT
+  Value(const Time& t);          // NOLINT
+  Value(const DateTime& dt);     // NOLINT
+
+  ValueType type() const { return type_; }
+  bool is_null() const { return null_; }
+  bool is_number() const {
+    return type_ == ValueType::Long || type_ == ValueType::Decimal || type_ == ValueType::Double;
+  }
+
+  // Accessors. Precondition: not null. Numbers convert among themselves (a Double
+  // becomes a Decimal through Decimal::from_double); any other mismatch throws
+  // std::logic_error.
+  bool as_bool() const;
+  int64_t as_long() const;  // a Decimal/Double truncates toward zero
+  Decimal as_decimal() const;
+  double as_double() const;
+  const std::string& as_string() const;
+  Date as_date() const;  // a DateTime gives its date
+  Time as_time() const;
+  DateTime as_datetime() const;  // a Date gives its midnight
+
+  // The text a script would get from String(value) without a format; null gives "".
+  std::string to_display() const;
+
+  // Same type, same null, same value (Long 1 != Decimal 1: use compare() for numbers).
+  friend bool operator==(const Value& a, const Value& b);
+
+ private:
+  ValueType type_ = ValueType::Any;
+  bool null_ = true;
+  std::variant<std::monostate, bool, int64_t, Decimal, double, std::string, Date, Time, DateTime> v_;
+};
+
+// The language's operators with its null rules: a null operand gives a null result.
+// "+" on two texts concatenates; on numbers it adds (Long+Long stays Long; with a
+// Decimal it is Decimal; with a Double it is Double). A type mismatch throws
+// std::logic_error (a runtime error of the script).
+Value operator+(const Value& a, const Value& b);
+Value operator-(const Value& a, const Value& b);
+Value operator*(const Value& a, const Value& b);
+Value operator/(const Value& a, const Value& b);  // numbers: Decimal quotient; by zero: null
+Value operator-(const Value& a);
+
+// Three-way comparison with the language's rules: nullopt when either side is null;
+// numbers compare by value across types; texts compare by code point; dates,
+// times and date-times among themselves (a Date and a DateTime compare on the date).
+std::optional<int> compare(const Value& a, const Value& b);
+
+}  // namespace tq5
