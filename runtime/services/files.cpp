@@ -1,0 +1,236 @@
+// Line reading of text files, file and folder checks, folder listing.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "common/services.h"
+#include "runtime/services/internal.h"
+
+namespace tq5 {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct OpenFile {
+  std::string data;  // the whole file, read at open (the files read are small)
+  size_t pos = 0;
+  FileMode mode = FileMode::LineMode;
+};
+
+struct FileState {
+  std::map<int, OpenFile> open;
+  int next_number = 1;
+};
+
+FileState g_files;
+
+bool valid_utf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t extra;
+    uint32_t cp;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= s.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+void append_utf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Windows-1252 bytes 0x80..0x9F; 0 marks the five unassigned ones (kept as C1 controls).
+constexpr uint16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::string from_cp1252(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() * 2);
+  for (char ch : s) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    uint32_t cp = c;
+    if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] != 0) cp = kCp1252High[c - 0x80];
+    append_utf8(out, cp);
+  }
+  return out;
+}
+
+// A text as read from a file: UTF-8 when it is valid UTF-8, Windows-1252 otherwise.
+std::string as_utf8(std::string_view raw) { return valid_utf8(raw) ? std::string(raw) : from_cp1252(raw); }
+
+}  // namespace
+
+namespace services_detail {
+
+size_t count_chars(std::string_view s) {
+  size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+bool iequals_ascii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool wildcard_match(std::string_view p, std::string_view s) {
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto char_len = [&](size_t i) {
+    size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+    return n;
+  };
+  // Iterative matcher with one backtrack point for the last "*".
+  size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
+  while (si < s.size()) {
+    if (pi < p.size() && p[pi] == '?') {
+      ++pi;
+      si += char_len(si);
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = si;
+    } else if (pi < p.size() && lower(p[pi]) == lower(s[si])) {
+      ++pi;
+      ++si;
+    } else if (star != std::string_view::npos) {
+      pi = star + 1;
+      mark += char_len(mark);
+      si = mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+void reset_files() { g_files = FileState{}; }
+
+}  // namespace services_detail
+
+int FileOpen(std::string_view path, FileMode mode, FileAccess access, FileLock) {
+  if (access != FileAccess::Read) return -1;
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::path(path), ec)) return -1;
+  std::ifstream in{fs::path(path), std::ios::binary};
+  if (!in) return -1;
+  std::ostringstream all;
+  all << in.rdbuf();
+  OpenFile f;
+  f.data = std::move(all).str();
+  if (f.data.starts_with("\xEF\xBB\xBF")) f.pos = 3;
+  f.mode = mode;
+  int number = g_files.next_number++;
+  g_files.open.emplace(number, std::move(f));
+  return number;
+}
+
+int FileRead(int file, std::string& buffer) {
+  buffer.clear();
+  auto it = g_files.open.find(file);
+  if (it == g_files.open.end()) return -1;
+  OpenFile& f = it->second;
+  if (f.pos >= f.data.size()) return kFileEnd;
+  std::string_view rest = std::string_view(f.data).substr(f.pos);
+  std::string_view raw;
+  if (f.mode == FileMode::StreamMode) {
+    raw = rest;
+    f.pos = f.data.size();
+  } else {
+    size_t nl = rest.find('\n');
+    raw = rest.substr(0, nl);
+    f.pos = nl == std::string_view::npos ? f.data.size() : f.pos + nl + 1;
+    if (raw.ends_with('\r')) raw.remove_suffix(1);
+  }
+  buffer = as_utf8(raw);
+  return static_cast<int>(services_detail::count_chars(buffer));
+}
+
+int FileClose(int file) { return g_files.open.erase(file) ? 1 : -1; }
+
+bool FileExists(std::string_view path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(fs::path(path), ec);
+}
+
+bool DirectoryExists(std::string_view path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(fs::path(path), ec);
+}
+
+std::vector<FolderEntry> ListFolder(std::string_view folder, std::string_view pattern) {
+  std::vector<FolderEntry> out;
+  std::error_code ec;
+  fs::directory_iterator it(fs::path(folder), ec);
+  if (ec) return out;
+  for (const fs::directory_entry& e : it) {
+    std::string name = e.path().filename().string();
+    if (!services_detail::wildcard_match(pattern, name)) continue;
+    FolderEntry entry;
+    entry.name = std::move(name);
+    std::error_code e2;
+    entry.is_folder = e.is_directory(e2);
+    if (!entry.is_folder) {
+      auto size = e.file_size(e2);
+      entry.size = e2 ? 0 : static_cast<int64_t>(size);
+    }
+    auto stamp = e.last_write_time(e2);
+    if (!e2) {
+      auto sys = std::chrono::file_clock::to_sys(stamp);
+      entry.modified = services_detail::local_datetime_from_unix_ms(
+          std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count());
+    }
+    out.push_back(std::move(entry));
+  }
+  std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return out;
+}
+
+namespace script {
+size_t open_file_count() { return g_files.open.size(); }
+}  // namespace script
+}  // namespace tq5
