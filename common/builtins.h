@@ -14,20 +14,23 @@ namespace tq5 {
 Value Len(const Value& s);
 Value Left(const Value& s, const Value& n);   // n <= 0 gives ""
 Value Right(const Value& s, const Value& n);  // n <= 0 gives ""
-Value Mid(const Value& s, const Value& start);  // to the end; start beyond the end gives ""
+Value Mid(const Value& s, const Value& start);  // to the end; start < 1 or beyond the end gives ""
 Value Mid(const Value& s, const Value& start, const Value& len);
 Value Pos(const Value& s, const Value& sub);  // 0 when absent; Pos(s, "") is 0
-Value Pos(const Value& s, const Value& sub, const Value& start);
-Value Trim(const Value& s);   // leading and trailing blanks
+Value Pos(const Value& s, const Value& sub, const Value& start);  // start < 1 counts as 1
+Value Trim(const Value& s);   // leading and trailing blanks (space, TAB, CR, LF)
 Value LeftTrim(const Value& s);
 Value RightTrim(const Value& s);
 Value Upper(const Value& s);  // Unicode case mapping (á ⇄ Á, ñ ⇄ Ñ); ª º unchanged
 Value Lower(const Value& s);
+// Replaces n characters from start (1-based) by with; a start past the end appends.
 Value Replace(const Value& s, const Value& start, const Value& n, const Value& with);
 Value Fill(const Value& chars, const Value& n);  // repeats chars up to n characters
 Value Space(const Value& n);
-Value IsNumber(const Value& s);  // never null: null and "" give false
-Value IsDate(const Value& s);    // never null
+// Never null: null and "" give false. A number is what Decimal::parse reads: blanks
+// around, a sign and one decimal point allowed; no grouping, no exponent.
+Value IsNumber(const Value& s);
+Value IsDate(const Value& s);    // never null: true when Date(s) reads a real date
 bool IsNull(const Value& v);
 
 // Plain std::string forms used by the runtime itself (no null handling).
@@ -40,12 +43,29 @@ std::string utf8_lower(std::string_view s);
 // no trailing fractional zeros; dates: "dd/mm/yyyy"; date-times "dd/mm/yyyy hh:mm:ss";
 // times "hh:mm:ss"). A null gives null.
 Value String(const Value& x);
-// String(x, format): number formats ("0.00", "###,###,##0.00", "#" masks with literal
-// separators), date/time formats ("dd/mm/yyyy", "mm/yyyy", "yymmdd", "hhmmssf.fff", ...)
-// and text formats with "@" placeholders. A null gives null.
+// String(x, format): a null x or format gives null; "" gives String(x).
+// - Numbers, when the format holds "0": a number format ("0.00", "###,###,##0.00"):
+//   "0" a required digit, "#" an optional one, "," groups the whole part by three,
+//   "." the decimal point; rounded half away from zero; other text before and after
+//   is kept; "pos;neg" shows negatives with the second part and no sign.
+// - Numbers, when it holds "#" but no "0": a digit mask ("##-###"): the digits of the
+//   whole number (rounded) fill the "#" places from the right, every other character
+//   is literal; when the digits run out the mask to their left is dropped (101 gives
+//   "101"), digits beyond the mask go before its first place.
+// - Texts (and numbers with no "#"/"0"), with "@": each "@" takes one character;
+//   other characters are kept while text remains or when no "@" follows; characters
+//   left over are appended ("@@-@@@": "11101" -> "11-101", "111" -> "11-1").
+//   A text with a format without "@" is returned as it is.
+// - Dates, date-times and times: runs of d, m, y, h, s, f are fields (dd/d day, mm/m
+//   month, yyyy/yy year, hh/h hour 00-23, mm/m minute after an hour or before a
+//   second field, ss/s second, f.. the first digits of the fraction of the second);
+//   everything else is literal ("hhmmssf.fff" -> "1430251.123").
 Value String(const Value& x, const Value& format);
-// Date(text): "dd/mm/yyyy", "yyyy-mm-dd", "yyyy/mm/dd", and what String(date) and
-// String(datetime) produce; any other text gives 1900-01-01.
+// Date(text): "dd/mm/yyyy", "yyyy-mm-dd", "yyyy/mm/dd" (day and month of one or two
+// digits), each optionally followed by a blank or "T" and a time, so what
+// String(date) and String(datetime) produce reads back; blanks around are ignored.
+// Any other text, or one that is not a real date, gives 1900-01-01. A Date or
+// DateTime argument gives its date.
 Value Date(const Value& text);
 Value Date(const Value& y, const Value& m, const Value& d);  // an invalid date gives null
 Value DateTime(const Value& d, const Value& t);
@@ -53,12 +73,16 @@ Value Time(const Value& text);  // "hh:mm[:ss[.ffffff]]"; any other text gives 0
 Value Year(const Value& d);
 Value Month(const Value& d);
 Value Day(const Value& d);
+// Text to number: a text that is not a number (see IsNumber) gives 0; so does a
+// value outside the type's range. Integer/Long/LongLong truncate toward zero.
 Value Dec(const Value& text);       // a text that is not a number gives 0
 Value Integer(const Value& text);   // 16-bit; not a number gives 0
 Value Long(const Value& text);      // 32-bit; not a number gives 0
 Value Long(const Value& low, const Value& high);  // low + 65536 * high
 Value LongLong(const Value& text);  // 64-bit; not a number gives 0
-Value Double(const Value& text);
+Value Double(const Value& text);  // not a number gives 0
+// Truncate and Round keep the number's type (a Double goes through the decimal it
+// stands for); places may be negative.
 Value Truncate(const Value& x, const Value& places);
 
 // --- numbers --------------------------------------------------------------------

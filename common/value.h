@@ -5,6 +5,7 @@
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,11 +14,17 @@
 
 namespace tq5 {
 
+// 128-bit integers (a compiler extension; __extension__ keeps -Wpedantic quiet).
+__extension__ typedef __int128 int128;
+__extension__ typedef unsigned __int128 uint128;
+
 // Exact decimal: mantissa * 10^-scale, scale in [0, kMaxScale].
 // Results of + - * keep every digit up to kMaxScale fractional digits; a quotient
-// is kept to kMaxScale fractional digits (rounded half away from zero).
-// Overflow of the 128-bit mantissa saturates nothing: it is a programming error and
-// throws std::overflow_error; division by zero throws std::domain_error.
+// is kept to kMaxScale fractional digits (rounded half away from zero). A product or
+// quotient whose whole part needs the room keeps as many fractional digits as fit
+// (about 38 significant digits in all). A whole part beyond the 128-bit mantissa
+// saturates nothing: it throws std::overflow_error; division by zero throws
+// std::domain_error.
 class Decimal {
  public:
   static constexpr int kMaxScale = 18;
@@ -25,23 +32,26 @@ class Decimal {
   constexpr Decimal() = default;
   Decimal(int64_t whole);  // NOLINT: whole numbers convert implicitly
   Decimal(int whole) : Decimal(static_cast<int64_t>(whole)) {}  // NOLINT
-  static Decimal from_parts(__int128 mantissa, int scale);
+  static Decimal from_parts(int128 mantissa, int scale);
 
-  // Parses "-123", "12.50", "+0.005", " 7 " (blanks around are ignored). A text that is
-  // not a plain decimal number (letters, two points, empty) gives nullopt.
+  // Parses "-123", "12.50", "+0.005", ".5", " 7 " (blanks around are ignored; more
+  // than kMaxScale fractional digits are rounded). A text that is not a plain decimal
+  // number (letters, two points, an exponent, grouping commas, empty) or whose whole
+  // part does not fit gives nullopt.
   static std::optional<Decimal> parse(std::string_view text);
   // Nearest decimal with at most 15 significant digits (the way a double "held as a
   // decimal" converts without binary noise).
+  // Throws std::domain_error for NaN and infinities, std::overflow_error beyond range.
   static Decimal from_double(double d);
 
-  __int128 mantissa() const { return mantissa_; }
+  int128 mantissa() const { return mantissa_; }
   int scale() const { return scale_; }
 
   // Plain digits, "-" for negatives, "." before the fraction; trailing fractional
   // zeros are dropped ("12.5", "100", "0.01"; never "-0").
   std::string to_string() const;
   double to_double() const;
-  int64_t to_int64() const;  // truncates toward zero
+  int64_t to_int64() const;  // truncates toward zero; beyond 64 bits: std::overflow_error
 
   Decimal round(int places) const;     // half away from zero; places may be negative
   Decimal truncate(int places) const;  // toward zero
@@ -58,7 +68,7 @@ class Decimal {
   friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
  private:
-  __int128 mantissa_ = 0;
+  int128 mantissa_ = 0;
   int scale_ = 0;
 };
 
@@ -77,6 +87,9 @@ struct Time {
   int minute = 0;
   int second = 0;
   int microsecond = 0;
+  // nullopt unless 0-23, 0-59, 0-59 and 0-999999.
+  static std::optional<Time> make(int h, int m, int s, int us = 0);
+  static bool is_valid(int h, int m, int s, int us = 0);
   friend auto operator<=>(const Time&, const Time&) = default;
 };
 
@@ -85,6 +98,13 @@ struct DateTime {
   Time time;
   friend auto operator<=>(const DateTime&, const DateTime&) = default;
 };
+
+// common/builtins.h declares the functions Date, Time and DateTime, which hide these
+// types in code that includes it (`Date d;` no longer compiles there, `Date::make`
+// still does). These aliases name the types everywhere.
+using DateValue = Date;
+using TimeValue = Time;
+using DateTimeValue = DateTime;
 
 enum class ValueType : uint8_t {
   Any,  // untyped: only a null literal has it
@@ -110,6 +130,10 @@ class Value {
   Value(bool b);                 // NOLINT
   Value(int v);                  // NOLINT
   Value(int64_t v);              // NOLINT
+  // Any other whole-number type (long long, unsigned, size_t, ...) is a Long.
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, int> && !std::same_as<T, int64_t>)
+  Value(T v) : Value(static_cast<int64_t>(v)) {}  // NOLINT
   Value(const Decimal& d);       // NOLINT
   Value(double d);               // NOLINT
   Value(std::string s);          // NOLINT
@@ -138,6 +162,7 @@ class Value {
   DateTime as_datetime() const;  // a Date gives its midnight
 
   // The text a script would get from String(value) without a format; null gives "".
+  // Booleans give "true"/"false"; a Double gives the decimal it stands for.
   std::string to_display() const;
 
   // Same type, same null, same value (Long 1 != Decimal 1: use compare() for numbers).
@@ -152,16 +177,21 @@ class Value {
 // The language's operators with its null rules: a null operand gives a null result.
 // "+" on two texts concatenates; on numbers it adds (Long+Long stays Long; with a
 // Decimal it is Decimal; with a Double it is Double). A type mismatch throws
-// std::logic_error (a runtime error of the script).
+// std::logic_error (a runtime error of the script), even when a side is null; an
+// untyped null (ValueType::Any) takes the other side's type. Long overflow throws
+// std::overflow_error.
 Value operator+(const Value& a, const Value& b);
 Value operator-(const Value& a, const Value& b);
 Value operator*(const Value& a, const Value& b);
-Value operator/(const Value& a, const Value& b);  // numbers: Decimal quotient; by zero: null
+// Long/Long and Decimal give a Decimal quotient, a Double side a Double; by zero: null.
+Value operator/(const Value& a, const Value& b);
 Value operator-(const Value& a);
 
 // Three-way comparison with the language's rules: nullopt when either side is null;
-// numbers compare by value across types; texts compare by code point; dates,
+// numbers compare by value across types (a Double as the decimal it stands for, so
+// 0.1 equals Decimal 0.1); texts compare by code point; booleans false < true; dates,
 // times and date-times among themselves (a Date and a DateTime compare on the date).
+// Any other pair throws std::logic_error.
 std::optional<int> compare(const Value& a, const Value& b);
 
 }  // namespace tq5
