@@ -95,5 +95,7 @@ Value RGB(const Value& r, const Value& g, const Value& b);  // r + 256*g + 65536
 // TAB -> "~t", CR -> "~r", LF -> "~n". A null text gives "".
 std::string lit(const Value& t);
 std::string lit(std::string_view t);
+inline std::string lit(const char* t) { return lit(std::string_view(t)); }
+inline std::string lit(const std::string& t) { return lit(std::string_view(t)); }
 
 }  // namespace tq5

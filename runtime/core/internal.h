@@ -1,0 +1,82 @@
+// Shared state of the object model's implementation (not for the window classes).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/controls.h"
+#include "common/object.h"
+#include "common/window.h"
+#include "runtime/core/scripted_user.h"
+
+namespace tq5 {
+
+struct PostedItem {
+  bool has_target = false;
+  ObjectRef target;
+  std::string name;
+  std::vector<Value> args;
+  std::function<void()> call;  // set for plain calls and input
+  bool input = false;
+};
+
+struct OpenRule {
+  std::string class_name;
+  std::vector<user::Action> actions;
+};
+
+struct StubRule {
+  std::string class_name;
+  user::Result result;
+  int times;
+};
+
+struct CoreState {
+  std::deque<PostedItem> queue;
+  bool log_on = true;
+  std::vector<EventRecord> log;
+  std::vector<RuntimeErrorRecord> errors;
+  std::vector<OpenRecord> opens;
+  std::vector<PopMenuRecord> menus;
+  std::vector<TimerRecord> timers;
+  std::vector<std::unique_ptr<Window>> windows;
+  std::vector<Window*> running;  // windows whose handlers run, innermost last
+  ObjectRef focus;
+  ObjectRef last_opened;
+  std::vector<OpenRule> open_rules;
+  std::vector<StubRule> stubs;
+  ObjectObserver* observer = nullptr;
+};
+
+CoreState& core();
+
+// Access to the private state of objects and windows.
+struct RuntimeAccess {
+  static int& depth(Window& w) { return w.depth_; }
+  static bool& closed(Window& w) { return w.closed_; }
+  static bool& opened(Window& w) { return w.opened_; }
+  static bool& destroy_pending(Window& w) { return w.destroy_pending_; }
+  static bool& closing(Window& w) { return w.closing_; }
+  static int64_t& timer_next(Window& w) { return w.timer_next_; }
+  static int64_t& timer_ms(Window& w) { return w.timer_ms_; }
+  static std::vector<std::unique_ptr<PowerObject>>& children(PowerObject& o) { return o.children_; }
+};
+
+// Runs `fn` as an event dispatched by the runtime: a RuntimeError or std::logic_error
+// is recorded (with
+// `dispatched` naming the event) and swallowed. Returns false when one was.
+bool dispatch_guarded(const std::string& dispatched, const std::function<void()>& fn);
+
+// Destroys a closed window now: destroy and destructor events, then the objects.
+void destroy_window(Window& w);
+
+// Case-insensitive ASCII equality.
+bool iequals(std::string_view a, std::string_view b);
+
+// Raises `event` on `o` and every control below it, depth first in creation order.
+void fire_down(PowerObject& o, std::string_view event);
+
+}  // namespace tq5

@@ -1,0 +1,288 @@
+// Dispatch by name, inheritance, the post queue, runtime errors, class-wide
+// variables and the class registry.
+#include <gtest/gtest.h>
+
+#include "common/registry.h"
+#include "common/window.h"
+#include "runtime/core/scripted_user.h"
+
+using namespace tq5;
+
+namespace {
+
+std::vector<std::string> trace;
+void note(std::string s) { trace.push_back(std::move(s)); }
+
+class w_obj_base : public Window {
+  TQ5_CLASS(w_obj_base, Window)
+
+ public:
+  void open() override {
+    note("base.open");
+    note("hook=" + wf_hook());
+  }
+  virtual void ue_cerrar() { note("base.ue_cerrar"); }
+  virtual void ue_extend() { note("base.ue_extend"); }
+  virtual void ue_replace() { note("base.ue_replace"); }
+  virtual std::string wf_hook() { return "base"; }
+  virtual void ue_a() {
+    note("a1");
+    PostEvent("ue_p");
+    TriggerEvent("ue_t");
+    note("a2");
+  }
+  virtual void ue_t() { note("t"); }
+  virtual void ue_p() { note("p"); }
+  virtual void ue_arg(std::string text) { note("arg=" + text); }
+  virtual int ue_sum(int a, int b) { return a + b; }
+  virtual void ue_boom() {
+    note("boom.before");
+    throw RuntimeError("Referencia a un objeto nulo");
+  }
+  virtual void ue_next() { note("next"); }
+  virtual void ue_close_mid() {
+    Close(*this);
+    note(is_closed() ? "closed, still running" : "open");
+    PostEvent("ue_p");
+  }
+  virtual void ue_mismatch() { note((Value("a") + Value(1)).to_display()); }
+  void doubleclicked(int flags, int x, int y) override { note("dbl " + std::to_string(x)); }
+  bool default_event_args(std::string_view event, std::vector<Value>& args) const override {
+    if (event != "doubleclicked") return false;
+    args = {Value(0), Value(7), Value(8)};
+    return true;
+  }
+};
+TQ5_HANDLERS(w_obj_base, TQ5_ON(ue_close_mid), TQ5_ON(ue_mismatch), TQ5_ON(ue_cerrar), TQ5_ON(ue_extend), TQ5_ON(ue_replace), TQ5_ON(wf_hook),
+             TQ5_ON(ue_a), TQ5_ON(ue_t), TQ5_ON(ue_p), TQ5_ON(ue_arg), TQ5_ON(ue_sum), TQ5_ON(ue_boom),
+             TQ5_ON(ue_next))
+TQ5_REGISTER_CLASS(w_obj_base)
+
+class w_obj_child : public w_obj_base {
+  TQ5_CLASS(w_obj_child, w_obj_base)
+
+ public:
+  void open() override {
+    Super::open();
+    note("child.open");
+  }
+  void ue_extend() override {
+    Super::ue_extend();
+    note("child.ue_extend");
+  }
+  void ue_replace() override { note("child.ue_replace"); }
+  std::string wf_hook() override { return "child"; }
+  void ue_boom() override {
+    Super::ue_boom();
+    note("child.after_boom");
+  }
+  virtual void ue_own() { note("child.ue_own"); }
+};
+TQ5_HANDLERS(w_obj_child, TQ5_ON(ue_own))
+TQ5_REGISTER_CLASS(w_obj_child)
+
+// Two classes with a class-wide variable of the same name keep separate copies.
+class w_shared_a : public Window {
+  TQ5_CLASS(w_shared_a, Window)
+
+ public:
+  struct vars {
+    bool sb_mostrar = true;
+    std::string ss_ultimo;
+  };
+  static inline ClassWide<vars> shared;
+};
+TQ5_HANDLERS(w_shared_a)
+
+class w_shared_b : public Window {
+  TQ5_CLASS(w_shared_b, Window)
+
+ public:
+  struct vars {
+    std::string ss_ultimo;
+  };
+  static inline ClassWide<vars> shared;
+};
+TQ5_HANDLERS(w_shared_b)
+
+class ObjectModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_runtime();
+    trace.clear();
+  }
+  w_obj_base& open(const char* cls) {
+    EXPECT_EQ(Open(cls), 1);
+    auto* w = dynamic_cast<w_obj_base*>(last_opened_window());
+    EXPECT_NE(w, nullptr);
+    trace.clear();
+    return *w;
+  }
+};
+
+TEST_F(ObjectModel, NamesMatchWithoutRegardToCaseAndUnknownNamesDoNothing) {
+  w_obj_base& w = open("W_OBJ_BASE");
+  EXPECT_EQ(w.ClassName(), "w_obj_base");
+  w.TriggerEvent("ue_Cerrar");
+  w.TriggerEvent("UE_CERRAR");
+  EXPECT_TRUE(w.TriggerEvent("ue_no_existe").is_null());
+  EXPECT_EQ(w.PostEvent("ue_Salvar"), 1);
+  run_until_idle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"base.ue_cerrar", "base.ue_cerrar"}));
+  EXPECT_TRUE(runtime_errors().empty());
+}
+
+TEST_F(ObjectModel, ExtendRunsAncestorFirstReplaceSkipsItLateBindingReachesDescendant) {
+  Open("w_obj_child");
+  EXPECT_EQ(trace, (std::vector<std::string>{"base.open", "hook=child", "child.open"}));
+  auto& w = *dynamic_cast<w_obj_child*>(last_opened_window());
+  trace.clear();
+  w.TriggerEvent("ue_extend");
+  w.TriggerEvent("ue_replace");
+  w.TriggerEvent("ue_own");
+  EXPECT_EQ(w.TriggerEvent("wf_hook"), Value("child"));
+  EXPECT_EQ(trace, (std::vector<std::string>{"base.ue_extend", "child.ue_extend", "child.ue_replace",
+                                             "child.ue_own"}));
+}
+
+TEST_F(ObjectModel, ArgumentsAndResultsTravelAsValues) {
+  w_obj_base& w = open("w_obj_base");
+  EXPECT_EQ(w.TriggerEvent("ue_sum", {Value(2), Value(40)}), Value(int64_t{42}));
+  EXPECT_EQ(w.TriggerEvent("ue_sum", {Value(2)}), Value(int64_t{2}));  // a missing argument is 0
+  w.PostEvent("ue_arg", {Value("Ñandú")});
+  w.TriggerEvent("ue_arg", {Value::null(ValueType::String)});
+  run_until_idle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"arg=", "arg=Ñandú"}));
+}
+
+TEST_F(ObjectModel, PostedRunsAfterTheHandlerTriggeredInsideItInOrder) {
+  w_obj_base& w = open("w_obj_base");
+  w_obj_base& other = open("w_obj_base");
+  clear_event_log();
+  other.PostEvent("ue_next");
+  w.TriggerEvent("ue_a");
+  EXPECT_EQ(trace, (std::vector<std::string>{"a1", "t", "a2"}));
+  EXPECT_EQ(queued_events(), 2u);
+  EXPECT_TRUE(run_one());
+  EXPECT_EQ(trace.back(), "next");  // first in, first out over all objects
+  run_until_idle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"a1", "t", "a2", "next", "p"}));
+  EXPECT_EQ(logged(EventRecord::Kind::Posted), (std::vector<std::string>{"w_obj_base.ue_next", "w_obj_base.ue_p"}));
+  EXPECT_EQ(logged(EventRecord::Kind::Triggered), (std::vector<std::string>{"w_obj_base.ue_a", "w_obj_base.ue_t"}));
+}
+
+TEST_F(ObjectModel, PostedCallsShareTheQueueAndAreDroppedWithTheirTarget) {
+  w_obj_base& w = open("w_obj_base");
+  w_obj_base& gone = open("w_obj_base");
+  w.PostEvent("ue_t");
+  w.Post("SetText", [] { note("call"); });
+  gone.PostEvent("ue_p");
+  gone.Post("SetFocus", [] { note("never"); });
+  Close(gone);
+  w.PostEvent("ue_next");
+  run_until_idle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"t", "call", "next"}));
+  EXPECT_EQ(logged(EventRecord::Kind::Dropped).size(), 2u);
+}
+
+TEST_F(ObjectModel, RuntimeErrorEndsTheWholeEventAndTheNextQueuedEventRuns) {
+  Open("w_obj_child");
+  auto& w = *last_opened_window();
+  trace.clear();
+  w.PostEvent("ue_boom");
+  w.PostEvent("ue_next");
+  run_until_idle();
+  // The error in the ancestor's part also ends the descendant's steps.
+  EXPECT_EQ(trace, (std::vector<std::string>{"boom.before", "next"}));
+  ASSERT_EQ(runtime_errors().size(), 1u);
+  EXPECT_EQ(runtime_errors()[0].message, "Referencia a un objeto nulo");
+  EXPECT_EQ(runtime_errors()[0].where, "w_obj_child.ue_boom");
+  EXPECT_EQ(runtime_errors()[0].dispatched, "w_obj_child.ue_boom");
+  // Triggered from code, it passes through to the caller: nothing catches it there.
+  EXPECT_THROW(w.TriggerEvent("ue_boom"), RuntimeError);
+}
+
+TEST_F(ObjectModel, HandlerThatClosesItsWindowRunsToItsEndThenItsPostsAreDropped) {
+  w_obj_base& w = open("w_obj_base");
+  ObjectRef r = w.ref();
+  w.PostEvent("ue_close_mid");
+  run_until_idle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"closed, still running"}));
+  EXPECT_EQ(r.get(), nullptr);
+  EXPECT_EQ(logged(EventRecord::Kind::Dropped), (std::vector<std::string>{"ue_p"}));
+}
+
+TEST_F(ObjectModel, SystemEventsByEnumerationAndDefaultArguments) {
+  w_obj_base& w = open("w_obj_base");
+  w.TriggerEvent(SystemEvent::DoubleClicked);
+  w.PostEvent(SystemEvent::DoubleClicked, {Value(0), Value(1), Value(2)});
+  run_until_idle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"dbl 7", "dbl 1"}));
+  EXPECT_EQ(event_name(SystemEvent::ItemChanged), "itemchanged");
+  EXPECT_EQ(event_name(SystemEvent::Timer), "timer");
+}
+
+TEST_F(ObjectModel, ValueTypeMismatchIsARuntimeErrorToo) {
+  w_obj_base& w = open("w_obj_base");
+  w.PostEvent("ue_mismatch");
+  w.PostEvent("ue_next");
+  run_until_idle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"next"}));
+  ASSERT_EQ(runtime_errors().size(), 1u);
+  EXPECT_EQ(runtime_errors()[0].dispatched, "w_obj_base.ue_mismatch");
+}
+
+TEST_F(ObjectModel, ClassWideVariablesAreOnePerClassAndReset) {
+  EXPECT_TRUE(w_shared_a::shared->sb_mostrar);
+  w_shared_a::shared->sb_mostrar = false;
+  w_shared_a::shared->ss_ultimo = "2024-03";
+  w_shared_b::shared->ss_ultimo = "otro";
+  EXPECT_EQ(w_shared_a::shared->ss_ultimo, "2024-03");
+  reset_class_variables();
+  EXPECT_TRUE(w_shared_a::shared->sb_mostrar);
+  EXPECT_EQ(w_shared_a::shared->ss_ultimo, "");
+  EXPECT_EQ(w_shared_b::shared->ss_ultimo, "");
+}
+
+// --- registry
+
+class m_obj_menu : public Menu {
+  TQ5_CLASS(m_obj_menu, Menu)
+};
+TQ5_HANDLERS(m_obj_menu)
+
+PowerObject* make_menu() { return new m_obj_menu(); }
+const ClassInfo* menu_info() { return &m_obj_menu::static_class_info(); }
+const ClassDescriptor menu_descriptor{"m_obj_menu", &make_menu, &menu_info};
+const ClassDescriptor* const library_list[] = {&menu_descriptor, nullptr};
+const ClassDescriptor* const* list_fn() { return library_list; }
+
+TEST_F(ObjectModel, RegistryCreatesByNameAndRejectsUnknownNames) {
+  EXPECT_EQ(find_class("W_Obj_Child"), tq5_class_w_obj_child());
+  EXPECT_EQ(register_library(&list_fn), 1);
+  std::unique_ptr<Menu> m = CreateMenu("M_OBJ_MENU");
+  EXPECT_EQ(m->ClassName(), "m_obj_menu");
+  m->PopMenu(10, 20);
+  ASSERT_EQ(popped_menus().size(), 1u);
+  EXPECT_EQ(popped_menus()[0].menu_class, "m_obj_menu");
+  EXPECT_EQ(popped_menus()[0].y, 20);
+  EXPECT_THROW(Open("w_no_existe"), RuntimeError);
+  EXPECT_THROW(CreateMenu("w_obj_base"), RuntimeError);
+  std::string error;
+  EXPECT_EQ(load_class_library("/nonexistent/libnada.so", &error), -1);
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ObjectModel, ReferencesKnowWhenTheObjectIsGone) {
+  w_obj_base& w = open("w_obj_base");
+  ObjectRef r = w.ref();
+  ObjectParm p(w);
+  EXPECT_EQ(p.ClassName(), "w_obj_base");
+  EXPECT_EQ(r.as<w_obj_base>(), &w);
+  Close(w);
+  EXPECT_EQ(r.get(), nullptr);
+  EXPECT_TRUE(r.is_set());
+  EXPECT_TRUE(p.is_null());
+}
+
+}  // namespace

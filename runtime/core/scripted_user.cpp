@@ -1,0 +1,136 @@
+// The scripted user: what a person would do, run as events dispatched by the runtime.
+#include <set>
+#include <stdexcept>
+
+#include "runtime/core/internal.h"
+
+namespace tq5::user {
+
+namespace {
+
+// Holds the keys of one key press for KeyDown, restoring the previous set after.
+class HoldForPress {
+ public:
+  HoldForPress(int key, int keyflags, std::initializer_list<Key> held) : before_(script::held_keys()) {
+    static const std::set<int> pollable = {vk::Enter, vk::Shift,   vk::Control, vk::Escape, vk::UpArrow,
+                                           vk::DownArrow, vk::Q, vk::F5, vk::F7, vk::F9};
+    for (Key k : held) script::press_key(k);
+    if (pollable.count(key)) script::press_key(static_cast<Key>(key));
+    if (keyflags & keyflags::Shift) script::press_key(Key::Shift);
+    if (keyflags & keyflags::Control) script::press_key(Key::Control);
+  }
+  ~HoldForPress() {
+    script::release_all_keys();
+    for (Key k : before_) script::press_key(k);
+  }
+  HoldForPress(const HoldForPress&) = delete;
+  HoldForPress& operator=(const HoldForPress&) = delete;
+
+ private:
+  std::set<Key> before_;
+};
+
+template <class T>
+T& control_of(Window& w, const std::string& name) {
+  T* c = w.control<T>(name);
+  if (!c) throw std::runtime_error("no control " + name + " of the right kind on " + w.ClassName());
+  return *c;
+}
+
+}  // namespace
+
+void when_opens(std::string class_name, std::vector<Action> actions) {
+  core().open_rules.push_back({std::move(class_name), std::move(actions)});
+}
+
+void stub_open(std::string class_name, Result result, int times) {
+  core().stubs.push_back({std::move(class_name), std::move(result), times});
+}
+
+Action close_returning(Value text) {
+  return [text = std::move(text)](Window& w) { CloseWithReturn(w, text); };
+}
+Action close_returning(const Structure& s) {
+  std::shared_ptr<const Structure> copy = s.clone();
+  return [copy](Window& w) { CloseWithReturn(w, *copy); };
+}
+Action close_plain() {
+  return [](Window& w) { Close(w); };
+}
+Action close_from_outside() {
+  return [](Window& w) { close_from_outside(w); };
+}
+Action trigger(std::string event) {
+  return [event = std::move(event)](Window& w) { w.TriggerEvent(event); };
+}
+Action press(std::string control, int key, int keyflags) {
+  return [=](Window& w) { press_key(control_of<Control>(w, control), key, keyflags); };
+}
+Action type(std::string control, std::string text) {
+  return [=](Window& w) { type_text(control_of<SingleLineEdit>(w, control), text); };
+}
+Action click(std::string control) {
+  return [=](Window& w) { click(control_of<Control>(w, control)); };
+}
+
+int close_from_outside(Window& w) { return Close(w); }
+
+int press_key(PowerObject& target, int key, int keyflags, std::initializer_list<Key> held) {
+  HoldForPress hold(key, keyflags, held);
+  int result = 0;
+  dispatch_guarded(target.path() + ".(tecla)", [&] {
+    if (auto* c = dynamic_cast<Control*>(&target))
+      result = c->user_key(key, keyflags);
+    else if (auto* w = dynamic_cast<Window*>(&target))
+      result = w->user_key(key, keyflags);
+    else
+      result = static_cast<int>(target.TriggerEvent("key", {Value(key), Value(keyflags)}).is_null() ? 0 : 1);
+  });
+  return result;
+}
+
+void type_text(SingleLineEdit& edit, std::string_view text) {
+  ObjectRef ref = edit.ref();
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    auto* e = ref.as<SingleLineEdit>();
+    if (!e || e->is_gone()) return;
+    std::string_view ch = text.substr(i, n);
+    dispatch_guarded(e->path() + ".change", [&] { e->user_type(ch); });
+    i += n;
+  }
+}
+
+void click(Control& c) {
+  dispatch_guarded(c.path() + ".clicked", [&] { c.user_click(); });
+}
+
+void double_click(Control& c) {
+  dispatch_guarded(c.path() + ".doubleclicked", [&] { c.user_double_click(); });
+}
+
+void double_click(Window& w, int x, int y) {
+  dispatch_guarded(w.path() + ".doubleclicked",
+                   [&] { w.TriggerEvent("doubleclicked", {Value(0), Value(x), Value(y)}); });
+}
+
+void resize(Window& w, int width, int height) {
+  dispatch_guarded(w.path() + ".resize", [&] { w.Resize(width, height); });
+}
+
+void tick(Window& w, int n) {
+  ObjectRef ref = w.ref();
+  for (int i = 0; i < n; ++i) {
+    auto* t = ref.as<Window>();
+    if (!t || t->is_closed()) return;
+    dispatch_guarded(t->path() + ".timer", [&] { t->TriggerEvent("timer"); });
+  }
+}
+
+void answer_message_box(int button) { script::answer_message_box(button); }
+void advance_clock(int64_t ms) { script::advance_clock(ms); }
+void seed_rand(uint64_t seed) { script::seed_rand(seed); }
+
+}  // namespace tq5::user
