@@ -1,0 +1,91 @@
+// The DataWindow engine on 100,000 rows of two text columns: a search keystroke
+// (SetFilter + Filter), the same selection as a hand-written loop, Find and Sort.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "common/builtins.h"
+#include "common/datawindow.h"
+#include "runtime/datawindow/definition.h"
+#include "runtime/expr/expression.h"
+
+namespace {
+
+using namespace tq5;
+
+constexpr const char* kSearch =
+    "Match(IF( IsNull(c1),'',Upper(c1))+'ªºª'+IF( IsNull(c2),'',Upper(c2)),'.*[AÁ]NGEL')";
+
+const char* kNames[] = {"Ángel", "María", "José", "angelica", "Pedro", "Lucía", "Raúl", "Sofía", "Evangelina"};
+
+std::string text_of(int64_t i, int salt) {
+  return std::string(kNames[(i * 7 + salt) % 9]) + " " + std::to_string(i * 31 % 1000);
+}
+
+DataStore& rows(int64_t n) {
+  static std::unique_ptr<DataStore> ds;
+  static int64_t made = 0;
+  if (!ds || made != n) {
+    dw::DefinitionRegistry::global().add(
+        "d_bench_names", R"J({"columns": [{"name": "c1", "type": "char(60)"}, {"name": "c2", "type": "char(60)"}]})J");
+    ds = std::make_unique<DataStore>("d_bench_names");
+    std::string csv;
+    for (int64_t i = 0; i < n; ++i) csv += text_of(i, 0) + "," + (i % 13 == 0 ? "" : text_of(i, 3)) + "\n";
+    ds->ImportString(csv);
+    made = n;
+  }
+  return *ds;
+}
+
+void BM_FilterKeystroke(benchmark::State& state) {
+  DataStore& ds = rows(state.range(0));
+  for (auto _ : state) {
+    ds.SetFilter(kSearch);
+    ds.Filter();
+    benchmark::DoNotOptimize(ds.RowCount());
+    state.PauseTiming();
+    ds.SetFilter("");
+    ds.Filter();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FilterKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_FilterHandLoop(benchmark::State& state) {
+  int64_t n = state.range(0);
+  std::vector<std::string> c1, c2;
+  for (int64_t i = 0; i < n; ++i) {
+    c1.push_back(text_of(i, 0));
+    c2.push_back(i % 13 == 0 ? "" : text_of(i, 3));
+  }
+  for (auto _ : state) {
+    std::vector<int64_t> keep;
+    for (int64_t i = 0; i < n; ++i) {
+      std::string joined = utf8_upper(c1[static_cast<size_t>(i)]) + "ªºª" + utf8_upper(c2[static_cast<size_t>(i)]);
+      if (expr::Match(joined, ".*[AÁ]NGEL").value_or(false)) keep.push_back(i);
+    }
+    benchmark::DoNotOptimize(keep.data());
+  }
+}
+BENCHMARK(BM_FilterHandLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_Find(benchmark::State& state) {
+  DataStore& ds = rows(state.range(0));
+  // No row matches: the search runs over every row.
+  for (auto _ : state) benchmark::DoNotOptimize(ds.Find("c1 = 'Nadie' and c2 = 'x'", 1, 999999));
+}
+BENCHMARK(BM_Find)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_Sort(benchmark::State& state) {
+  DataStore& ds = rows(state.range(0));
+  bool up = true;
+  for (auto _ : state) {
+    ds.SetSort(up ? "c1 A, c2 D" : "c2 A");
+    ds.Sort();
+    up = !up;
+  }
+}
+BENCHMARK(BM_Sort)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

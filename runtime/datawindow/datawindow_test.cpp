@@ -1,0 +1,587 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/builtins.h"
+#include "common/datawindow.h"
+#include "runtime/datawindow/definition.h"
+#include "runtime/datawindow/fake_transaction.h"
+#include "runtime/datawindow/properties.h"
+#include "runtime/datawindow/rows.h"
+#include "runtime/datawindow/update.h"
+
+namespace tq5 {
+namespace {
+
+using dw::testing::FakeTransaction;
+
+constexpr const char* kLines = R"J({
+  "arguments": [{"name": "as_doc", "type": "string"}, {"name": "al_linea", "type": "long"}],
+  "sql": "select id_documento, linea, cuenta, debe, haber, fecha from lineas where id_documento = ? and (linea >= ? or ? is null)",
+  "sql_arguments": ["as_doc", "al_linea", "al_linea"],
+  "columns": [
+    {"name": "id_documento", "type": "char(20)", "dbname": "lineas.id_documento", "tab": 0},
+    {"name": "linea", "type": "long", "initial": "7", "tab": 0},
+    {"name": "cuenta", "type": "char(20)", "tab": 10, "edit": {"style": "editmask", "mask": "#-##"}},
+    {"name": "debe", "type": "decimal(2)", "tab": 20, "initial": "0"},
+    {"name": "haber", "type": "decimal(2)", "tab": 30},
+    {"name": "fecha", "type": "date", "initial": "15/03/2021"}
+  ],
+  "update": {"table": "lineas", "keys": ["id_documento", "linea"],
+             "columns": ["id_documento", "linea", "cuenta", "debe", "haber"]},
+  "computes": [{"name": "suma_debe", "expression": "sum(debe for all)", "type": "decimal"}],
+  "objects": [{"name": "t_cuenta", "type": "text", "text": "Cuenta", "x": 10},
+              {"name": "gr_1", "type": "graph", "graphtype": "7"}]
+})J";
+
+constexpr const char* kNames = R"J({
+  "columns": [{"name": "c1", "type": "char(40)", "tab": 1}, {"name": "c2", "type": "char(40)", "tab": 2},
+              {"name": "n", "type": "long"}]
+})J";
+
+constexpr const char* kChild = R"J({"columns": [{"name": "codigo", "type": "char(3)"}, {"name": "nombre", "type": "char(30)"}]})J";
+constexpr const char* kWithChild = R"J({
+  "columns": [{"name": "moneda", "type": "char(3)", "edit": {"style": "dropdowndw", "dddw": "d_t_child"}},
+              {"name": "nit", "type": "char(12)", "edit": {"style": "edit", "required": true}}]
+})J";
+
+class Env : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    auto& r = dw::DefinitionRegistry::global();
+    r.add("d_t_lines", kLines);
+    r.add("d_t_names", kNames);
+    r.add("d_t_child", kChild);
+    r.add("d_t_with_child", kWithChild);
+  }
+};
+const auto* const env = ::testing::AddGlobalTestEnvironment(new Env);
+
+// Records the events the engine raises and answers with scripted codes.
+struct Recorder : DataWindowEvents {
+  std::vector<std::string> log;
+  long changed_answer = 0, error_answer = 1, row_answer = 0;
+  int64_t stop_after = 0;
+  long itemchanged(int64_t row, const std::string& col, const std::string& data) override {
+    log.push_back("itemchanged " + std::to_string(row) + " " + col + " " + data);
+    return changed_answer;
+  }
+  long itemerror(int64_t row, const std::string& col, const std::string& data) override {
+    log.push_back("itemerror " + std::to_string(row) + " " + col + " " + data);
+    return error_answer;
+  }
+  void rowfocuschanged(int64_t row) override { log.push_back("rowfocuschanged " + std::to_string(row)); }
+  long retrieverow(int64_t row) override { return stop_after && row >= stop_after ? 1 : 0; }
+  long dberror(int code, const std::string& text, const std::string&, DWBuffer, int64_t row) override {
+    log.push_back("dberror " + std::to_string(code) + " " + text + " row " + std::to_string(row));
+    return 0;
+  }
+};
+
+// `Date` alone names the built-in function; the elaborated name is the type.
+struct Date ymd(int y, int m, int d) {
+  struct Date out;
+  out.year = y, out.month = m, out.day = d;
+  return out;
+}
+
+std::vector<Value> line(const char* doc, int64_t n, const char* cuenta, const char* debe, const char* haber) {
+  return {doc, n, cuenta, Value(*Decimal::parse(debe)), Value(*Decimal::parse(haber)), Value(ymd(2021, 3, 1))};
+}
+
+// Three stored lines of document "D1".
+struct Retrieved : ::testing::Test {
+  DataStore ds{"d_t_lines"};
+  FakeTransaction tr;
+  void SetUp() override {
+    tr.rows = {line("D1", 1, "1-01", "10", "0"), line("D1", 2, "2-01", "0", "4"), line("D1", 3, "3-01", "0", "6")};
+    ds.SetTransObject(&tr);
+    ASSERT_EQ(ds.Retrieve("D1", 1), 3);
+    tr.calls.clear();
+  }
+};
+
+// --- definitions ----------------------------------------------------------------------
+
+TEST(Definition, LoadsAFolderByFileName) {
+  auto dir = std::filesystem::temp_directory_path() / "tq5_dw_defs";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "d_folder_demo.json") << kNames;
+  std::ofstream(dir / "d_broken.json") << R"J({"columns": [{"name": "a", "type": "char(4"}]})J";
+  dw::DefinitionRegistry::global().add_folder(dir.string());
+  DataStore ds;
+  EXPECT_EQ(ds.SetDataObject("d_folder_demo"), 1);
+  EXPECT_EQ(ds.DataObject(), "d_folder_demo");
+  EXPECT_EQ(ds.SetDataObject("d_broken"), -1);
+  EXPECT_NE(ds.last_error().find("d_broken.json: columns[0].type"), std::string::npos) << ds.last_error();
+  EXPECT_EQ(ds.SetDataObject("d_does_not_exist"), -1);
+  EXPECT_NE(ds.last_error().find("d_does_not_exist"), std::string::npos);
+  EXPECT_EQ(ds.DataObject(), "d_folder_demo");  // the old definition stays
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Definition, ValidationNamesTheField) {
+  struct Case {
+    const char* json;
+    const char* field;
+  } cases[] = {
+      {R"J({"columns": []})J", "columns"},
+      {R"J({"columns": [{"name": "a", "type": "varchar"}]})J", "columns[0].type"},
+      {R"J({"columns": [{"name": "a", "type": "long"}, {"name": "A", "type": "long"}]})J", "columns[1].name"},
+      {R"J({"columns": [{"name": "a", "type": "long"}], "update": {"table": "t", "keys": ["b"]}})J", "update.keys[0]"},
+      {R"J({"columns": [{"name": "a", "type": "long"}], "sql": "select a from t where a = ?"})J", "sql_arguments"},
+      {R"J({"arguments": [{"name": "x", "type": "string"}], "columns": [{"name": "a", "type": "long"}],
+          "sql": "select a from t where a = ?", "sql_arguments": ["y"]})J", "sql_arguments[0]"},
+      {R"J({"columns": [{"name": "a", "type": "long", "edit": {"style": "edit", "mask": "##"}}]})J", "columns[0].edit.mask"},
+      {R"J({"columns": [{"name": "a", "type": "long"}], "colums": 1})J", "colums"},
+      {R"J({"columns": [{"name": "a", "type": "long"}], "objects": [{"name": "o", "type": "circle"}]})J", "objects[0].type"},
+  };
+  for (const auto& c : cases) {
+    try {
+      dw::parse_definition(c.json, "d_x", "d_x.json");
+      ADD_FAILURE() << "accepted: " << c.json;
+    } catch (const dw::DefinitionError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("d_x.json: ") + c.field), std::string::npos) << e.what();
+    }
+  }
+}
+
+// --- rows, statuses, items -------------------------------------------------------------------
+
+TEST(Rows, StatusTransitionsOfTheRowLayer) {
+  dw::RowStore s({ValueType::String, ValueType::Long});
+  s.insert(DWBuffer::Primary, 0, s.blank_row());
+  dw::Row& r = s.primary()[0];
+  EXPECT_EQ(r.status, DWItemStatus::New);
+  s.set_item(r, 1, Value(5));
+  EXPECT_EQ(r.status, DWItemStatus::NewModified);
+  EXPECT_EQ(s.item_status(r, 2), DWItemStatus::DataModified);
+  EXPECT_EQ(s.item_status(r, 1), DWItemStatus::NotModified);
+  EXPECT_EQ(s.modified_count(), 1);
+  s.set_status(r, 0, DWItemStatus::NotModified);  // a new row stays new, and is not inserted
+  EXPECT_EQ(r.status, DWItemStatus::New);
+  s.reset_update();
+  EXPECT_EQ(r.status, DWItemStatus::NotModified);
+  s.set_item(r, 0, Value("x"));
+  EXPECT_EQ(r.status, DWItemStatus::DataModified);
+  EXPECT_EQ(r.original[0], Value::null(ValueType::String));  // kept for the WHERE of the UPDATE
+  s.set_status(r, 0, DWItemStatus::NewModified);
+  EXPECT_EQ(r.status, DWItemStatus::NewModified);
+}
+
+TEST(Items, InsertRowAppliesInitialValuesConverted) {
+  DataStore ds("d_t_lines");
+  EXPECT_EQ(ds.InsertRow(0), 1);
+  EXPECT_EQ(ds.GetItemStatus(1, 0), DWItemStatus::New);
+  EXPECT_EQ(ds.GetItem(1, "linea"), Value(7));
+  EXPECT_EQ(ds.GetItemDecimal(1, "debe").as_decimal(), Decimal(0));
+  EXPECT_EQ(ds.GetItemDate(1, "FECHA").as_date(), ymd(2021, 3, 15));
+  EXPECT_TRUE(ds.GetItem(1, "haber").is_null());
+  EXPECT_EQ(ds.GetRow(), 1);  // first row of an empty list becomes current
+  EXPECT_EQ(ds.Modify("cuenta.initial='" + lit(std::string_view("a'b~c\td")) + "' debe.initial=EMPTY"), "");
+  EXPECT_EQ(ds.InsertRow(1), 1);
+  EXPECT_EQ(ds.GetItemString(1, "cuenta").as_string(), "a'b~c\td");
+  EXPECT_TRUE(ds.GetItem(1, "debe").is_null());
+  EXPECT_TRUE(ds.GetItem(2, "cuenta").is_null());  // rows already there keep their values
+  EXPECT_EQ(ds.GetRow(), 2);                         // the current row is the same row
+}
+
+TEST(Items, RowsThatDoNotExistReadNullAndRefuseWrites) {
+  DataStore ds("d_t_lines");
+  ds.InsertRow(0);
+  for (int64_t row : {int64_t{0}, int64_t{-1}, int64_t{2}}) {
+    EXPECT_TRUE(ds.GetItemString(row, "cuenta").is_null()) << row;
+    EXPECT_TRUE(ds.GetItemNumber(row, "debe").is_null()) << row;
+    EXPECT_TRUE(ds.GetItemDecimal(row, 4).is_null()) << row;
+    EXPECT_TRUE(ds.GetItemDate(row, "fecha").is_null()) << row;
+    EXPECT_TRUE(ds.GetItemNumber(row, "suma_debe").is_null()) << row;
+    EXPECT_EQ(ds.SetItem(row, "cuenta", Value("x")), -1) << row;
+  }
+  EXPECT_EQ(ds.SetItem(1, "no_such_column", Value("x")), -1);
+  EXPECT_EQ(ds.SetItem(1, "debe", Value("abc")), -1);
+  EXPECT_EQ(ds.GetItemStatus(1, 0), DWItemStatus::New);
+  EXPECT_EQ(ds.SetItem(1, "debe", Value::null(ValueType::String)), 1);
+  EXPECT_EQ(ds.SetItem(1, 4, Value(1.005)), 1);
+  EXPECT_EQ(ds.GetItemDecimal(1, "debe").as_decimal(), *Decimal::parse("1.005"));
+  EXPECT_DOUBLE_EQ(ds.GetItemNumber(1, "debe").as_double(), 1.005);
+}
+
+TEST(Computed, SumFollowsEverySetItemInsertAndDelete) {
+  DataStore ds("d_t_lines");
+  for (int i = 0; i < 3; ++i) ds.InsertRow(0);
+  EXPECT_EQ(ds.GetItemDecimal(1, "suma_debe").as_decimal(), Decimal(0));
+  ds.SetItem(1, "debe", Value(*Decimal::parse("10.50")));
+  EXPECT_EQ(ds.GetItemDecimal(3, "suma_debe").as_decimal(), *Decimal::parse("10.5"));
+  ds.SetItem(2, "debe", Value(2));
+  EXPECT_DOUBLE_EQ(ds.GetItemNumber(1, "suma_debe").as_double(), 12.5);
+  ds.DeleteRow(1);
+  EXPECT_DOUBLE_EQ(ds.GetItemNumber(1, "suma_debe").as_double(), 2);
+  ds.InsertRow(0);
+  ds.SetItem(3, "debe", Value(*Decimal::parse("0.25")));
+  EXPECT_DOUBLE_EQ(ds.GetItemNumber(2, "suma_debe").as_double(), 2.25);
+}
+
+// --- Retrieve and Update ---------------------------------------------------------------------
+
+TEST_F(Retrieved, RetrieveBindsTypedArgumentsPerMarker) {
+  tr.rows.clear();
+  EXPECT_EQ(ds.Retrieve("D2", Value::null(ValueType::Long)), 0);
+  ASSERT_EQ(tr.calls.size(), 1u);
+  EXPECT_EQ(tr.calls[0].sql.find("D2"), std::string::npos);  // never pasted
+  ASSERT_EQ(tr.calls[0].params.size(), 3u);
+  EXPECT_EQ(tr.calls[0].params[0], Value("D2"));
+  EXPECT_EQ(tr.calls[0].params[1], Value::null(ValueType::Long));
+  EXPECT_EQ(tr.calls[0].params[2], Value::null(ValueType::Long));
+  EXPECT_EQ(ds.GetRow(), 0);
+  EXPECT_EQ(ds.Retrieve("D2"), -1);  // an argument missing
+}
+
+TEST_F(Retrieved, RetrieveEventsAndTheFilterInForce) {
+  Recorder rec;
+  ds.SetEvents(&rec);
+  EXPECT_EQ(ds.SetFilter("haber > 0"), 1);
+  EXPECT_EQ(ds.Retrieve("D1", 1), 2);
+  EXPECT_EQ(ds.FilteredCount(), 1);
+  ASSERT_EQ(rec.log.size(), 1u);
+  EXPECT_EQ(rec.log[0], "rowfocuschanged 1");  // even though the current row was already 1
+  ds.SetFilter("");
+  rec.stop_after = 2;
+  EXPECT_EQ(ds.Retrieve("D1", 1), 2);  // the row event stopped it
+  EXPECT_EQ(ds.GetItemStatus(2, 0), DWItemStatus::NotModified);
+}
+
+TEST_F(Retrieved, NewRowGoesNewModifiedThenNotModified) {
+  ds.InsertRow(0);
+  EXPECT_EQ(ds.GetItemStatus(4, 0), DWItemStatus::New);
+  EXPECT_EQ(ds.Update(false, false), 1);
+  EXPECT_TRUE(tr.calls.empty());  // a New! row is not stored
+  ds.SetItem(4, "id_documento", Value("D1"));
+  ds.SetItem(4, "cuenta", Value("4-01"));
+  EXPECT_EQ(ds.GetItemStatus(4, 0), DWItemStatus::NewModified);
+  EXPECT_EQ(ds.ModifiedCount(), 1);
+  EXPECT_EQ(ds.Update(false, false), 1);
+  ASSERT_EQ(tr.calls.size(), 1u);
+  EXPECT_EQ(tr.calls[0].sql,
+            "INSERT INTO lineas (id_documento, linea, cuenta, debe, haber) VALUES (?, ?, ?, ?, ?)");
+  EXPECT_EQ(tr.calls[0].params[1], Value(7));
+  EXPECT_TRUE(tr.calls[0].params[4].is_null());
+  EXPECT_EQ(ds.GetItemStatus(4, 0), DWItemStatus::NewModified);  // Update(false, false) keeps it
+  EXPECT_EQ(ds.ResetUpdate(), 1);
+  EXPECT_EQ(ds.GetItemStatus(4, 0), DWItemStatus::NotModified);
+  EXPECT_EQ(ds.Modify("debe.protect='1~tif(isrownew(),0,1)'"), "");
+  EXPECT_EQ(ds.EvaluateProperty(4, "debe.protect"), "1");  // isrownew() is false once saved
+}
+
+TEST_F(Retrieved, UpdateSendsDeleteUpdateInsertWithBoundValues) {
+  ds.SetItem(2, "linea", Value(20));  // a key changes: the WHERE uses the stored key
+  ds.SetItem(2, "cuenta", Value("O'Brien"));
+  ds.DeleteRow(1);
+  ds.InsertRow(0);
+  ds.DeleteRow(3);  // never stored: sends nothing
+  EXPECT_EQ(ds.DeletedCount(), 2);
+  EXPECT_EQ(ds.ModifiedCount(), 1);
+  ASSERT_EQ(ds.Update(), 1);
+  ASSERT_EQ(tr.calls.size(), 2u);
+  EXPECT_EQ(tr.calls[0].sql, "DELETE FROM lineas WHERE id_documento = ? AND linea = ?");
+  EXPECT_EQ(tr.calls[0].params, (std::vector<Value>{Value("D1"), Value(1)}));
+  EXPECT_EQ(tr.calls[1].sql, "UPDATE lineas SET linea = ?, cuenta = ? WHERE id_documento = ? AND linea = ?");
+  EXPECT_EQ(tr.calls[1].params, (std::vector<Value>{Value(20), Value("O'Brien"), Value("D1"), Value(2)}));
+  EXPECT_EQ(ds.DeletedCount(), 0);  // reset after success
+  EXPECT_EQ(ds.GetItemStatus(1, 0), DWItemStatus::NotModified);
+}
+
+TEST_F(Retrieved, FailedUpdateKeepsStatusesAndResendsTheSameStatements) {
+  Recorder rec;
+  ds.SetEvents(&rec);
+  ds.DeleteRow(3);
+  ds.SetItem(1, "debe", Value(11));
+  ds.InsertRow(0);
+  ds.SetItem(3, "id_documento", Value("D1"));
+  tr.fail_at = 2;
+  EXPECT_EQ(ds.Update(true, true), -1);
+  auto first = tr.calls;
+  ASSERT_EQ(first.size(), 2u);  // stopped at the failure
+  ASSERT_EQ(rec.log.size(), 1u);
+  EXPECT_EQ(rec.log[0], "dberror -1 violation of PRIMARY or UNIQUE KEY constraint row 1");
+  ASSERT_EQ(ds.default_messages().size(), 1u);
+  EXPECT_EQ(ds.default_messages()[0], tr.fail_text);
+  EXPECT_EQ(ds.GetItemStatus(1, 0), DWItemStatus::DataModified);
+  EXPECT_EQ(ds.GetItemStatus(3, 0), DWItemStatus::NewModified);
+  EXPECT_EQ(ds.DeletedCount(), 1);
+  tr.calls.clear();
+  tr.fail_at = 0;
+  EXPECT_EQ(ds.Update(true, true), 1);
+  ASSERT_EQ(tr.calls.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(tr.calls[i].sql, first[i].sql);
+    EXPECT_EQ(tr.calls[i].params, first[i].params);
+  }
+  EXPECT_EQ(tr.calls[2].sql.rfind("INSERT", 0), 0u);
+}
+
+TEST_F(Retrieved, CopyMoveShareAndImport) {
+  DataStore other("d_t_lines");
+  EXPECT_EQ(ds.RowsCopy(2, 999999, DWBuffer::Primary, other, 1, DWBuffer::Primary), 1);
+  EXPECT_EQ(other.RowCount(), 2);
+  EXPECT_EQ(other.GetItemStatus(1, 0), DWItemStatus::NewModified);
+  EXPECT_EQ(other.GetItemString(1, "cuenta").as_string(), "2-01");
+  EXPECT_EQ(other.GetRow(), 1);
+  EXPECT_EQ(ds.RowsMove(1, 1, DWBuffer::Primary, other, 99999, DWBuffer::Primary), 1);
+  EXPECT_EQ(ds.RowCount(), 2);
+  EXPECT_EQ(ds.DeletedCount(), 0);  // moved rows are not deleted
+  EXPECT_EQ(other.GetItemString(3, "cuenta").as_string(), "1-01");
+
+  DataStore view("d_t_lines");
+  EXPECT_EQ(ds.ShareData(view), 1);
+  view.SetItem(1, "cuenta", Value("9-99"));
+  EXPECT_EQ(ds.GetItemString(1, "cuenta").as_string(), "9-99");
+  EXPECT_EQ(ds.GetItemStatus(1, 0), DWItemStatus::DataModified);
+  ds.InsertRow(0);
+  EXPECT_EQ(view.RowCount(), 3);
+
+  DataStore imp("d_t_names");
+  EXPECT_EQ(imp.ImportString("Ana,\"Pérez, Ruiz\",3\r\nLuis,,4\r\n\r\n"), 2);
+  EXPECT_EQ(imp.GetItemString(1, "c2").as_string(), "Pérez, Ruiz");
+  EXPECT_EQ(imp.GetItem(2, "n"), Value(4));
+  EXPECT_EQ(imp.ImportString("x,y,notanumber"), -2);
+  EXPECT_EQ(imp.RowCount(), 2);
+  EXPECT_EQ(imp.SaveAsString(SaveAsType::CSV), "c1,c2,n\r\nAna,\"Pérez, Ruiz\",3\r\nLuis,,4\r\n");
+  EXPECT_EQ(imp.SaveAsString(SaveAsType::Text), "c1\tc2\tn\r\nAna\tPérez, Ruiz\t3\r\nLuis\t\t4\r\n");
+  EXPECT_EQ(imp.Print(), 1);
+  ASSERT_EQ(imp.print_records().size(), 1u);
+  EXPECT_EQ(imp.print_records()[0].lines.size(), 3u);
+}
+
+// --- current row and the edit ------------------------------------------------------------------
+
+TEST_F(Retrieved, RowFocusChangesOnlyWhenTheRowChanges) {
+  Recorder rec;
+  ds.SetEvents(&rec);
+  ds.SetRow(1);
+  ds.SetRow(3);
+  ds.ScrollToRow(2);
+  EXPECT_EQ(ds.SetRow(9), -1);
+  ds.Reset();
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"rowfocuschanged 3", "rowfocuschanged 2"}));
+  EXPECT_EQ(ds.GetRow(), 0);
+}
+
+TEST_F(Retrieved, EditPipelineTypeCheckThenItemchangedCodes) {
+  Recorder rec;
+  ds.SetEvents(&rec);
+  ASSERT_EQ(ds.SetColumn("debe"), 1);
+  EXPECT_EQ(ds.GetText(), "10");
+  // Letters in a decimal column: itemerror only.
+  ds.type_text("abc");
+  EXPECT_EQ(ds.AcceptText(), -1);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"itemerror 1 debe abc"}));
+  EXPECT_EQ(ds.GetText(), "abc");
+  // Code 0 takes the typed text, after the handler.
+  rec.log.clear();
+  ds.type_text("12.5");
+  EXPECT_EQ(ds.AcceptText(), 1);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"itemchanged 1 debe 12.5"}));
+  EXPECT_EQ(ds.GetItemDecimal(1, "debe").as_decimal(), *Decimal::parse("12.5"));
+  EXPECT_EQ(ds.GetItemStatus(1, 0), DWItemStatus::DataModified);
+  // Code 1 refuses, then itemerror; the text stays.
+  rec.log.clear();
+  rec.changed_answer = 1;
+  ds.type_text("13");
+  EXPECT_EQ(ds.AcceptText(), -1);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"itemchanged 1 debe 13", "itemerror 1 debe 13"}));
+  EXPECT_EQ(ds.GetText(), "13");
+  EXPECT_TRUE(ds.default_messages().empty());  // itemerror 1: silent
+  rec.error_answer = 0;
+  EXPECT_EQ(ds.AcceptText(), -1);
+  EXPECT_EQ(ds.default_messages().size(), 1u);
+  // Code 2 drops the edit text; no itemerror.
+  rec.log.clear();
+  rec.changed_answer = 2;
+  EXPECT_EQ(ds.AcceptText(), 1);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"itemchanged 1 debe 13"}));
+  EXPECT_EQ(ds.GetText(), "12.5");
+  EXPECT_EQ(ds.AcceptText(), 1);  // nothing pending
+  EXPECT_EQ(rec.log.size(), 1u);
+}
+
+TEST_F(Retrieved, ProtectExpressionLetsANewRowBeTypedIntoOnly) {
+  EXPECT_EQ(ds.Modify("cuenta.protect=\"1\tif(isrownew(),0,1)\""), "");
+  EXPECT_EQ(ds.Describe("cuenta.protect"), "1\tif(isrownew(),0,1)");
+  ds.SetColumn("cuenta");
+  EXPECT_EQ(ds.type_text("5-55"), -1);  // stored row
+  ds.SetRow(ds.InsertRow(0));
+  EXPECT_EQ(ds.type_text("5-55"), 1);
+  EXPECT_EQ(ds.AcceptText(), 1);
+  EXPECT_EQ(ds.GetItemString(4, "cuenta").as_string(), "5-55");
+  EXPECT_EQ(ds.SetItem(1, "cuenta", Value("x")), 1);  // SetItem ignores protection
+  EXPECT_EQ(ds.EvaluateProperty(1, "cuenta.protect"), "1");
+  EXPECT_EQ(ds.EvaluateProperty(4, "cuenta.protect"), "0");
+}
+
+TEST_F(Retrieved, TabMovesInTabOrderSkippingProtectedCells) {
+  ds.SetColumn("cuenta");
+  ds.Modify("debe.protect='1'\tif (isnull(haber),0,1)");  // text after the quote is ignored
+  EXPECT_EQ(ds.Describe("debe.protect"), "1");
+  EXPECT_EQ(ds.press_tab(), 1);
+  EXPECT_EQ(ds.GetColumnName(), "haber");
+  EXPECT_EQ(ds.press_tab(), 1);  // wraps to the next row's first column
+  EXPECT_EQ(ds.GetRow(), 2);
+  EXPECT_EQ(ds.GetColumnName(), "cuenta");
+  ds.type_text("x");
+  ds.SetColumn(4);
+  EXPECT_EQ(ds.GetColumnName(), "debe");
+}
+
+// --- filter, find, sort ---------------------------------------------------------------------------
+
+constexpr const char* kSearch =
+    "Match(IF( IsNull(c1),'',Upper(c1))+'ªºª'+IF( IsNull(c2),'',Upper(c2)),'.*[AÁ]NGEL')";
+
+TEST(Query, SearchFilterKeepsAccentedAndDropsNullRows) {
+  DataStore ds("d_t_names");
+  ds.ImportString("Ángel,López,1\nBeto,angelica,2\nCarla,Ruiz,3\n");
+  ds.InsertRow(0);  // both columns null
+  ds.SetRow(3);
+  ASSERT_EQ(ds.SetFilter(kSearch), 1);
+  ASSERT_EQ(ds.Filter(), 1);
+  EXPECT_EQ(ds.RowCount(), 2);
+  EXPECT_EQ(ds.FilteredCount(), 2);
+  EXPECT_EQ(ds.GetItemString(1, "c1").as_string(), "Ángel");
+  EXPECT_EQ(ds.GetItemString(2, "c2").as_string(), "angelica");
+  EXPECT_EQ(ds.GetRow(), 1);  // the current row was filtered out
+  EXPECT_EQ(ds.Describe("datawindow.table.filter"), kSearch);
+  EXPECT_EQ(ds.SetFilter("c1 = 'x"), -1);  // invalid: the filter in force stays
+  EXPECT_EQ(ds.Describe("datawindow.table.filter"), kSearch);
+  ds.SetFilter("");
+  ds.Filter();
+  ASSERT_EQ(ds.RowCount(), 4);
+  for (int64_t r = 1; r <= 3; ++r)  // back in their former order
+    EXPECT_EQ(ds.GetItem(r, "n"), Value(r));
+  EXPECT_EQ(ds.Describe("datawindow.table.filter"), "?");
+}
+
+TEST(Query, FindForwardBackwardAndInvalid) {
+  DataStore ds("d_t_names");
+  ds.ImportString("a,x,1\nb,y,2\na,z,3\n");
+  EXPECT_EQ(ds.Find("c1='a'", 0, 999999), 1);
+  EXPECT_EQ(ds.Find("c1='a'", 2, 999999), 3);
+  EXPECT_EQ(ds.Find("c1='a'", 3, 1), 3);
+  EXPECT_EQ(ds.Find("c1='a'", 2, 1), 1);
+  EXPECT_EQ(ds.Find("c1='q'", 1, 3), 0);
+  EXPECT_EQ(ds.Find("c1 = c2 and n = 1", 1, 3), 0);
+  EXPECT_LT(ds.Find("c1='abc~'", 1, 3), 0);
+  EXPECT_LT(ds.Find("nope = 1", 1, 3), 0);
+  EXPECT_LT(ds.Find("", 1, 3), 0);
+}
+
+TEST(Query, SortKeepsNullsAndEmptyTextFirst) {
+  DataStore ds("d_t_names");
+  ds.ImportString("b,,1\n,,2\na,,3\nB,,4\n");
+  ds.InsertRow(0);
+  ds.SetItem(5, "n", Value(5));
+  auto order = [&] {
+    std::vector<int64_t> v;
+    for (int64_t r = 1; r <= ds.RowCount(); ++r) v.push_back(ds.GetItem(r, "n").as_long());
+    return v;
+  };
+  ASSERT_EQ(ds.SetSort("c1  A"), 1);
+  ds.Sort();
+  EXPECT_EQ(order(), (std::vector<int64_t>{5, 2, 4, 3, 1}));  // null, "", then by code point
+  ASSERT_EQ(ds.SetSort("c1 D, n A"), 1);
+  ds.Sort();
+  EXPECT_EQ(order(), (std::vector<int64_t>{5, 2, 1, 3, 4}));
+  EXPECT_EQ(ds.Describe("Datawindow.Table.sort"), "c1 D, n A");
+  EXPECT_EQ(ds.SetSort("nope A"), -1);
+  ASSERT_EQ(ds.SetSort("#3 D"), 1);
+  ds.Sort();
+  EXPECT_EQ(order(), (std::vector<int64_t>{5, 4, 3, 2, 1}));
+}
+
+// --- Describe and Modify -----------------------------------------------------------------------------
+
+TEST(Properties, ModifyGrammar) {
+  auto p = dw::parse_modify("a.visible=1 b.text='x~'y' c.protect=\"1\t if(isrownew(),0,1)\"  d.initial=EMPTY");
+  ASSERT_TRUE(p.error.empty()) << p.error;
+  ASSERT_EQ(p.assignments.size(), 4u);
+  EXPECT_EQ(p.assignments[0].value, "1");
+  EXPECT_EQ(p.assignments[1].value, "x'y");
+  EXPECT_EQ(p.assignments[2].property, "protect");
+  EXPECT_EQ(p.assignments[2].value, "1\t if(isrownew(),0,1)");
+  EXPECT_TRUE(p.assignments[3].empty_keyword);
+  EXPECT_FALSE(dw::parse_modify("a.text='open").error.empty());
+  EXPECT_FALSE(dw::parse_modify("a.text").error.empty());
+  auto c = dw::split_conditional("0 \t  if( a = 0, 1, 2)");
+  EXPECT_EQ(c.default_value, "0");
+  EXPECT_EQ(*c.expression, "if( a = 0, 1, 2)");
+}
+
+TEST(Properties, DescribeReturnsWhatModifyStored) {
+  DataStore ds("d_t_lines");
+  struct Case {
+    std::string path, value;
+  } cases[] = {
+      {"datawindow.color", "16777215"},
+      {"t_cuenta.text", "Descripción 'x' ~ \"y\""},
+      {"t_cuenta.x", "1234"},
+      {"cuenta.editmask.mask", "##-##.###"},
+      {"debe.background.color", "1\t if(isrownew(), 16776960,16777215)"},
+      {"gr_1.GraphType", "12"},
+      {"cuenta.visible", "0\t0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ds.Modify(c.path + "='" + lit(std::string_view(c.value)) + "'"), "") << c.path;
+    EXPECT_EQ(ds.Describe(c.path), c.value) << c.path;
+  }
+  EXPECT_EQ(ds.Modify("datawindow.color=255"), "");
+  EXPECT_EQ(ds.Describe("DataWindow.Color"), "255");
+  EXPECT_EQ(ds.Describe("cuenta.coltype"), "char(20)");
+  EXPECT_EQ(ds.Describe("debe.coltype"), "decimal(2)");
+  EXPECT_EQ(ds.Describe("nope.coltype"), "!");
+  EXPECT_EQ(ds.Describe("cuenta.nonsense"), "!");
+  EXPECT_EQ(ds.Describe("haber.protect"), "0");
+  EXPECT_EQ(ds.Describe("datawindow.table.sort"), "?");
+  EXPECT_EQ(ds.Describe("cuenta.coltype linea.coltype"), "char(20)\nlong");
+  // Errors change nothing, and later Modifies still work.
+  EXPECT_NE(ds.Modify("t_cuenta.text='ok' empresa.initial='1'"), "");
+  EXPECT_EQ(ds.Describe("t_cuenta.text"), "Descripción 'x' ~ \"y\"");
+  EXPECT_NE(ds.Modify("cuenta.edit.required='Yes'"), "");  // an editmask column
+  EXPECT_EQ(ds.Modify("cuenta.editmask.required='Yes'"), "");
+  EXPECT_NE(ds.Modify("debe.protect='1\tif(nope,0,1)'"), "");
+  EXPECT_EQ(ds.Modify(""), "");
+}
+
+TEST(Properties, ConditionalValuesEvaluatePerRowAndFollowTheData) {
+  DataStore ds("d_t_lines");
+  ds.InsertRow(0);
+  ds.InsertRow(0);
+  ds.SetItem(2, "debe", Value(5));
+  ASSERT_EQ(ds.Modify("haber.background.color='0 \t  if( debe = 0, 16777215, rgb(255,255,0))'"), "");
+  EXPECT_EQ(ds.EvaluateProperty(1, "haber.background.color"), "16777215");
+  EXPECT_EQ(ds.EvaluateProperty(2, "haber.background.color"), "65535");
+  ds.SetItem(2, "debe", Value(0));
+  EXPECT_EQ(ds.EvaluateProperty(2, "haber.background.color"), "16777215");
+  EXPECT_EQ(ds.EvaluateProperty(1, "t_cuenta.visible"), "1");
+  EXPECT_EQ(ds.EvaluateProperty(1, "nope.visible"), "!");
+}
+
+TEST(Properties, GetChildGivesTheDropDownDefinition) {
+  DataStore ds("d_t_with_child");
+  DataWindowEngine* child = nullptr;
+  ASSERT_EQ(ds.GetChild("moneda", child), 1);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->DataObject(), "d_t_child");
+  EXPECT_EQ(child->InsertRow(1), 1);
+  EXPECT_EQ(child->Modify("datawindow.color='255'"), "");
+  DataWindowEngine* again = nullptr;
+  ds.GetChild("MONEDA", again);
+  EXPECT_EQ(again, child);
+  EXPECT_EQ(ds.GetChild("nit", child), -1);
+  EXPECT_EQ(child, nullptr);
+  EXPECT_EQ(ds.Describe("nit.edit.required"), "yes");
+  EXPECT_EQ(ds.Modify("nit.edit.required='No'"), "");
+  EXPECT_EQ(ds.GetSQLSelect().is_null(), true);
+}
+
+}  // namespace
+}  // namespace tq5

@@ -1,0 +1,562 @@
+// Definitions, rows, items, statuses, current row and selection of the engine.
+#include "runtime/datawindow/engine.h"
+
+#include "runtime/datawindow/convert.h"
+
+namespace tq5 {
+
+using dw::Row;
+
+// --- RowContext over the rows --------------------------------------------------------
+
+int DataWindowEngine::Impl::column_index(std::string_view name) const { return any_index(name); }
+
+ValueType DataWindowEngine::Impl::column_type(int column) const {
+  if (column < ncols()) return def->columns[static_cast<size_t>(column)].type;
+  return computes[static_cast<size_t>(column - ncols())].type;
+}
+
+Value DataWindowEngine::Impl::item(int64_t row, int column) const {
+  if (column >= ncols()) return compute_value(column - ncols(), row);
+  const auto& rows = *ctx_rows;
+  if (row < 1 || row > static_cast<int64_t>(rows.size())) return Value::null(column_type(column));
+  return rows[static_cast<size_t>(row - 1)].items[static_cast<size_t>(column)];
+}
+
+int64_t DataWindowEngine::Impl::row_count() const { return static_cast<int64_t>(ctx_rows->size()); }
+
+bool DataWindowEngine::Impl::is_row_new(int64_t row) const {
+  if (row < 1 || row > static_cast<int64_t>(ctx_rows->size())) return false;
+  return (*ctx_rows)[static_cast<size_t>(row - 1)].is_new();
+}
+
+bool DataWindowEngine::Impl::is_row_modified(int64_t row) const {
+  if (row < 1 || row > static_cast<int64_t>(ctx_rows->size())) return false;
+  auto s = (*ctx_rows)[static_cast<size_t>(row - 1)].status;
+  return s == DWItemStatus::DataModified || s == DWItemStatus::NewModified;
+}
+
+Value DataWindowEngine::Impl::compute_value(int c, int64_t row) const {
+  const Compute& cp = computes[static_cast<size_t>(c)];
+  if (!cp.program) return Value::null(cp.type);
+  if (cp.aggregate) {
+    // The same value on every row, over the primary rows, kept until the rows change.
+    if (cp.version != store->version()) {
+      auto saved = ctx_rows;
+      ctx_rows = &store->primary();
+      cp.cache = cp.program->evaluate(*this, row);
+      ctx_rows = saved;
+      cp.version = store->version();
+    }
+    return cp.cache;
+  }
+  return cp.program->evaluate(*this, row);
+}
+
+int DataWindowEngine::Impl::col_number(std::string_view name) const {
+  return def ? def->column_index(name) + 1 : 0;
+}
+
+int DataWindowEngine::Impl::any_index(std::string_view name) const {
+  if (!def) return -1;
+  int c = def->column_index(name);
+  if (c >= 0) return c;
+  std::string key = dw::lower(name);
+  for (size_t i = 0; i < def->computes.size(); ++i)
+    if (dw::lower(def->computes[i].name) == key) return ncols() + static_cast<int>(i);
+  return -1;
+}
+
+Value DataWindowEngine::Impl::read(int64_t row, int index, DWBuffer buffer) const {
+  if (!def || index < 0) return Value();
+  if (index >= ncols()) {
+    if (buffer != DWBuffer::Primary || row < 1 || row > nrows()) return Value::null(column_type(index));
+    auto saved = ctx_rows;
+    ctx_rows = &store->primary();
+    Value v = compute_value(index - ncols(), row);
+    ctx_rows = saved;
+    return v;
+  }
+  const Row* r = store->row(buffer, row);
+  if (!r) return Value::null(column_type(index));
+  return r->items[static_cast<size_t>(index)];
+}
+
+DWObject* DataWindowEngine::Impl::object(std::string_view name) {
+  auto it = object_index.find(dw::lower(name));
+  return it == object_index.end() ? nullptr : &objects[static_cast<size_t>(it->second)];
+}
+
+std::shared_ptr<expr::Program> DataWindowEngine::Impl::compile(std::string_view text, std::string* err) const {
+  auto saved = ctx_rows;
+  ctx_rows = &store->primary();
+  auto r = expr::compile(text, *this);
+  ctx_rows = saved;
+  if (!r.program) {
+    if (err) *err = r.error.empty() ? "invalid expression" : r.error;
+    return nullptr;
+  }
+  return std::shared_ptr<expr::Program>(std::move(r.program));
+}
+
+// --- definition ------------------------------------------------------------------------
+
+void DataWindowEngine::Impl::build_objects() {
+  objects.clear();
+  object_index.clear();
+  auto add = [&](DWObject o) {
+    object_index[dw::lower(o.name)] = static_cast<int>(objects.size());
+    objects.push_back(std::move(o));
+  };
+  DWObject d{DWObject::Kind::DataWindow, "datawindow", "datawindow", -1, def->datawindow, {}};
+  add(std::move(d));
+  for (size_t i = 0; i < def->columns.size(); ++i) {
+    const auto& c = def->columns[i];
+    DWObject o{DWObject::Kind::Column, c.name, "column", static_cast<int>(i), c.props, {}};
+    if (c.initial) o.props["initial"] = *c.initial;
+    add(std::move(o));
+  }
+  for (size_t i = 0; i < def->computes.size(); ++i) {
+    const auto& c = def->computes[i];
+    DWObject o{DWObject::Kind::Compute, c.name, "compute", static_cast<int>(i), c.props, {}};
+    o.props["expression"] = c.expression;
+    add(std::move(o));
+  }
+  for (const auto& ob : def->objects) add(DWObject{DWObject::Kind::Display, ob.name, ob.kind, -1, ob.props, {}});
+}
+
+int DataWindowEngine::Impl::load(std::string_view name) {
+  std::string err;
+  auto d = dw::DefinitionRegistry::global().find(name, &err);
+  if (!d) {
+    error = err;
+    return -1;
+  }
+  auto old_def = def;
+  auto old_store = store;
+  def = d;
+  std::vector<ValueType> types;
+  for (const auto& c : d->columns) types.push_back(c.type);
+  store = std::make_shared<dw::RowStore>(types);
+  ctx_rows = &store->primary();
+  auto old_computes = computes;
+  computes.assign(d->computes.size(), Compute{});
+  for (size_t i = 0; i < d->computes.size(); ++i) computes[i].type = d->computes[i].type;
+  for (size_t i = 0; i < d->computes.size(); ++i) {
+    auto& cp = computes[i];
+    cp.program = compile(d->computes[i].expression, &err);
+    if (!cp.program) {
+      error = d->file + ": computes." + d->computes[i].name + ": " + err;
+      def = old_def;
+      store = old_store;
+      computes = std::move(old_computes);
+      ctx_rows = store ? &store->primary() : nullptr;
+      return -1;
+    }
+    cp.aggregate = cp.program->uses_aggregates();
+  }
+  dataobject = d->name;
+  build_objects();
+  children.clear();
+  trans = nullptr;
+  cur_row = 0;
+  current_col = 0;
+  for (int c = 1; c <= ncols() && current_col == 0; ++c)
+    if (def->columns[static_cast<size_t>(c - 1)].tab > 0) current_col = c;
+  if (current_col == 0 && ncols() > 0) current_col = 1;
+  edit_text.clear();
+  edit_pending = false;
+  filter_text = def->filter;
+  filter_program = nullptr;
+  if (!filter_text.empty()) filter_program = compile(filter_text, nullptr);
+  sort_text = def->sort;
+  first_row = 1;
+  error.clear();
+  return 1;
+}
+
+dw::Row DataWindowEngine::Impl::new_row() {
+  Row r = store->blank_row();
+  for (int c = 0; c < ncols(); ++c) {
+    const DWObject& o = objects[static_cast<size_t>(c + 1)];
+    auto it = o.props.find("initial");
+    if (it == o.props.end()) continue;
+    ValueType t = def->columns[static_cast<size_t>(c)].type;
+    auto v = dw::parse_text(it->second, t);
+    if (v) r.items[static_cast<size_t>(c)] = *v;
+  }
+  return r;
+}
+
+// --- current row and events ---------------------------------------------------------------
+
+void DataWindowEngine::Impl::load_edit_text() {
+  edit_text = (cur_row >= 1 && cur_row <= nrows() && current_col > 0)
+                  ? dw::display_text(primary()[static_cast<size_t>(cur_row - 1)].items[static_cast<size_t>(current_col - 1)])
+                  : std::string();
+  edit_pending = false;
+}
+
+void DataWindowEngine::Impl::scroll_into_view(int64_t row) {
+  if (row < 1) return;
+  if (row < first_row) first_row = row;
+  else if (row >= first_row + rows_per_page) first_row = row - rows_per_page + 1;
+}
+
+void DataWindowEngine::Impl::change_row(int64_t row, bool force_event) {
+  bool changed = row != cur_row;
+  cur_row = row;
+  load_edit_text();
+  scroll_into_view(row);
+  if (changed || force_event) {
+    ev().rowfocuschanged(row);
+    if (changed && current_col > 0 && row > 0)
+      ev().itemfocuschanged(row, def->columns[static_cast<size_t>(current_col - 1)].name);
+  }
+}
+
+void DataWindowEngine::Impl::change_column(int column) {
+  bool changed = column != current_col;
+  current_col = column;
+  load_edit_text();
+  if (changed) ev().itemfocuschanged(cur_row, def->columns[static_cast<size_t>(column - 1)].name);
+}
+
+void DataWindowEngine::Impl::after_rows_changed() {
+  int64_t n = nrows();
+  if (cur_row > n) change_row(n, false);
+  else if (cur_row == 0 && n > 0) change_row(1, false);
+}
+
+void DataWindowEngine::Impl::message(const std::string& title, const std::string& text) {
+  messages.push_back(text);
+  ev().default_message(title, text);
+}
+
+void DataWindowEngine::Impl::db_error(const Transaction& t, const std::string& sql, DWBuffer buffer, int64_t row) {
+  error = t.SQLErrText;
+  if (ev().dberror(t.SQLCode, t.SQLErrText, sql, buffer, row) == 0) message("DataWindow Error", t.SQLErrText);
+}
+
+// --- public: definition -----------------------------------------------------------------------
+
+DataWindowEngine::DataWindowEngine() : d_(std::make_unique<Impl>(this)) {}
+DataWindowEngine::DataWindowEngine(std::string_view dataobject) : DataWindowEngine() { SetDataObject(dataobject); }
+DataWindowEngine::~DataWindowEngine() {
+  ShareDataOff();
+  for (auto* s : std::vector<DataWindowEngine*>(d_->share_secondaries)) s->ShareDataOff();
+}
+
+int DataWindowEngine::SetDataObject(std::string_view name) {
+  ShareDataOff();
+  for (auto* s : std::vector<DataWindowEngine*>(d_->share_secondaries)) s->ShareDataOff();
+  return d_->load(name);
+}
+const std::string& DataWindowEngine::DataObject() const { return d_->dataobject; }
+const std::string& DataWindowEngine::last_error() const { return d_->error; }
+int DataWindowEngine::SetTransObject(Transaction* t) {
+  d_->trans = t;
+  return 1;
+}
+void DataWindowEngine::SetEvents(DataWindowEvents* e) { d_->events = e; }
+
+// --- rows -----------------------------------------------------------------------------------
+
+int64_t DataWindowEngine::RowCount() const { return d_->nrows(); }
+int64_t DataWindowEngine::FilteredCount() const {
+  return d_->store ? static_cast<int64_t>(d_->store->buffer(DWBuffer::Filter).size()) : 0;
+}
+int64_t DataWindowEngine::DeletedCount() const {
+  return d_->store ? static_cast<int64_t>(d_->store->buffer(DWBuffer::Delete).size()) : 0;
+}
+int64_t DataWindowEngine::ModifiedCount() const { return d_->store ? d_->store->modified_count() : 0; }
+
+int64_t DataWindowEngine::InsertRow(int64_t before) {
+  auto& d = *d_;
+  if (!d.loaded()) return -1;
+  Row r = d.new_row();
+  r.ord = d.store->ord_before(before);
+  bool was_empty = d.nrows() == 0;
+  int64_t n = d.store->insert(DWBuffer::Primary, before, std::move(r));
+  if (was_empty) d.change_row(1, false);
+  else if (n <= d.cur_row) ++d.cur_row;  // the current row keeps being the same row
+  return n;
+}
+
+int DataWindowEngine::DeleteRow(int64_t row) {
+  auto& d = *d_;
+  if (!d.loaded()) return -1;
+  if (row == 0) row = d.cur_row;
+  if (!d.store->row(DWBuffer::Primary, row)) return -1;
+  d.store->buffer(DWBuffer::Delete).push_back(d.store->take(DWBuffer::Primary, row));
+  if (row < d.cur_row) {
+    --d.cur_row;
+  } else if (row == d.cur_row) {
+    // The next row takes the place of the deleted one (the last one when it was last).
+    int64_t next = std::min(row, d.nrows());
+    d.cur_row = -1;
+    d.change_row(next, false);
+  }
+  return 1;
+}
+
+int DataWindowEngine::Reset() {
+  auto& d = *d_;
+  if (!d.loaded()) return -1;
+  d.store->clear();
+  d.cur_row = 0;
+  d.first_row = 1;
+  d.load_edit_text();
+  return 1;
+}
+
+int DataWindowEngine::ResetUpdate() {
+  if (!d_->loaded()) return -1;
+  d_->store->reset_update();
+  return 1;
+}
+
+namespace {
+
+int copy_rows(DataWindowEngine& src, int64_t start, int64_t end, DWBuffer from, DataWindowEngine& target,
+              int64_t before, DWBuffer to, bool move) {
+  auto& s = src.impl();
+  auto& t = target.impl();
+  if (!s.loaded() || !t.loaded() || start < 1) return -1;
+  auto& buf = s.store->buffer(from);
+  end = std::min<int64_t>(end, static_cast<int64_t>(buf.size()));
+  if (start > end) return 1;
+  std::vector<Row> rows;
+  for (int64_t r = start; r <= end; ++r) {
+    const Row& in = buf[static_cast<size_t>(r - 1)];
+    Row out = t.store->blank_row();
+    int n = std::min(s.ncols(), t.ncols());
+    for (int c = 0; c < n; ++c) {
+      auto v = dw::convert_value(in.items[static_cast<size_t>(c)], t.store->types()[static_cast<size_t>(c)]);
+      if (v) out.items[static_cast<size_t>(c)] = std::move(*v);
+    }
+    out.status = DWItemStatus::NewModified;
+    out.modified.assign(static_cast<size_t>(t.ncols()), 1);
+    rows.push_back(std::move(out));
+  }
+  if (move) {
+    bool same_store = s.store == t.store;
+    for (int64_t r = end; r >= start; --r) s.store->take(from, r);
+    if (from == DWBuffer::Primary) {
+      if (s.cur_row > end) s.cur_row -= end - start + 1;
+      else if (s.cur_row >= start) s.cur_row = -1, s.change_row(std::min(start, s.nrows()), false);
+    }
+    if (same_store && before > end) before -= end - start + 1;
+  }
+  bool was_empty = t.nrows() == 0;
+  int64_t at = before;
+  for (auto& r : rows) {
+    if (to == DWBuffer::Primary) r.ord = t.store->ord_before(at);
+    else r.ord = t.store->next_ord();
+    int64_t n = t.store->insert(to, at, std::move(r));
+    if (to == DWBuffer::Primary && t.cur_row >= n && !was_empty) ++t.cur_row;
+    at = n + 1;
+  }
+  if (to == DWBuffer::Primary && was_empty && t.nrows() > 0) t.change_row(1, false);
+  return 1;
+}
+
+}  // namespace
+
+int DataWindowEngine::RowsCopy(int64_t start, int64_t end, DWBuffer from, DataWindowEngine& target,
+                               int64_t before, DWBuffer to) {
+  return copy_rows(*this, start, end, from, target, before, to, false);
+}
+
+int DataWindowEngine::RowsMove(int64_t start, int64_t end, DWBuffer from, DataWindowEngine& target,
+                               int64_t before, DWBuffer to) {
+  return copy_rows(*this, start, end, from, target, before, to, true);
+}
+
+int DataWindowEngine::ShareData(DataWindowEngine& secondary) {
+  auto& d = *d_;
+  auto& s = secondary.impl();
+  if (&secondary == this || !d.loaded() || !s.loaded() || d.ncols() != s.ncols()) return -1;
+  secondary.ShareDataOff();
+  DataWindowEngine* primary = d.share_primary ? d.share_primary : this;
+  s.store = primary->impl().store;
+  s.ctx_rows = &s.store->primary();
+  s.share_primary = primary;
+  primary->impl().share_secondaries.push_back(&secondary);
+  s.cur_row = s.nrows() > 0 ? 1 : 0;
+  s.load_edit_text();
+  return 1;
+}
+
+int DataWindowEngine::ShareDataOff() {
+  auto& d = *d_;
+  if (d.share_primary) {
+    auto& list = d.share_primary->impl().share_secondaries;
+    std::erase(list, this);
+    d.share_primary = nullptr;
+    if (d.loaded()) {
+      d.store = std::make_shared<dw::RowStore>(d.store->types());
+      d.ctx_rows = &d.store->primary();
+      d.cur_row = 0;
+      d.load_edit_text();
+    }
+    return 1;
+  }
+  for (auto* s : std::vector<DataWindowEngine*>(d.share_secondaries)) s->ShareDataOff();
+  return 1;
+}
+
+// --- statuses -------------------------------------------------------------------------------
+
+DWItemStatus DataWindowEngine::GetItemStatus(int64_t row, int column, DWBuffer buffer) const {
+  if (!d_->loaded() || column < 0 || column > d_->ncols()) return DWItemStatus::NotModified;
+  const Row* r = d_->store->row(buffer, row);
+  return r ? d_->store->item_status(*r, column) : DWItemStatus::NotModified;
+}
+DWItemStatus DataWindowEngine::GetItemStatus(int64_t row, std::string_view column, DWBuffer buffer) const {
+  int c = d_->col_number(column);
+  return c > 0 ? GetItemStatus(row, c, buffer) : DWItemStatus::NotModified;
+}
+int DataWindowEngine::SetItemStatus(int64_t row, int column, DWBuffer buffer, DWItemStatus status) {
+  if (!d_->loaded()) return -1;
+  Row* r = d_->store->row(buffer, row);
+  if (!r || !d_->store->set_status(*r, column, status)) return -1;
+  return 1;
+}
+int DataWindowEngine::SetItemStatus(int64_t row, std::string_view column, DWBuffer buffer, DWItemStatus status) {
+  int c = d_->col_number(column);
+  return c > 0 ? SetItemStatus(row, c, buffer, status) : -1;
+}
+
+// --- items ----------------------------------------------------------------------------------
+
+namespace {
+Value as_type(const Value& v, ValueType t) {
+  auto c = dw::convert_value(v, t);
+  return c ? *c : Value::null(t);
+}
+}  // namespace
+
+Value DataWindowEngine::GetItem(int64_t row, std::string_view column, DWBuffer buffer) const {
+  return d_->read(row, d_->any_index(column), buffer);
+}
+Value DataWindowEngine::GetItem(int64_t row, int column, DWBuffer buffer) const {
+  if (column < 1 || column > d_->ncols()) return Value();
+  return d_->read(row, column - 1, buffer);
+}
+
+#define TQ5_TYPED_GET(NAME, TYPE)                                                              \
+  Value DataWindowEngine::NAME(int64_t row, std::string_view column, DWBuffer buffer) const { \
+    return as_type(GetItem(row, column, buffer), TYPE);                                        \
+  }                                                                                            \
+  Value DataWindowEngine::NAME(int64_t row, int column, DWBuffer buffer) const {               \
+    return as_type(GetItem(row, column, buffer), TYPE);                                        \
+  }
+TQ5_TYPED_GET(GetItemString, ValueType::String)
+TQ5_TYPED_GET(GetItemNumber, ValueType::Double)
+TQ5_TYPED_GET(GetItemDecimal, ValueType::Decimal)
+TQ5_TYPED_GET(GetItemDate, ValueType::Date)
+TQ5_TYPED_GET(GetItemDateTime, ValueType::DateTime)
+#undef TQ5_TYPED_GET
+
+int DataWindowEngine::SetItem(int64_t row, int column, const Value& value) {
+  auto& d = *d_;
+  if (!d.loaded() || column < 1 || column > d.ncols()) return -1;
+  Row* r = d.store->row(DWBuffer::Primary, row);
+  if (!r) return -1;
+  auto v = dw::convert_value(value, d.def->columns[static_cast<size_t>(column - 1)].type);
+  if (!v) return -1;
+  d.store->set_item(*r, column - 1, std::move(*v));
+  if (row == d.cur_row && column == d.current_col && !d.edit_pending) d.load_edit_text();
+  return 1;
+}
+int DataWindowEngine::SetItem(int64_t row, std::string_view column, const Value& value) {
+  int c = d_->col_number(column);
+  return c > 0 ? SetItem(row, c, value) : -1;
+}
+
+// --- current row, column, selection, viewport -------------------------------------------------
+
+int64_t DataWindowEngine::GetRow() const { return d_->cur_row; }
+
+int DataWindowEngine::SetRow(int64_t row) {
+  if (row < 1 || row > d_->nrows()) return -1;
+  d_->change_row(row, false);
+  return 1;
+}
+
+int DataWindowEngine::ScrollToRow(int64_t row) {
+  if (d_->nrows() == 0) return -1;
+  row = std::clamp<int64_t>(row, 1, d_->nrows());
+  d_->change_row(row, false);
+  return 1;
+}
+
+int DataWindowEngine::GetColumn() const { return d_->current_col; }
+std::string DataWindowEngine::GetColumnName() const {
+  return d_->current_col > 0 ? d_->def->columns[static_cast<size_t>(d_->current_col - 1)].name : std::string();
+}
+int DataWindowEngine::SetColumn(std::string_view column) { return SetColumn(d_->col_number(column)); }
+int DataWindowEngine::SetColumn(int column) {
+  if (!d_->loaded() || column < 1 || column > d_->ncols()) return -1;
+  d_->change_column(column);
+  return 1;
+}
+
+int DataWindowEngine::SelectRow(int64_t row, bool select) {
+  if (!d_->loaded()) return -1;
+  if (row == 0) {
+    for (auto& r : d_->primary()) r.selected = select;
+    return 1;
+  }
+  Row* r = d_->store->row(DWBuffer::Primary, row);
+  if (!r) return -1;
+  r->selected = select;
+  return 1;
+}
+bool DataWindowEngine::IsSelected(int64_t row) const {
+  const Row* r = d_->store ? d_->store->row(DWBuffer::Primary, row) : nullptr;
+  return r && r->selected;
+}
+int64_t DataWindowEngine::GetSelectedRow(int64_t after) const {
+  for (int64_t r = std::max<int64_t>(after, 0) + 1; r <= d_->nrows(); ++r)
+    if (d_->primary()[static_cast<size_t>(r - 1)].selected) return r;
+  return 0;
+}
+int DataWindowEngine::SetRowFocusIndicator(int kind) {
+  d_->focus_indicator = kind;
+  return 1;
+}
+int DataWindowEngine::RowFocusIndicator() const { return d_->focus_indicator; }
+
+void DataWindowEngine::set_rows_per_page(int64_t rows) { d_->rows_per_page = std::max<int64_t>(rows, 1); }
+int64_t DataWindowEngine::first_row_on_page() const { return d_->nrows() == 0 ? 0 : std::min(d_->first_row, d_->nrows()); }
+int64_t DataWindowEngine::last_row_on_page() const {
+  return d_->nrows() == 0 ? 0 : std::min(first_row_on_page() + d_->rows_per_page - 1, d_->nrows());
+}
+
+int DataWindowEngine::GetChild(std::string_view column, DataWindowEngine*& child) {
+  child = nullptr;
+  auto& d = *d_;
+  int c = d.col_number(column);
+  if (c == 0 || d.def->columns[static_cast<size_t>(c - 1)].style != dw::EditStyle::DropDownDW) {
+    d.error = "column '" + std::string(column) + "' has no drop-down DataWindow";
+    return -1;
+  }
+  auto& slot = d.children[c];
+  if (!slot) {
+    auto e = std::make_unique<DataWindowEngine>();
+    if (e->SetDataObject(d.def->columns[static_cast<size_t>(c - 1)].dddw) != 1) {
+      d.error = e->last_error();
+      return -1;
+    }
+    slot = std::move(e);
+  }
+  child = slot.get();
+  return 1;
+}
+
+int DataWindowEngine::GroupCalc() { return 1; }
+int DataWindowEngine::Expand(int64_t, int) { return 1; }
+
+}  // namespace tq5

@@ -1,0 +1,123 @@
+// The engine's state behind DataWindowEngine, and its view of the rows for the
+// expression language.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/datawindow.h"
+#include "runtime/datawindow/definition.h"
+#include "runtime/datawindow/rows.h"
+#include "runtime/expr/expression.h"
+
+namespace tq5 {
+
+// One object of the definition as this engine holds it (Modify changes the copy).
+struct DWObject {
+  enum class Kind : uint8_t { DataWindow, Column, Compute, Display };
+  Kind kind = Kind::Display;
+  std::string name;
+  std::string type;  // "datawindow", "column", "compute", "text", "button", ...
+  int index = -1;    // column or compute index
+  dw::PropertyMap props;
+  // Compiled conditional expressions of properties, by property path.
+  std::map<std::string, std::shared_ptr<expr::Program>> programs;
+};
+
+struct DataWindowEngine::Impl : expr::RowContext {
+  explicit Impl(DataWindowEngine* owner) : self(owner) {}
+
+  DataWindowEngine* self;
+  std::shared_ptr<const dw::Definition> def;
+  std::string dataobject;
+  std::string error;
+  Transaction* trans = nullptr;
+  DataWindowEvents* events = nullptr;
+  DataWindowEvents no_events;
+  DataWindowEvents& ev() { return events ? *events : no_events; }
+
+  std::shared_ptr<dw::RowStore> store;
+  DataWindowEngine* share_primary = nullptr;          // set on a secondary
+  std::vector<DataWindowEngine*> share_secondaries;  // set on a primary
+
+  int64_t cur_row = 0;
+  int current_col = 0;  // 1-based; 0 none
+  std::string edit_text;
+  bool edit_pending = false;
+  int focus_indicator = 0;
+  int64_t rows_per_page = 10;
+  int64_t first_row = 1;
+
+  std::string filter_text;
+  std::shared_ptr<expr::Program> filter_program;
+  std::string sort_text;
+
+  std::vector<DWObject> objects;  // [0] the datawindow, then columns, computes, display objects
+  std::map<std::string, int> object_index;
+
+  struct Compute {
+    std::shared_ptr<expr::Program> program;
+    ValueType type = ValueType::Any;
+    bool aggregate = false;
+    mutable uint64_t version = ~uint64_t{0};
+    mutable Value cache;
+  };
+  std::vector<Compute> computes;
+  std::map<int, std::unique_ptr<DataWindowEngine>> children;
+  std::vector<std::string> messages;
+  std::vector<PrintRecord> prints;
+
+  // The buffer expressions read; Primary except while filtering the filter buffer.
+  mutable const std::vector<dw::Row>* ctx_rows = nullptr;
+
+  // --- RowContext -----------------------------------------------------------------
+  int column_index(std::string_view name) const override;
+  ValueType column_type(int column) const override;
+  Value item(int64_t row, int column) const override;
+  int64_t row_count() const override;
+  int64_t current_row() const override { return cur_row; }
+  bool is_row_new(int64_t row) const override;
+  bool is_row_modified(int64_t row) const override;
+
+  // --- helpers shared by the engine's files -------------------------------------------
+  bool loaded() const { return def != nullptr; }
+  int ncols() const { return def ? static_cast<int>(def->columns.size()) : 0; }
+  std::vector<dw::Row>& primary() { return store->primary(); }
+  const std::vector<dw::Row>& primary() const { return store->primary(); }
+  int64_t nrows() const { return store ? static_cast<int64_t>(store->primary().size()) : 0; }
+  // Column number (1-based) of a column name; 0 if none. Computed fields are not columns.
+  int col_number(std::string_view name) const;
+  // Index for the RowContext (columns, then computes) of a name; -1 if none.
+  int any_index(std::string_view name) const;
+  Value read(int64_t row, int index, DWBuffer buffer) const;
+  Value compute_value(int compute, int64_t row) const;
+  DWObject* object(std::string_view name);
+
+  int load(std::string_view name);
+  void build_objects();
+  std::string build_initial_text(int column) const;
+  dw::Row new_row();
+  // Compiles over this engine's names; null with `error` set on failure.
+  std::shared_ptr<expr::Program> compile(std::string_view text, std::string* error) const;
+  // Property evaluated for a row: default, or the conditional expression's result.
+  std::string evaluate(DWObject& o, const std::string& property, int64_t row);
+  bool protected_cell(int64_t row, int column);
+
+  // Current row changes, with rowfocuschanged when it differs (or when forced).
+  void change_row(int64_t row, bool force_event);
+  void change_column(int column);
+  void load_edit_text();
+  void after_rows_changed();  // current row kept within the rows; event when it moves
+  void scroll_into_view(int64_t row);
+  void db_error(const Transaction& t, const std::string& sql, DWBuffer buffer, int64_t row);
+  void message(const std::string& title, const std::string& text);
+
+  // Filtering (query.cpp)
+  // `follow_current`: the current row follows its row, or moves to row 1 when filtered out.
+  void apply_filter(bool follow_current = true);
+  int apply_sort(std::string* error);
+};
+
+}  // namespace tq5

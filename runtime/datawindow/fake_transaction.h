@@ -1,0 +1,42 @@
+// An in-memory Transaction for the engine's tests: records every statement with its
+// parameters, answers selects with scripted rows and can fail the Nth statement.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/transaction.h"
+
+namespace tq5::dw::testing {
+
+class FakeTransaction : public Transaction {
+ public:
+  struct Call {
+    std::string sql;
+    std::vector<Value> params;
+  };
+  std::vector<Call> calls;
+  std::vector<std::vector<Value>> rows;  // what every select returns
+  int fail_at = 0;                       // 1-based statement number that fails; 0 none
+  std::string fail_text = "violation of PRIMARY or UNIQUE KEY constraint";
+
+  int execute(std::string_view sql, std::span<const Value> params, const RowSink& sink) override {
+    calls.push_back({std::string(sql), std::vector<Value>(params.begin(), params.end())});
+    if (fail_at == static_cast<int>(calls.size())) {
+      SQLCode = -1;
+      SQLErrText = fail_text;
+      return SQLCode;
+    }
+    SQLCode = 0;
+    SQLErrText.clear();
+    if (sink)
+      for (const auto& r : rows)
+        if (!sink(SqlRow(r))) break;
+    return 0;
+  }
+  int run(std::string_view, std::span<const Value>, std::vector<Value>*) override { return SQLCode = -1; }
+  int COMMIT() override { return SQLCode = 0; }
+  int ROLLBACK() override { return SQLCode = 0; }
+};
+
+}  // namespace tq5::dw::testing

@@ -1,0 +1,144 @@
+#include "runtime/datawindow/rows.h"
+
+#include <algorithm>
+
+namespace tq5::dw {
+
+Row* RowStore::row(DWBuffer b, int64_t n) {
+  auto& v = buffer(b);
+  if (n < 1 || n > static_cast<int64_t>(v.size())) return nullptr;
+  return &v[static_cast<size_t>(n - 1)];
+}
+
+const Row* RowStore::row(DWBuffer b, int64_t n) const {
+  const auto& v = buffer(b);
+  if (n < 1 || n > static_cast<int64_t>(v.size())) return nullptr;
+  return &v[static_cast<size_t>(n - 1)];
+}
+
+Row RowStore::blank_row() {
+  Row r;
+  r.items.reserve(types_.size());
+  for (ValueType t : types_) r.items.push_back(Value::null(t));
+  return r;
+}
+
+double RowStore::ord_before(int64_t before) {
+  auto& p = primary();
+  int64_t n = static_cast<int64_t>(p.size());
+  if (before < 1 || before > n) return next_ord();
+  double hi = p[static_cast<size_t>(before - 1)].ord;
+  double lo = before > 1 ? p[static_cast<size_t>(before - 2)].ord : hi - 2;
+  double mid = (lo + hi) / 2;
+  if (mid <= lo || mid >= hi) {  // no room left between them: renumber everything
+    std::vector<Row*> all;
+    for (auto& r : p) all.push_back(&r);
+    for (auto& r : buffer(DWBuffer::Filter)) all.push_back(&r);
+    std::stable_sort(all.begin(), all.end(), [](Row* a, Row* b) { return a->ord < b->ord; });
+    next_ord_ = 0;
+    for (Row* r : all) r->ord = next_ord_ += 4;
+    return ord_before(before);
+  }
+  return mid;
+}
+
+int64_t RowStore::insert(DWBuffer b, int64_t before, Row r) {
+  auto& v = buffer(b);
+  ++version_;
+  if (before < 1 || before > static_cast<int64_t>(v.size())) {
+    v.push_back(std::move(r));
+    return static_cast<int64_t>(v.size());
+  }
+  v.insert(v.begin() + (before - 1), std::move(r));
+  return before;
+}
+
+Row RowStore::take(DWBuffer b, int64_t n) {
+  auto& v = buffer(b);
+  ++version_;
+  Row r = std::move(v[static_cast<size_t>(n - 1)]);
+  v.erase(v.begin() + (n - 1));
+  return r;
+}
+
+void RowStore::set_item(Row& r, int c, Value v) {
+  ++version_;
+  if (!r.is_new() && r.original.empty()) r.original = r.items;
+  if (r.modified.empty()) r.modified.assign(types_.size(), 0);
+  r.items[static_cast<size_t>(c)] = std::move(v);
+  r.modified[static_cast<size_t>(c)] = 1;
+  if (r.status == DWItemStatus::New) r.status = DWItemStatus::NewModified;
+  else if (r.status == DWItemStatus::NotModified) r.status = DWItemStatus::DataModified;
+}
+
+DWItemStatus RowStore::item_status(const Row& r, int column) const {
+  if (column == 0) return r.status;
+  return r.item_modified(column - 1) ? DWItemStatus::DataModified : DWItemStatus::NotModified;
+}
+
+bool RowStore::set_status(Row& r, int column, DWItemStatus s) {
+  if (column < 0 || column > column_count()) return false;
+  ++version_;
+  if (column > 0) {  // one item: only modified or not
+    size_t c = static_cast<size_t>(column - 1);
+    if (s == DWItemStatus::DataModified || s == DWItemStatus::NewModified) {
+      if (!r.is_new() && r.original.empty()) r.original = r.items;
+      if (r.modified.empty()) r.modified.assign(types_.size(), 0);
+      r.modified[c] = 1;
+      r.status = r.is_new() ? DWItemStatus::NewModified : DWItemStatus::DataModified;
+    } else if (!r.modified.empty()) {
+      r.modified[c] = 0;
+    }
+    return true;
+  }
+  switch (s) {
+    case DWItemStatus::NotModified:
+      // A new row stays new (it is then not inserted); a stored row counts as unchanged.
+      r.status = r.is_new() ? DWItemStatus::New : DWItemStatus::NotModified;
+      r.modified.clear();
+      if (!r.is_new()) r.original.clear();
+      break;
+    case DWItemStatus::DataModified:
+      if (!r.is_new() && r.original.empty()) r.original = r.items;
+      r.status = r.is_new() ? DWItemStatus::NewModified : DWItemStatus::DataModified;
+      break;
+    case DWItemStatus::New:
+      r.status = DWItemStatus::New;
+      r.modified.clear();
+      r.original.clear();
+      break;
+    case DWItemStatus::NewModified:
+      r.status = DWItemStatus::NewModified;
+      r.original.clear();
+      break;
+  }
+  return true;
+}
+
+void RowStore::mark_stored(Row& r) {
+  r.status = DWItemStatus::NotModified;
+  r.modified.clear();
+  r.original.clear();
+}
+
+void RowStore::clear() {
+  for (auto& b : buffers_) b.clear();
+  ++version_;
+}
+
+void RowStore::reset_update() {
+  for (auto& r : primary()) mark_stored(r);
+  for (auto& r : buffer(DWBuffer::Filter)) mark_stored(r);
+  buffer(DWBuffer::Delete).clear();
+  ++version_;
+}
+
+int64_t RowStore::modified_count() const {
+  int64_t n = 0;
+  for (DWBuffer b : {DWBuffer::Primary, DWBuffer::Filter})
+    for (const auto& r : buffer(b))
+      n += r.status == DWItemStatus::DataModified || r.status == DWItemStatus::NewModified;
+  return n;
+}
+
+}  // namespace tq5::dw

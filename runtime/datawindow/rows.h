@@ -1,0 +1,80 @@
+// The row layer: the three buffers of a DataWindow, row and item status, and item
+// storage with conversion to the column types. Knows nothing of expressions, edits
+// or SQL. Rows are 1-based within their buffer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/datawindow.h"
+#include "common/value.h"
+
+namespace tq5::dw {
+
+struct Row {
+  std::vector<Value> items;
+  std::vector<Value> original;    // the stored items, kept from the first change of a stored row
+  std::vector<uint8_t> modified;  // per column; empty while nothing is modified
+  DWItemStatus status = DWItemStatus::New;
+  bool selected = false;
+  double ord = 0;  // relative order, so that rows coming back from the filter find their place
+
+  bool is_new() const { return status == DWItemStatus::New || status == DWItemStatus::NewModified; }
+  bool item_modified(int c) const { return !modified.empty() && modified[static_cast<size_t>(c)]; }
+};
+
+class RowStore {
+ public:
+  explicit RowStore(std::vector<ValueType> types) : types_(std::move(types)) {}
+
+  const std::vector<ValueType>& types() const { return types_; }
+  int column_count() const { return static_cast<int>(types_.size()); }
+
+  std::vector<Row>& buffer(DWBuffer b) { return buffers_[static_cast<int>(b)]; }
+  const std::vector<Row>& buffer(DWBuffer b) const { return buffers_[static_cast<int>(b)]; }
+  std::vector<Row>& primary() { return buffer(DWBuffer::Primary); }
+  const std::vector<Row>& primary() const { return buffer(DWBuffer::Primary); }
+
+  // The row, or null when `row` is outside 1..size of the buffer.
+  Row* row(DWBuffer b, int64_t row);
+  const Row* row(DWBuffer b, int64_t row) const;
+
+  // A row of nulls typed by the columns, status New.
+  Row blank_row();
+  // Inserts before `before` (1-based; 0 or beyond the end appends); the row's number.
+  int64_t insert(DWBuffer b, int64_t before, Row r);
+  // Takes the row out of its buffer. Precondition: it exists.
+  Row take(DWBuffer b, int64_t row);
+
+  // Stores a value (already of the column type) and marks item and row modified.
+  void set_item(Row& r, int column, Value v);
+  // Status of the whole row (column 0) or of one item (1-based column).
+  DWItemStatus item_status(const Row& r, int column) const;
+  // Status changes with the rules of the whole row and of single items. false when the
+  // column does not exist.
+  bool set_status(Row& r, int column, DWItemStatus s);
+  // The row as stored now: NotModified, nothing modified.
+  static void mark_stored(Row& r);
+
+  void clear();
+  void reset_update();  // every primary/filter row stored; delete buffer emptied
+  int64_t modified_count() const;
+
+  // Bumped by every change of items or row membership (caches of computed fields).
+  uint64_t version() const { return version_; }
+  void touch() { ++version_; }
+
+  // A fresh order number after every row so far.
+  double next_ord() { return next_ord_ += 1; }
+  // An order number for a row placed before primary row `before` (appending when past
+  // the end).
+  double ord_before(int64_t before);
+
+ private:
+  std::vector<ValueType> types_;
+  std::vector<Row> buffers_[3];
+  uint64_t version_ = 0;
+  double next_ord_ = 0;
+};
+
+}  // namespace tq5::dw
