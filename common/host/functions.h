@@ -1,0 +1,165 @@
+// The host application's global functions that need no window.
+//
+// Arguments and results are script values and may be null; by-reference outputs are
+// Value& parameters. Functions that read the database run named statements of the
+// host's SQL catalogue on gnv_transaccion.of_transaccion() (fetched at each call), every
+// value bound as a parameter; they throw std::runtime_error only when the host has set
+// no transaction. A failing statement counts as "no row found". Company-scoped lookups
+// read the company argument as given (a null company finds nothing).
+//
+// Every call is recorded (host_calls()) and any function can be forced by a test
+// (override_host_function): the override receives the arguments, may write the
+// by-reference ones, and its result is returned instead of the function's own.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/transaction.h"
+#include "common/value.h"
+
+namespace tq5 {
+
+// --- recording and forcing ------------------------------------------------------------
+
+struct HostCall {
+  std::string function;     // e.g. "gf_nuevo_id"
+  std::vector<Value> args;  // the arguments as passed (by-reference ones at entry)
+};
+
+// Calls recorded since the last clear, oldest first.
+const std::vector<HostCall>& host_calls();
+void clear_host_calls();
+// Recording is on by default; the interactive program may switch it off.
+void set_host_call_recording(bool on);
+
+// Replaces `function` until cleared. `args` holds the arguments in signature order;
+// writes to by-reference positions reach the caller. The Transaction& of
+// gf_siguiente_secuencia is not among the args.
+using HostOverride = std::function<Value(std::vector<Value>& args)>;
+void override_host_function(std::string_view function, HostOverride result);
+void clear_host_overrides();
+// Calls, overrides, the key generator's memory: all back to the start state.
+void reset_host_functions();
+
+// --- without database ---------------------------------------------------------------
+
+// A new unique key: upper-case letters and digits only (never "'", "~" or "*").
+Value gf_nuevo_id();
+// The company id to preselect from a remembered value: the value itself.
+Value gf_id_empresa_recordada(const Value& value);
+// The code with the mask's separators put in: each "#" takes the next character of
+// the code, each other mask character is copied while code characters remain; code
+// characters beyond the mask are appended. Mask separators already in the code are
+// dropped first, so a formatted code comes back unchanged. Null code gives null; a
+// null or empty mask gives the code.
+Value gf_formato_cuenta(const Value& code, const Value& mask);
+// The account lists' mask argument: the mask with every "#" replaced by "@". Null
+// gives null.
+Value gf_mascara_para_sql(const Value& mask);
+// The date of a "dd/mm/yyyy" text. "", null, or a text that is not a real date give a
+// null Date.
+Value gf_fecha_para_sql(const Value& text);
+// True when the NIT is acceptable: "CF", or digits followed by a check digit (0-9 or
+// K, upper or lower case), optionally with one "-" before the check digit, where the
+// check digit is the Guatemalan modulo-11 digit. Null is accepted; "" and "-" are not.
+// Never null.
+Value gf_nit_valido(const Value& nit);
+// "" when the text holds no invisible characters; otherwise a Spanish description of
+// each one found (control characters such as CR and LF, no-break and zero-width
+// spaces, soft hyphens, byte-order marks) with its position. Null gives "".
+Value gf_caracteres_raros(const Value& nit);
+// The NIT in the form the readers' NITs take: upper case, without any character of
+// `quitar` (e.g. " "). Null NIT gives null; a null `quitar` removes nothing.
+Value gf_nit_limpio(const Value& nit, const Value& quitar);
+
+// --- database -----------------------------------------------------------------------
+
+// The remembered value of (user, key), e.g. key "EMPRESA": the last company id. Null
+// when none.
+Value gf_ultimo_valor(const Value& user, const Value& key);
+// Fills the document's period id and type id; both "" when the company has no such
+// document (a null column also gives ""). Returns 1 when found, -1 otherwise.
+Value gf_periodo_tipo_documento(const Value& company, const Value& document, Value& period,
+                                Value& type);
+// The next entry number in the period: the highest `secuencia` of its documents plus
+// one (1 for an empty period), read on `transaction`. No lock is taken.
+Value gf_siguiente_secuencia(const Value& period, Transaction& transaction);
+// The id of gs_empresa's account with that code; null (never "") when none.
+Value gf_cuenta_contable(const Value& code);
+// True for a summary account of the company; false when it is not one or there is
+// no such account; null for a null company or code. The mask's separators are removed
+// from the code before the look-up.
+Value gf_cuenta_totalizadora(const Value& company, const Value& code, const Value& mask);
+// The account's code (digits, no separators); null when none; a null id gives null.
+Value gf_cuenta_de_id(const Value& account);
+// The id of the company's account with that code, compared as given (leading blanks
+// kept; trailing blanks are insignificant to SQL); "" when none.
+Value gf_id_de_cuenta(const Value& company, const Value& code);
+// Sets `branch` and `text` to the id and number of the company's branch whose number
+// reads as the integer `establishment` ("001" is 1); `branch` becomes null (and `text`
+// is left alone) when there is none. Returns 1 when found, -1 otherwise.
+Value gf_sucursal_por_establecimiento(const Value& company, const Value& establishment,
+                                      Value& branch, Value& text);
+// False when the company does not use branches; true when it does; null when the
+// company or its flag is unknown.
+Value gf_usa_sucursales(const Value& company);
+// The branch number of a branch id; null when none.
+Value gf_sucursal_de_id(const Value& branch);
+// The id of the company's branch with that number text (as typed); null when none.
+Value gf_id_de_sucursal(const Value& company, const Value& text);
+// The NIT functions below read the clients and suppliers of gs_empresa.
+// "S" when the NIT belongs to a registered small taxpayer; "N" otherwise (also null).
+Value gf_es_pequeno_contribuyente(const Value& nit);
+// The company's country code ("GT" for Guatemala); null when unknown.
+Value gf_pais_de_empresa(const Value& company);
+// True when the NIT is registered (as given: callers pass it upper-cased); null for a
+// null NIT.
+Value gf_existe_nit(const Value& nit);
+// The registered name of a NIT; null when none.
+Value gf_nombre_de_nit(const Value& nit);
+// The period's VAT rate in percent (12 means 12 %); null when unknown.
+Value gf_tasa_iva(const Value& period);
+// Income tax the customer withholds on a sale of `base` (the NIT being the customer's):
+// 0 unless the customer is a withholding agent; otherwise by gs_empresa's sales
+// brackets (fixed amount plus a percentage of the part above the bracket's start,
+// rounded to cents; 0 outside every bracket). Null for a null base. The period is
+// recorded but not used.
+Value gf_retencion_isr_venta(const Value& period, const Value& nit, const Value& base);
+// Income tax to withhold from the supplier with that NIT on a purchase of `base`: 0
+// unless the supplier is marked for withholding; otherwise by gs_empresa's purchase
+// brackets, as above. Null for a null base.
+Value gf_retencion_isr_compra(const Value& nit, const Value& base);
+// Highest number used by documents of the type and series (a null or "" series
+// matches documents without series); null when none.
+Value gf_ultimo_numero(const Value& type, const Value& series);
+// The period's name; null when none.
+Value gf_nombre_periodo(const Value& period);
+// The user's access level in the company: "9" for the users of the setting
+// usuarios_administradores; otherwise the stored level; null when none.
+Value gf_nivel_de_acceso(const Value& company, const Value& user);
+// "" when no other document applies to the document (whatever its company);
+// otherwise a Spanish description with the count and one applying document. The
+// company is recorded but not used.
+Value gf_aplicaciones_del_documento(const Value& company, const Value& document);
+// Number of the company's documents with that series and number, the number compared
+// as text. A null number, or one that is not plain decimal digits, gives 0 without a
+// query; a null series matches documents without series.
+Value gf_documentos_operados(const Value& company, const Value& serie, const Value& numero);
+// The company's NIT, upper-cased without blanks; null when unknown. With
+// gf_nit_limpio(that, " ") this is the company NIT the FEL imports compare with the
+// readers' NITs; they pass gs_empresa.
+Value gf_nit_de_empresa(const Value& company);
+// True when the period is open; false when closed; null when unknown (counts as closed).
+Value gf_periodo_abierto(const Value& company, const Value& period);
+// The company's name; null when none.
+Value gf_nombre_empresa(const Value& company);
+// Fills the server version, database, protocol and client address of the connection
+// (null when the server does not say; never a credential). Returns 1, or -1 when the
+// server gave nothing.
+Value gf_info_conexion(Value& server_version, Value& database, Value& protocol,
+                       Value& address);
+
+}  // namespace tq5

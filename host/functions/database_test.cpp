@@ -1,0 +1,311 @@
+// The database functions against a real embedded database made from the schema and a
+// few rows of their own, with the host's statement catalogue.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "common/host/context.h"
+#include "common/host/functions.h"
+#include "runtime/db/fresh_database.h"
+#include "runtime/db/sql_catalogue.h"
+
+namespace tq5 {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path source_dir() {
+  const char* dir = std::getenv("TQ5_SOURCE_DIR");
+  if (dir == nullptr) throw std::runtime_error("TQ5_SOURCE_DIR is not set");
+  return dir;
+}
+
+constexpr const char* kRows = R"sql(
+INSERT INTO monedas (id_moneda, nombre) VALUES ('GTQ', 'Quetzal');
+INSERT INTO empresas (id_empresa, nit, nombre, pais, usa_sucursales, idf_moneda_local)
+  VALUES ('E1', '1669394-k', 'Empresa Uno', 'GT', 'N', 'GTQ');
+INSERT INTO empresas (id_empresa, nit, nombre, pais, usa_sucursales)
+  VALUES ('E2', NULL, 'Empresa Dos', 'SV', NULL);
+INSERT INTO usuarios (id_usuario, nombre) VALUES ('U1', 'Usuaria');
+INSERT INTO usuarios (id_usuario, nombre) VALUES ('admin', 'Administrador');
+INSERT INTO usuarios_empresas (idf_usuario, idf_empresa, nivel_de_acceso) VALUES ('U1', 'E1', '2');
+INSERT INTO usuarios_empresas (idf_usuario, idf_empresa, nivel_de_acceso) VALUES ('admin', 'E1', '1');
+INSERT INTO ultimos_valores (idf_usuario, clave, valor) VALUES ('U1', 'EMPRESA', 'E1');
+INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano_fiscal, nombre_corto) VALUES ('A1', 'E1', 2024, '2024');
+INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano_fiscal, nombre_corto) VALUES ('A2', 'E2', 2024, '2024');
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva)
+  VALUES ('P1', 'E1', 'A1', 1, 'Enero 2024', DATE '2024-01-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva)
+  VALUES ('P2', 'E1', 'A1', 2, 'Febrero 2024', DATE '2024-02-01', 'N', NULL);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto)
+  VALUES ('P3', 'E2', 'A2', 1, 'Enero 2024', DATE '2024-01-01', NULL);
+INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, totalizadora) VALUES ('C1', 'E1', '1101', 'Caja', 'N');
+INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, totalizadora) VALUES ('C2', 'E1', '11', 'Activo corriente', 'S');
+INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, totalizadora) VALUES ('C3', 'E2', '1101', 'Caja dos', 'N');
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social, pequeno_contribuyente, agente_retencion_isr, retener_isr)
+  VALUES ('E1', '16693949', 'Superintendencia', 'N', 'S', 'N');
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social, pequeno_contribuyente, agente_retencion_isr, retener_isr)
+  VALUES ('E1', '6-K', 'Tiendita', 'S', 'N', 'S');
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social) VALUES ('E2', '12345679', 'Solo en dos');
+INSERT INTO sucursales (id_sucursal, id_empresa, sucursal, nombre) VALUES ('S1', 'E1', '001', 'Central');
+INSERT INTO sucursales (id_sucursal, id_empresa, sucursal, nombre) VALUES ('S2', 'E1', '12', 'Norte');
+INSERT INTO sucursales (id_sucursal, id_empresa, sucursal, nombre) VALUES ('S3', 'E2', '2', 'Otra');
+INSERT INTO tramos_isr (id_tramo_isr, idf_empresa, aplica_a, desde, hasta, importe_fijo, porcentaje) VALUES ('R1', 'E1', 'C', 2500, 30000, 0, 5);
+INSERT INTO tramos_isr (id_tramo_isr, idf_empresa, aplica_a, desde, hasta, importe_fijo, porcentaje) VALUES ('R2', 'E1', 'C', 30000, NULL, 1500, 7);
+INSERT INTO tramos_isr (id_tramo_isr, idf_empresa, aplica_a, desde, hasta, importe_fijo, porcentaje) VALUES ('R3', 'E1', 'V', 0, NULL, 0, 5);
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, nombre) VALUES ('T1', 'E1', 'Factura');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, nombre) VALUES ('T2', 'E1', 'Recibo');
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, serie, numero, secuencia)
+  VALUES ('D1', 'T1', 'P1', 'A', '100', 5);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, serie, numero, secuencia)
+  VALUES ('D2', 'T1', 'P1', NULL, '7', NULL);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, serie, numero, secuencia)
+  VALUES ('D3', 'T1', 'P2', 'A', '99', NULL);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, serie, numero)
+  VALUES ('D4', 'T1', 'P3', 'A', '100');
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, serie, numero)
+  VALUES ('D5', 'T1', 'P1', 'A', 'S/N');
+INSERT INTO aplicaciones (id_aplicacion, idf_documento_aplicacion, cxx, idf_documento_aplicado) VALUES ('AP1', 'D3', 1, 'D1');
+)sql";
+
+class HostDatabase : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    fs::path src = source_dir();
+    db_.emplace(db::fresh_database_from_text({db::read_text_file(src / "host/sql/schema.sql"), kRows}));
+    catalogue_ = std::make_shared<db::SqlCatalogue>(db::SqlCatalogue::load(src / "host/sql/statements.sql"));
+  }
+  static void TearDownTestSuite() { db_.reset(); }
+
+  void SetUp() override {
+    reset_context();
+    reset_host_functions();
+    t_ = db_->connect();
+    t_->set_catalogue(catalogue_);
+    t_->set_logging(true);
+    gnv_transaccion.set(t_.get());
+    gs_empresa = Value("E1");
+  }
+  void TearDown() override {
+    reset_context();
+    t_.reset();
+  }
+
+  // No statement run so far failed (a missing row is no failure).
+  void expect_no_failed_statement() {
+    for (const db::LoggedStatement& s : t_->log())
+      EXPECT_GE(s.sqlcode, 0) << s.name << ": " << s.sql << " → " << t_->SQLErrText;
+  }
+
+  static inline std::optional<db::FreshDatabase> db_;
+  static inline std::shared_ptr<const db::SqlCatalogue> catalogue_;
+  std::unique_ptr<db::FbTransaction> t_;
+};
+
+const Value kNull = Value::null(ValueType::String);
+Value text(const char* s) { return Value(s); }
+
+TEST_F(HostDatabase, EveryStatementOfTheCataloguePrepares) {
+  // Each function at least once, so that a misspelt column shows up as a failed statement.
+  Value a(""), b("");
+  gf_ultimo_valor(text("U1"), text("EMPRESA"));
+  gf_periodo_tipo_documento(text("E1"), text("D1"), a, b);
+  gf_siguiente_secuencia(text("P1"), *t_);
+  gf_cuenta_contable(text("1101"));
+  gf_cuenta_totalizadora(text("E1"), text("11"), text("#-#"));
+  gf_cuenta_de_id(text("C1"));
+  gf_id_de_cuenta(text("E1"), text("1101"));
+  gf_sucursal_por_establecimiento(text("E1"), Value(int64_t{1}), a, b);
+  gf_usa_sucursales(text("E1"));
+  gf_sucursal_de_id(text("S1"));
+  gf_id_de_sucursal(text("E1"), text("001"));
+  gf_es_pequeno_contribuyente(text("6-K"));
+  gf_pais_de_empresa(text("E1"));
+  gf_existe_nit(text("6-K"));
+  gf_nombre_de_nit(text("6-K"));
+  gf_tasa_iva(text("P1"));
+  gf_retencion_isr_venta(text("P1"), text("16693949"), Value(Decimal(100)));
+  gf_retencion_isr_compra(text("6-K"), Value(Decimal(100)));
+  gf_ultimo_numero(text("T1"), text("A"));
+  gf_nombre_periodo(text("P1"));
+  gf_nivel_de_acceso(text("E1"), text("U1"));
+  gf_aplicaciones_del_documento(text("E1"), text("D1"));
+  gf_documentos_operados(text("E1"), text("A"), text("100"));
+  gf_nit_de_empresa(text("E1"));
+  gf_periodo_abierto(text("E1"), text("P1"));
+  gf_nombre_empresa(text("E1"));
+  Value v, d, p, ad;
+  gf_info_conexion(v, d, p, ad);
+  EXPECT_GE(t_->log().size(), 27u);
+  expect_no_failed_statement();
+}
+
+TEST_F(HostDatabase, CompanyAndPeriodLookups) {
+  EXPECT_EQ(gf_nombre_empresa(text("E1")).as_string(), "Empresa Uno");
+  EXPECT_TRUE(gf_nombre_empresa(text("E9")).is_null());
+  EXPECT_EQ(gf_pais_de_empresa(text("E2")).as_string(), "SV");
+  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394-K");
+  EXPECT_TRUE(gf_nit_de_empresa(text("E2")).is_null());
+  EXPECT_FALSE(gf_usa_sucursales(text("E1")).as_bool());
+  EXPECT_TRUE(gf_usa_sucursales(text("E2")).is_null());  // null counts as "uses branches"
+
+  EXPECT_EQ(gf_nombre_periodo(text("P1")).as_string(), "Enero 2024");
+  EXPECT_EQ(gf_tasa_iva(text("P1")).as_decimal(), Decimal(12));
+  EXPECT_TRUE(gf_tasa_iva(text("P2")).is_null());
+  EXPECT_TRUE(gf_periodo_abierto(text("E1"), text("P1")).as_bool());
+  EXPECT_FALSE(gf_periodo_abierto(text("E1"), text("P2")).as_bool());
+  EXPECT_TRUE(gf_periodo_abierto(text("E1"), text("P3")).is_null());  // another company's period
+  EXPECT_TRUE(gf_periodo_abierto(text("E2"), text("P3")).is_null());  // no state stored
+
+  EXPECT_EQ(gf_ultimo_valor(text("U1"), text("EMPRESA")).as_string(), "E1");
+  EXPECT_TRUE(gf_ultimo_valor(text("U2"), text("EMPRESA")).is_null());
+  expect_no_failed_statement();
+}
+
+TEST_F(HostDatabase, AccountLookups) {
+  EXPECT_EQ(gf_cuenta_contable(text("1101")).as_string(), "C1");
+  gs_empresa = Value("E2");
+  EXPECT_EQ(gf_cuenta_contable(text("1101")).as_string(), "C3");
+  Value none = gf_cuenta_contable(text("9999"));
+  EXPECT_TRUE(none.is_null());
+  gs_empresa = kNull;
+  EXPECT_TRUE(gf_cuenta_contable(text("1101")).is_null());
+
+  EXPECT_EQ(gf_id_de_cuenta(text("E1"), text("1101")).as_string(), "C1");
+  EXPECT_EQ(gf_id_de_cuenta(text("E1"), text(" 1101")).as_string(), "");  // blanks kept
+  EXPECT_EQ(gf_id_de_cuenta(text("E1"), text("1101 ")).as_string(), "C1");  // SQL ignores trailing blanks
+  EXPECT_EQ(gf_cuenta_de_id(text("C2")).as_string(), "11");
+  EXPECT_TRUE(gf_cuenta_de_id(text("C9")).is_null());
+
+  EXPECT_TRUE(gf_cuenta_totalizadora(text("E1"), text("11"), text("#-#-##")).as_bool());
+  EXPECT_TRUE(gf_cuenta_totalizadora(text("E1"), text("1-1"), text("#-#-##")).as_bool());
+  EXPECT_FALSE(gf_cuenta_totalizadora(text("E1"), text("1101"), text("#-#-##")).as_bool());
+  EXPECT_FALSE(gf_cuenta_totalizadora(text("E1"), text("77"), text("#-#-##")).as_bool());
+  expect_no_failed_statement();
+}
+
+TEST_F(HostDatabase, BranchesAndNits) {
+  Value branch(""), number("");
+  gf_sucursal_por_establecimiento(text("E1"), Value(int64_t{1}), branch, number);
+  EXPECT_EQ(branch.as_string(), "S1");
+  EXPECT_EQ(number.as_string(), "001");
+  gf_sucursal_por_establecimiento(text("E1"), Value(int64_t{12}), branch, number);
+  EXPECT_EQ(branch.as_string(), "S2");
+  branch = Value("");
+  number = Value("");
+  gf_sucursal_por_establecimiento(text("E1"), Value(int64_t{2}), branch, number);  // "2" is E2's
+  EXPECT_TRUE(branch.is_null());
+  EXPECT_EQ(number.as_string(), "");
+
+  EXPECT_EQ(gf_sucursal_de_id(text("S2")).as_string(), "12");
+  EXPECT_EQ(gf_id_de_sucursal(text("E1"), text("001")).as_string(), "S1");
+  EXPECT_TRUE(gf_id_de_sucursal(text("E1"), text("1")).is_null());  // as typed
+
+  EXPECT_TRUE(gf_existe_nit(text("6-K")).as_bool());
+  EXPECT_FALSE(gf_existe_nit(text("6-k")).as_bool());               // exact, not case-blind
+  EXPECT_FALSE(gf_existe_nit(text("6-K\xE2\x80\x8B")).as_bool());  // a zero-width space counts
+  EXPECT_FALSE(gf_existe_nit(text("6-K000000000000000000000000")).as_bool());  // longer than the column
+  EXPECT_FALSE(gf_existe_nit(text("12345679")).as_bool());  // E2's client, not E1's
+  EXPECT_EQ(gf_nombre_de_nit(text("16693949")).as_string(), "Superintendencia");
+  EXPECT_EQ(gf_es_pequeno_contribuyente(text("6-K")).as_string(), "S");
+  EXPECT_EQ(gf_es_pequeno_contribuyente(text("16693949")).as_string(), "N");
+  EXPECT_EQ(gf_es_pequeno_contribuyente(text("000")).as_string(), "N");
+  expect_no_failed_statement();
+}
+
+TEST_F(HostDatabase, DocumentsAndNumbers) {
+  Value period(""), type("");
+  gf_periodo_tipo_documento(text("E1"), text("D3"), period, type);
+  EXPECT_EQ(period.as_string(), "P2");
+  EXPECT_EQ(type.as_string(), "T1");
+  gf_periodo_tipo_documento(text("E2"), text("D3"), period, type);  // not E2's document
+  EXPECT_EQ(period.as_string(), "");
+  EXPECT_EQ(type.as_string(), "");
+
+  EXPECT_EQ(gf_siguiente_secuencia(text("P1"), *t_).as_long(), 6);
+  EXPECT_EQ(gf_siguiente_secuencia(text("P2"), *t_).as_long(), 1);
+
+  EXPECT_EQ(gf_ultimo_numero(text("T1"), text("A")).as_long(), 100);  // "S/N" is no number
+  EXPECT_EQ(gf_ultimo_numero(text("T1"), kNull).as_long(), 7);
+  EXPECT_EQ(gf_ultimo_numero(text("T1"), text("")).as_long(), 7);
+  EXPECT_TRUE(gf_ultimo_numero(text("T2"), text("A")).is_null());
+
+  EXPECT_EQ(gf_documentos_operados(text("E1"), text("A"), text("100")).as_long(), 1);  // D4 is E2's
+  EXPECT_EQ(gf_documentos_operados(text("E2"), text("A"), text("100")).as_long(), 1);
+  EXPECT_EQ(gf_documentos_operados(text("E1"), kNull, text("7")).as_long(), 1);
+  EXPECT_EQ(gf_documentos_operados(text("E1"), text("B"), text("100")).as_long(), 0);
+  EXPECT_EQ(gf_documentos_operados(text("E1"), kNull, kNull).as_long(), 0);
+  EXPECT_EQ(gf_documentos_operados(kNull, kNull, kNull).as_long(), 0);
+
+  EXPECT_EQ(gf_aplicaciones_del_documento(text("E1"), text("D3")).as_string(), "");
+  std::string applied = gf_aplicaciones_del_documento(text("E1"), text("D1")).as_string();
+  EXPECT_EQ(applied, "El documento está aplicado en otro documento, por ejemplo A-99.");
+  expect_no_failed_statement();
+}
+
+TEST_F(HostDatabase, NivelDeAcceso) {
+  EXPECT_EQ(gf_nivel_de_acceso(text("E1"), text("U1")).as_string(), "2");
+  EXPECT_TRUE(gf_nivel_de_acceso(text("E2"), text("U1")).is_null());
+  EXPECT_EQ(gf_nivel_de_acceso(text("E1"), text("admin")).as_string(), "9");  // the setting wins
+  EXPECT_EQ(gf_nivel_de_acceso(text("E2"), text("admin")).as_string(), "9");  // with no level row
+  EXPECT_TRUE(gf_nivel_de_acceso(text("E1"), text("Admin")).is_null());
+  set_setting(kUsuariosAdministradores, Value("U1"));
+  EXPECT_EQ(gf_nivel_de_acceso(text("E1"), text("admin")).as_string(), "1");
+  EXPECT_EQ(gf_nivel_de_acceso(text("E2"), text("U1")).as_string(), "9");
+  expect_no_failed_statement();
+}
+
+TEST_F(HostDatabase, IsrBrackets) {
+  EXPECT_EQ(gf_retencion_isr_compra(text("6-K"), Value(Decimal(2500))).as_decimal(), Decimal(0));
+  EXPECT_EQ(gf_retencion_isr_compra(text("6-K"), Value(Decimal(12500))).as_decimal(), Decimal(500));
+  EXPECT_EQ(gf_retencion_isr_compra(text("6-K"), Value(Decimal(30000))).as_decimal(), Decimal(1375));
+  EXPECT_EQ(gf_retencion_isr_compra(text("6-K"), Value(Decimal(40000))).as_decimal(), Decimal(2200));
+  EXPECT_EQ(gf_retencion_isr_compra(text("16693949"), Value(Decimal(40000))).as_decimal(), Decimal(0));
+  EXPECT_EQ(gf_retencion_isr_venta(text("P1"), text("16693949"), Value(Decimal(1000))).as_decimal(), Decimal(50));
+  EXPECT_EQ(gf_retencion_isr_venta(text("P1"), text("6-K"), Value(Decimal(1000))).as_decimal(), Decimal(0));
+  expect_no_failed_statement();
+}
+
+TEST_F(HostDatabase, QuotesInValuesFindNothingAndFailNothing) {
+  const Value evil("' OR '1'='1");
+  const Value evil2("1101'; DELETE FROM cuentas_contables --");
+  for (const Value& x : {evil, evil2}) {
+    EXPECT_TRUE(gf_cuenta_contable(x).is_null());
+    EXPECT_EQ(gf_id_de_cuenta(text("E1"), x).as_string(), "");
+    EXPECT_TRUE(gf_id_de_cuenta(x, text("1101")).as_string().empty());
+    EXPECT_FALSE(gf_cuenta_totalizadora(text("E1"), x, text("#-#")).as_bool());
+    EXPECT_FALSE(gf_existe_nit(x).as_bool());
+    EXPECT_TRUE(gf_nombre_de_nit(x).is_null());
+    EXPECT_EQ(gf_es_pequeno_contribuyente(x).as_string(), "N");
+    EXPECT_EQ(gf_documentos_operados(text("E1"), x, text("100")).as_long(), 0);
+    EXPECT_EQ(gf_documentos_operados(x, text("A"), text("100")).as_long(), 0);
+    EXPECT_EQ(gf_documentos_operados(text("E1"), text("A"), x).as_long(), 0);
+    EXPECT_TRUE(gf_nivel_de_acceso(x, text("U1")).is_null());
+    EXPECT_TRUE(gf_ultimo_valor(text("U1"), x).is_null());
+    EXPECT_TRUE(gf_id_de_sucursal(text("E1"), x).is_null());
+    EXPECT_TRUE(gf_ultimo_numero(text("T1"), x).is_null());
+    EXPECT_EQ(gf_aplicaciones_del_documento(text("E1"), x).as_string(), "");
+  }
+  expect_no_failed_statement();
+  EXPECT_EQ(gf_cuenta_contable(text("1101")).as_string(), "C1");  // nothing was deleted
+}
+
+TEST_F(HostDatabase, InfoConexionHoldsNoCredential) {
+  Value version, database, protocol, address;
+  EXPECT_EQ(gf_info_conexion(version, database, protocol, address).as_long(), 1);
+  ASSERT_FALSE(version.is_null());
+  EXPECT_FALSE(version.as_string().empty());
+  ASSERT_FALSE(database.is_null());
+  EXPECT_EQ(fs::path(database.as_string()).filename(), db_->file().filename());
+  for (const Value* v : {&version, &database, &protocol, &address}) {
+    if (v->is_null()) continue;
+    EXPECT_EQ(v->as_string().find("password"), std::string::npos);
+    EXPECT_EQ(v->as_string().find("masterkey"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tq5

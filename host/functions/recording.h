@@ -1,0 +1,35 @@
+// Recording and forcing of host function calls (see common/host/functions.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/host/functions.h"
+
+namespace tq5::host_detail {
+
+// Records the call, then returns the forced result when a test set one, otherwise
+// `impl(args)`. `args` are the function's arguments in order; by-reference ones are
+// copied back by the caller.
+template <class Impl>
+Value dispatch(std::string_view function, std::vector<Value>& args, Impl&& impl);
+
+void record(std::string_view function, const std::vector<Value>& args);
+const HostOverride* find_override(std::string_view function);
+
+template <class Impl>
+Value dispatch(std::string_view function, std::vector<Value>& args, Impl&& impl) {
+  record(function, args);
+  if (const HostOverride* forced = find_override(function)) return (*forced)(args);
+  return std::forward<Impl>(impl)(args);
+}
+
+// Forgets what the key generator issued.
+void reset_key_generator();
+
+// The NIT upper-cased, without any character of `drop`.
+std::string clean_nit(std::string_view nit, std::string_view drop);
+
+}  // namespace tq5::host_detail

@@ -1,0 +1,114 @@
+-- Sentencias con nombre del anfitrión. Cada bloque empieza con "-- statement: NOMBRE"
+-- y llega hasta el siguiente; cada "?" recibe un valor enlazado, en orden. Ningún
+-- texto del usuario entra en el SQL.
+--
+-- La empresa de un documento es la de su período mensual. Los textos que escribe el
+-- usuario (NIT, código de cuenta, serie, número, sucursal) se comparan como
+-- VARCHAR(1000) con intercalación binaria: un texto más largo que la columna no
+-- encuentra nada en lugar de fallar, y la comparación es exacta.
+
+-- statement: ultimo_valor_de_usuario
+SELECT valor FROM ultimos_valores WHERE idf_usuario = ? AND clave = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: periodo_y_tipo_de_documento
+SELECT d.idf_periodo_mensual, d.idf_documento
+  FROM documentos_contables d
+  JOIN periodos_mensuales p ON p.id_periodo_mensual = d.idf_periodo_mensual
+ WHERE p.idf_empresa = ? AND d.id_documento_contable = ?;
+
+-- statement: ultima_secuencia_del_periodo
+SELECT MAX(secuencia) FROM documentos_contables WHERE idf_periodo_mensual = ?;
+
+-- statement: id_de_cuenta_por_codigo
+SELECT id_cuenta_contable FROM cuentas_contables WHERE idf_empresa = ? AND cuenta = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: cuenta_es_totalizadora
+SELECT totalizadora FROM cuentas_contables WHERE idf_empresa = ? AND cuenta = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: codigo_de_cuenta
+SELECT cuenta FROM cuentas_contables WHERE id_cuenta_contable = ?;
+
+-- statement: sucursal_por_numero_de_establecimiento
+SELECT id_sucursal, sucursal
+  FROM sucursales
+ WHERE id_empresa = ?
+   AND COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(sucursal)), ''), '0') = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
+ ORDER BY sucursal
+  ROWS 1;
+
+-- statement: empresa_usa_sucursales
+SELECT usa_sucursales FROM empresas WHERE id_empresa = ?;
+
+-- statement: numero_de_sucursal
+SELECT sucursal FROM sucursales WHERE id_sucursal = ?;
+
+-- statement: id_de_sucursal_por_numero
+SELECT id_sucursal FROM sucursales WHERE id_empresa = ? AND sucursal = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: nit_es_pequeno_contribuyente
+SELECT pequeno_contribuyente FROM clientes_y_proveedores WHERE idf_empresa = ? AND nit = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: nit_es_agente_de_retencion_isr
+SELECT agente_retencion_isr FROM clientes_y_proveedores WHERE idf_empresa = ? AND nit = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: nit_sujeto_a_retencion_isr
+SELECT retener_isr FROM clientes_y_proveedores WHERE idf_empresa = ? AND nit = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: tramo_isr_de_la_base
+SELECT importe_fijo, porcentaje, desde
+  FROM tramos_isr
+ WHERE idf_empresa = ? AND aplica_a = ? AND desde < ? AND (hasta IS NULL OR hasta >= ?)
+ ORDER BY desde DESC
+  ROWS 1;
+
+-- statement: conteo_de_nit
+SELECT COUNT(*) FROM clientes_y_proveedores WHERE idf_empresa = ? AND nit = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: nombre_de_nit
+SELECT razon_social FROM clientes_y_proveedores WHERE idf_empresa = ? AND nit = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: pais_de_empresa
+SELECT pais FROM empresas WHERE id_empresa = ?;
+
+-- statement: tasa_iva_del_periodo
+SELECT tasa_iva FROM periodos_mensuales WHERE id_periodo_mensual = ?;
+
+-- statement: ultimo_numero_de_tipo_y_serie
+SELECT MAX(CASE WHEN numero SIMILAR TO '[0-9]{1,18}' THEN CAST(numero AS BIGINT) END)
+  FROM documentos_contables
+ WHERE idf_documento = ? AND serie IS NOT DISTINCT FROM CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: nombre_de_periodo
+SELECT nombre FROM periodos_mensuales WHERE id_periodo_mensual = ?;
+
+-- statement: nivel_de_acceso_de_usuario
+SELECT nivel_de_acceso FROM usuarios_empresas WHERE idf_empresa = ? AND idf_usuario = ?;
+
+-- statement: aplicaciones_al_documento
+SELECT COUNT(*), MIN(COALESCE(d.serie || '-', '') || COALESCE(d.numero, ''))
+  FROM aplicaciones a
+  JOIN documentos_contables d ON d.id_documento_contable = a.idf_documento_aplicacion
+ WHERE a.idf_documento_aplicado = ?;
+
+-- statement: conteo_de_documentos_por_serie_y_numero
+SELECT COUNT(*)
+  FROM documentos_contables d
+  JOIN periodos_mensuales p ON p.id_periodo_mensual = d.idf_periodo_mensual
+ WHERE p.idf_empresa = ? AND d.serie IS NOT DISTINCT FROM CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
+   AND d.numero = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: nit_de_empresa
+SELECT nit FROM empresas WHERE id_empresa = ?;
+
+-- statement: estado_abierto_de_periodo
+SELECT abierto FROM periodos_mensuales WHERE idf_empresa = ? AND id_periodo_mensual = ?;
+
+-- statement: nombre_de_empresa
+SELECT nombre FROM empresas WHERE id_empresa = ?;
+
+-- statement: informacion_de_la_conexion
+SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION'),
+       RDB$GET_CONTEXT('SYSTEM', 'DB_NAME'),
+       RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL'),
+       RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS')
+  FROM RDB$DATABASE;
