@@ -1,0 +1,151 @@
+#include "runtime/db/fb_transaction.h"
+
+#include "runtime/db/fb_error.h"
+#include "runtime/db/statement.h"
+
+namespace tq5::db {
+
+namespace {
+
+// Enough for every DataWindow and catalogue statement of the host; a program that
+// prepares more (generated SQL) starts over rather than growing without bound.
+constexpr size_t kMaxCachedStatements = 512;
+
+}  // namespace
+
+FbTransaction::FbTransaction(std::unique_ptr<Session> session) : session_(std::move(session)) {}
+
+std::unique_ptr<FbTransaction> FbTransaction::connect(const ConnectionSettings& settings) {
+  return std::make_unique<FbTransaction>(Session::attach(settings));
+}
+
+FbTransaction::~FbTransaction() {
+  cache_.clear();
+  if (tra_) {
+    LocalStatus st;
+    tra_->rollback(&st);
+    if (failed(st)) tra_->release();
+    tra_ = nullptr;
+  }
+}
+
+int FbTransaction::set_result(int code, std::string text, int64_t rows) {
+  SQLCode = code;
+  SQLErrText = std::move(text);
+  SQLNRows = rows;
+  if (logging_ && !log_.empty()) log_.back().sqlcode = code;
+  return code;
+}
+
+void FbTransaction::record(std::string_view name, std::string_view sql, std::span<const Value> params) {
+  if (!logging_) return;
+  log_.push_back(LoggedStatement{std::string(name), std::string(sql), {params.begin(), params.end()}, 0});
+}
+
+bool FbTransaction::begin() {
+  if (tra_) return true;
+  LocalStatus st;
+  Firebird::IXpbBuilder* tpb = util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
+  tpb->insertTag(&st, isc_tpb_write);
+  tpb->insertTag(&st, isc_tpb_read_committed);
+  tpb->insertTag(&st, isc_tpb_rec_version);
+  tpb->insertTag(&st, isc_tpb_wait);
+  if (!failed(st)) {
+    tra_ = session_->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+  }
+  tpb->dispose();
+  if (failed(st)) {
+    tra_ = nullptr;
+    const SqlError e = translate(st);
+    set_result(e.code, e.text, 0);
+    return false;
+  }
+  return true;
+}
+
+int FbTransaction::execute(std::string_view sql, std::span<const Value> params, const RowSink& sink) {
+  return run_sql({}, sql, params, sink);
+}
+
+int FbTransaction::run_sql(std::string_view name, std::string_view sql, std::span<const Value> params,
+                           const RowSink& sink) {
+  record(name, sql, params);
+  if (!begin()) return SQLCode;
+  if (statement_fault_.countdown > 0 && --statement_fault_.countdown == 0) {
+    return set_result(statement_fault_.code, statement_fault_.text, 0);
+  }
+  auto it = cache_.find(sql);
+  if (it == cache_.end()) {
+    SqlError error;
+    std::unique_ptr<Statement> stmt = Statement::prepare(session_->attachment(), tra_, sql, error);
+    if (!stmt) return set_result(error.code, error.text, 0);
+    // Ending the unit of work through SQL text goes through COMMIT/ROLLBACK, so that
+    // the handle this object keeps stays right.
+    if (stmt->type() == isc_info_sql_stmt_commit) return COMMIT();
+    if (stmt->type() == isc_info_sql_stmt_rollback) return ROLLBACK();
+    if (cache_.size() >= kMaxCachedStatements) cache_.clear();
+    it = cache_.emplace(std::string(sql), std::move(stmt)).first;
+  }
+  SqlError error;
+  int64_t rows = 0;
+  const int code = it->second->run(session_->attachment(), tra_, params, sink, rows, error);
+  if (code < 0) return set_result(code, error.text, 0);
+  return set_result(code, {}, rows);
+}
+
+int FbTransaction::run(std::string_view statement_name, std::span<const Value> inputs,
+                       std::vector<Value>* outputs) {
+  const std::string* sql = catalogue_ ? catalogue_->find(statement_name) : nullptr;
+  if (!sql) {
+    record(statement_name, {}, inputs);
+    return set_result(-1, "unknown SQL statement: " + std::string(statement_name), 0);
+  }
+  RowSink first_row;
+  if (outputs) {
+    first_row = [outputs](SqlRow row) {
+      outputs->assign(row.begin(), row.end());
+      return false;
+    };
+  }
+  return run_sql(statement_name, *sql, inputs, first_row);
+}
+
+int FbTransaction::finish(bool commit) {
+  record({}, commit ? "COMMIT" : "ROLLBACK", {});
+  if (commit && commit_fault_.countdown > 0) {
+    commit_fault_.countdown = 0;
+    return set_result(commit_fault_.code, commit_fault_.text, 0);
+  }
+  if (!tra_) return set_result(0, {}, 0);
+  LocalStatus st;
+  if (commit) {
+    tra_->commit(&st);
+  } else {
+    tra_->rollback(&st);
+  }
+  if (failed(st)) {
+    // Firebird keeps a transaction whose commit failed: the caller may still roll back.
+    const SqlError e = translate(st);
+    return set_result(e.code, e.text, 0);
+  }
+  tra_ = nullptr;
+  return set_result(0, {}, 0);
+}
+
+int FbTransaction::COMMIT() { return finish(true); }
+int FbTransaction::ROLLBACK() { return finish(false); }
+
+void FbTransaction::fail_statement(int nth, std::string text, int code) {
+  statement_fault_ = Fault{nth > 0 ? nth : 0, std::move(text), code};
+}
+
+void FbTransaction::fail_next_commit(std::string text, int code) {
+  commit_fault_ = Fault{1, std::move(text), code};
+}
+
+void FbTransaction::clear_faults() {
+  statement_fault_ = Fault{};
+  commit_fault_ = Fault{};
+}
+
+}  // namespace tq5::db

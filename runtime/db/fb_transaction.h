@@ -1,0 +1,104 @@
+// The transaction over Firebird: the Transaction of common/transaction.h on one
+// attachment, with its prepared statements cached by SQL text, the host's SQL
+// catalogue for named statements, and (for tests) a fault injector and a statement log.
+//
+// One unit of work: the first statement starts a Firebird transaction (read
+// committed, record versions, wait on locks); COMMIT or ROLLBACK ends it. A failing
+// statement changes nothing (Firebird undoes it alone) and leaves the unit open.
+// A select that finds no row gives SQLCode 100; a writing statement gives 0 whatever
+// the number of rows it touched (SQLNRows tells). "COMMIT"/"ROLLBACK" sent as SQL text
+// act as COMMIT()/ROLLBACK().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/transaction.h"
+#include "runtime/db/session.h"
+#include "runtime/db/sql_catalogue.h"
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace tq5::db {
+
+class Statement;
+
+// The SQLErrText of an injected failure unless the test gives its own.
+inline constexpr std::string_view kInjectedFailureText = "injected failure";
+
+// One entry of the statement log.
+struct LoggedStatement {
+  std::string name;           // the catalogue name for run(); "" for execute()
+  std::string sql;            // the SQL text, or "COMMIT" / "ROLLBACK"
+  std::vector<Value> params;  // the bound values
+  int sqlcode = 0;            // the outcome
+};
+
+class FbTransaction final : public Transaction {
+ public:
+  explicit FbTransaction(std::unique_ptr<Session> session);
+  // Attaches with the settings. Throws DbError when the database cannot be opened.
+  static std::unique_ptr<FbTransaction> connect(const ConnectionSettings& settings);
+  // Rolls back a unit of work left open, then detaches.
+  ~FbTransaction() override;
+
+  int execute(std::string_view sql, std::span<const Value> params, const RowSink& sink) override;
+  int run(std::string_view statement_name, std::span<const Value> inputs,
+          std::vector<Value>* outputs = nullptr) override;
+  int COMMIT() override;
+  int ROLLBACK() override;
+
+  // The catalogue that run() looks names up in (shared, read only). Without one, every
+  // name is unknown.
+  void set_catalogue(std::shared_ptr<const SqlCatalogue> catalogue) { catalogue_ = std::move(catalogue); }
+
+  bool in_unit_of_work() const { return tra_ != nullptr; }
+  Session& session() { return *session_; }
+  size_t cached_statements() const { return cache_.size(); }
+
+  // Fault injection. The `nth` statement from now (1 = the next one) fails without
+  // reaching the database, with SQLCode `code` and SQLErrText `text`.
+  void fail_statement(int nth, std::string text = std::string(kInjectedFailureText), int code = -1);
+  // The next COMMIT fails the same way and leaves the unit of work open.
+  void fail_next_commit(std::string text = std::string(kInjectedFailureText), int code = -1);
+  void clear_faults();
+
+  // The statement log (off until enabled): every statement, COMMIT and ROLLBACK, in order.
+  void set_logging(bool on) { logging_ = on; }
+  const std::vector<LoggedStatement>& log() const { return log_; }
+  void clear_log() { log_.clear(); }
+
+ private:
+  struct Fault {
+    int countdown = 0;  // 0: none
+    std::string text;
+    int code = -1;
+  };
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
+  int run_sql(std::string_view name, std::string_view sql, std::span<const Value> params, const RowSink& sink);
+  bool begin();
+  int finish(bool commit);
+  int set_result(int code, std::string text, int64_t rows);
+  void record(std::string_view name, std::string_view sql, std::span<const Value> params);
+
+  std::unique_ptr<Session> session_;
+  Firebird::ITransaction* tra_ = nullptr;
+  std::unordered_map<std::string, std::unique_ptr<Statement>, StringHash, std::equal_to<>> cache_;
+  std::shared_ptr<const SqlCatalogue> catalogue_;
+  Fault statement_fault_;
+  Fault commit_fault_;
+  bool logging_ = false;
+  std::vector<LoggedStatement> log_;
+};
+
+}  // namespace tq5::db
