@@ -23,6 +23,13 @@ Value DataWindowEngine::Impl::item(int64_t row, int column) const {
   return rows[static_cast<size_t>(row - 1)].items[static_cast<size_t>(column)];
 }
 
+const Value* DataWindowEngine::Impl::item_ptr(int64_t row, int column) const {
+  if (column >= ncols()) return nullptr;  // computed: evaluated, not stored
+  const auto& rows = *ctx_rows;
+  if (row < 1 || row > static_cast<int64_t>(rows.size())) return nullptr;
+  return &rows[static_cast<size_t>(row - 1)].items[static_cast<size_t>(column)];
+}
+
 int64_t DataWindowEngine::Impl::row_count() const { return static_cast<int64_t>(ctx_rows->size()); }
 
 bool DataWindowEngine::Impl::is_row_new(int64_t row) const {

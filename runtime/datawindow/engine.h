@@ -76,6 +76,7 @@ struct DataWindowEngine::Impl : expr::RowContext {
   int column_index(std::string_view name) const override;
   ValueType column_type(int column) const override;
   Value item(int64_t row, int column) const override;
+  const Value* item_ptr(int64_t row, int column) const override;
   int64_t row_count() const override;
   int64_t current_row() const override { return cur_row; }
   bool is_row_new(int64_t row) const override;

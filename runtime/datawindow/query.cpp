@@ -96,7 +96,9 @@ void DataWindowEngine::Impl::apply_filter(bool follow_current) {
   auto& filt = store->buffer(DWBuffer::Filter);
   double cur_ord = cur_row >= 1 && cur_row <= nrows() ? prim[static_cast<size_t>(cur_row - 1)].ord : -1;
   std::vector<Row> keep, out, back;
-  keep.reserve(prim.size());
+  keep.reserve(prim.size() + filt.size());
+  out.reserve(prim.size() + filt.size());
+  back.reserve(filt.size());
   auto saved = ctx_rows;
   ctx_rows = &prim;
   for (int64_t r = 1; r <= static_cast<int64_t>(prim.size()); ++r) {

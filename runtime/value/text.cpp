@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/builtins.h"
+#include "runtime/value/text_case.h"
 
 namespace tq5 {
 
@@ -13,11 +14,6 @@ namespace {
 
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-bool ascii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
-}
 
 // Byte offset of character `n` (0-based); s.size() when n is at or past the end.
 size_t offset_of(std::string_view s, int64_t n) {
@@ -74,25 +70,11 @@ size_t utf8_length(std::string_view s) {
   return n;
 }
 
-std::string utf8_upper(std::string_view s) {
-  if (ascii(s)) {
-    std::string out(s);
-    for (char& c : out)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-  }
-  return icu_case(s, ucasemap_utf8ToUpper);
-}
+std::string icu_upper(std::string_view s) { return icu_case(s, ucasemap_utf8ToUpper); }
+std::string icu_lower(std::string_view s) { return icu_case(s, ucasemap_utf8ToLower); }
 
-std::string utf8_lower(std::string_view s) {
-  if (ascii(s)) {
-    std::string out(s);
-    for (char& c : out)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-  }
-  return icu_case(s, ucasemap_utf8ToLower);
-}
+std::string utf8_upper(std::string_view s) { return upper_text(s); }
+std::string utf8_lower(std::string_view s) { return lower_text(s); }
 
 Value Len(const Value& s) {
   if (s.is_null()) return null_long();

@@ -1,0 +1,192 @@
+// The compiled form of an expression: a small tree of nodes with column indexes and
+// constant patterns resolved at compile time. Evaluation reads items through the
+// RowContext and does no name lookup or parsing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/value.h"
+#include "runtime/expr/expression.h"
+#include "runtime/expr/pattern.h"
+
+namespace tq5::expr {
+
+// One column's item, read at most once per evaluation of a row.
+struct Slot {
+  const Value* p = nullptr;   // null until read
+  std::optional<Value> copy;  // holds the item when the context cannot share it
+};
+
+struct Ctx {
+  const RowContext& rows;
+  int64_t row;
+  Slot* slots = nullptr;  // one per column slot of the program; null inside aggregates
+};
+
+class Node {
+ public:
+  virtual ~Node() = default;
+  virtual Value eval(const Ctx& c) const = 0;
+  // Appends the node's text to `out`. False when the value is null or not a text (the
+  // caller then treats the whole text as null and ignores what was appended).
+  virtual bool append_text(const Ctx& c, std::string& out) const;
+  // The value of a literal, without copying it; null for any other node.
+  virtual const Value* literal() const { return nullptr; }
+  // The value without copying it when it already lives somewhere for the whole
+  // evaluation (a literal, an item); null otherwise (then use eval).
+  virtual const Value* ref(const Ctx&) const { return nullptr; }
+
+  ValueType type = ValueType::Any;
+  bool pure = true;  // reads no row, column or context: can be folded to a literal
+};
+
+using NodePtr = std::unique_ptr<Node>;
+
+class LiteralNode final : public Node {
+ public:
+  explicit LiteralNode(Value v) : value(std::move(v)) { type = value.type(); }
+  Value eval(const Ctx&) const override { return value; }
+  bool append_text(const Ctx& c, std::string& out) const override;
+  const Value* literal() const override { return &value; }
+  const Value* ref(const Ctx&) const override { return &value; }
+  Value value;
+};
+
+class ColumnNode final : public Node {
+ public:
+  ColumnNode(int col, int slot_index, ValueType t) : column(col), slot(slot_index) {
+    type = t;
+    pure = false;
+  }
+  Value eval(const Ctx& c) const override;
+  bool append_text(const Ctx& c, std::string& out) const override;
+  const Value* ref(const Ctx& c) const override;
+  int column;
+  int slot;  // index in Ctx::slots, shared by every node of the same column
+};
+
+enum class Op { Add, Sub, Mul, Div, Neg, Not, Eq, Ne, Lt, Le, Gt, Ge, And, Or };
+
+class UnaryNode final : public Node {
+ public:
+  UnaryNode(Op o, NodePtr a) : op(o), arg(std::move(a)) { pure = arg->pure; }
+  Value eval(const Ctx& c) const override;
+  Op op;
+  NodePtr arg;
+};
+
+class BinaryNode final : public Node {
+ public:
+  BinaryNode(Op o, NodePtr l, NodePtr r) : op(o), left(std::move(l)), right(std::move(r)) {
+    pure = left->pure && right->pure;
+  }
+  Value eval(const Ctx& c) const override;
+  bool append_text(const Ctx& c, std::string& out) const override;
+  Op op;
+  NodePtr left, right;
+};
+
+class InNode final : public Node {
+ public:
+  Value eval(const Ctx& c) const override;
+  NodePtr subject;
+  std::vector<NodePtr> list;
+  bool negated = false;
+};
+
+class IfNode final : public Node {
+ public:
+  Value eval(const Ctx& c) const override;
+  bool append_text(const Ctx& c, std::string& out) const override;
+  NodePtr cond, then_, else_;
+};
+
+class IsNullNode final : public Node {
+ public:
+  explicit IsNullNode(NodePtr a) : arg(std::move(a)) {
+    type = ValueType::Boolean;
+    pure = arg->pure;
+  }
+  Value eval(const Ctx& c) const override {
+    const Value* p = arg->ref(c);
+    return Value(p ? p->is_null() : arg->eval(c).is_null());
+  }
+  NodePtr arg;
+};
+
+class MatchNode final : public Node {
+ public:
+  Value eval(const Ctx& c) const override;
+  NodePtr subject, pattern;
+  // A constant pattern, compiled once: `fixed` holds it when valid; `fixed_state`
+  // tells a constant null (always null) or an invalid one (never matches).
+  enum class Fixed { No, Valid, Null, Invalid } fixed_state = Fixed::No;
+  std::optional<Pattern> fixed;
+};
+
+// Upper, Lower and the like: a text-to-text mapping that can append in place.
+class TextMapNode final : public Node {
+ public:
+  using Fn = void (*)(std::string_view, std::string& out);  // appends the mapped text
+  TextMapNode(Fn f, NodePtr a) : fn(f), arg(std::move(a)) {
+    type = ValueType::String;
+    pure = arg->pure;
+  }
+  Value eval(const Ctx& c) const override;
+  bool append_text(const Ctx& c, std::string& out) const override;
+  Fn fn;
+  NodePtr arg;
+};
+
+// Any other function of plain values.
+class CallNode final : public Node {
+ public:
+  static constexpr size_t kMaxArgs = 4;
+  using Fn = Value (*)(const Value* args, size_t n);
+  Value eval(const Ctx& c) const override;
+  Fn fn = nullptr;
+  std::vector<NodePtr> args;
+};
+
+enum class RowFn { GetRow, CurrentRow, RowCount, IsRowNew, IsRowModified };
+
+class RowFnNode final : public Node {
+ public:
+  explicit RowFnNode(RowFn f) : fn(f) {
+    pure = false;
+    type = (f == RowFn::IsRowNew || f == RowFn::IsRowModified) ? ValueType::Boolean : ValueType::Long;
+  }
+  Value eval(const Ctx& c) const override;
+  RowFn fn;
+};
+
+enum class Agg { Sum, Count, Max, Min, Avg };
+
+// An aggregate over every row 1..row_count() of the context, recomputed per call.
+class AggregateNode final : public Node {
+ public:
+  AggregateNode(Agg k, NodePtr a) : kind(k), arg(std::move(a)) { pure = false; }
+  Value eval(const Ctx& c) const override;
+  Agg kind;
+  NodePtr arg;
+};
+
+// Reusable text buffers for one evaluation, taken and given back in stack order so
+// that nested uses (and a RowContext that evaluates another Program) never share one.
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::string& str() { return *s_; }
+
+ private:
+  std::string* s_;
+};
+
+}  // namespace tq5::expr
