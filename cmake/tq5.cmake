@@ -20,3 +20,21 @@ function(tq5_module name dir)
     gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TQ5_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
 endfunction()
+
+# tq5_deliverable(NAME DIR): a window-class library (shared) from DIR's sources, and
+# NAME_test from DIR's *_test.cpp files. The library sees the runtime and the host
+# only through common/ headers and links nothing but them.
+function(tq5_deliverable name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "_test\\.cpp$")
+  add_library(${name} SHARED ${srcs})
+  target_link_libraries(${name} PRIVATE tq5host tq5rt)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  if(tests)
+    add_executable(${name}_test ${tests})
+    target_link_libraries(${name}_test PRIVATE ${name} tq5host tq5rt GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "TQ5_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  endif()
+endfunction()
