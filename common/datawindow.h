@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/object.h"
 #include "common/transaction.h"
 #include "common/value.h"
 
@@ -245,12 +246,32 @@ class DataWindowEngine {
   std::unique_ptr<Impl> d_;
 };
 
+class DataWindowChild;
+class DataWindowEventBridge;
+
 // A DataWindow engine without a window: rows, Retrieve, Update, ImportString, a
-// current row. (The edit calls exist but no control ever drives them.)
-class DataStore : public DataWindowEngine {
+// current row. (The edit calls exist but no control ever drives them.) A runtime
+// object: scripts create and destroy it through common/datawindow_control.h
+// (CreateDataStore, Destroy) and pass it by reference. Its own boxes (the database
+// error report) go through MessageBox.
+class DataStore : public PowerObject, public DataWindowEngine {
+  TQ5_CLASS(DataStore, PowerObject)
+
  public:
-  DataStore() = default;
-  explicit DataStore(std::string_view dataobject) : DataWindowEngine(dataobject) {}
+  DataStore();
+  explicit DataStore(std::string_view dataobject);
+  ~DataStore() override;
+
+  using DataWindowEngine::DataObject;
+  // Switches the definition and drops every row. An unknown or invalid definition is
+  // a RuntimeError.
+  void DataObject(std::string_view name);
+  using DataWindowEngine::GetChild;
+  // 1 with `child` set, or -1 with `child` empty (the column has no drop-down).
+  int GetChild(std::string_view column, DataWindowChild& child);
+
+ private:
+  std::unique_ptr<DataWindowEventBridge> bridge_;
 };
 
 }  // namespace tq5

@@ -2,6 +2,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "common/datawindow_control.h"
 #include "runtime/core/internal.h"
 
 namespace tq5::user {
@@ -104,7 +105,13 @@ void type_text(SingleLineEdit& edit, std::string_view text) {
 }
 
 void click(Control& c) {
-  dispatch_guarded(c.path() + ".clicked", [&] { c.user_click(); });
+  dispatch_guarded(c.path() + ".clicked", [&] {
+    // Acting on another control takes the focused DataWindow's pending edit first; a
+    // refused edit keeps the focus there and the click does not happen.
+    auto* focused = dynamic_cast<DataWindowInput*>(GetFocus());
+    if (focused && GetFocus() != &c && focused->user_leave() != 1) return;
+    c.user_click();
+  });
 }
 
 void double_click(Control& c) {
@@ -127,6 +134,62 @@ void tick(Window& w, int n) {
     if (!t || t->is_closed()) return;
     dispatch_guarded(t->path() + ".timer", [&] { t->TriggerEvent("timer"); });
   }
+}
+
+namespace {
+
+DataWindowInput& input_of(Control& c) {
+  auto* in = dynamic_cast<DataWindowInput*>(&c);
+  if (!in) throw std::runtime_error(c.path() + " is not a DataWindow control");
+  return *in;
+}
+
+int dw_action(Control& c, const char* event, const std::function<int(DataWindowInput&)>& fn) {
+  DataWindowInput& in = input_of(c);
+  int result = 0;
+  dispatch_guarded(c.path() + "." + event, [&] { result = fn(in); });
+  return result;
+}
+
+}  // namespace
+
+int focus_cell(Control& dw, int64_t row, std::string_view column) {
+  return dw_action(dw, "(celda)", [&](DataWindowInput& in) { return in.user_focus_cell(row, column); });
+}
+int type_in_cell(Control& dw, std::string_view text) {
+  return dw_action(dw, "(texto)", [&](DataWindowInput& in) { return in.user_type(text); });
+}
+int click(Control& dw, int64_t row, std::string_view dwo) {
+  return dw_action(dw, "clicked", [&](DataWindowInput& in) {
+    return in.user_click_object(DataWindowInput::Click::Single, row, dwo);
+  });
+}
+int double_click(Control& dw, int64_t row, std::string_view dwo) {
+  return dw_action(dw, "doubleclicked", [&](DataWindowInput& in) {
+    return in.user_click_object(DataWindowInput::Click::Double, row, dwo);
+  });
+}
+int right_click(Control& dw, int64_t row, std::string_view dwo) {
+  return dw_action(dw, "rbuttondown", [&](DataWindowInput& in) {
+    return in.user_click_object(DataWindowInput::Click::Right, row, dwo);
+  });
+}
+int press_button(Control& dw, int64_t row, std::string_view button) {
+  return dw_action(dw, "buttonclicked", [&](DataWindowInput& in) { return in.user_press_button(row, button); });
+}
+void point_at(Control& dw, int x, int y) { input_of(dw).user_pointer(x, y); }
+
+Action focus_cell(std::string dw, int64_t row, std::string column) {
+  return [=](Window& w) { focus_cell(control_of<Control>(w, dw), row, column); };
+}
+Action type_in_cell(std::string dw, std::string text) {
+  return [=](Window& w) { type_in_cell(control_of<Control>(w, dw), text); };
+}
+Action click(std::string dw, int64_t row, std::string dwo) {
+  return [=](Window& w) { click(control_of<Control>(w, dw), row, dwo); };
+}
+Action double_click(std::string dw, int64_t row, std::string dwo) {
+  return [=](Window& w) { double_click(control_of<Control>(w, dw), row, dwo); };
 }
 
 void answer_message_box(int button) { script::answer_message_box(button); }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/controls.h"
@@ -155,6 +156,32 @@ void double_click(Window& w, int x = 0, int y = 0);
 void resize(Window& w, int width, int height);
 // Delivers `n` ticks of the window's timer now, whatever the clock says.
 void tick(Window& w, int n = 1);
+
+// --- DataWindow controls. Each runs as a dispatched event (a runtime error is
+// recorded); `dw` must be a DataWindow control (else std::runtime_error). Keys go
+// through press_key / press (the key event, then default processing).
+
+// Focus on the control, then on the cell (the pending edit accepted first); 1, or -1
+// when the edit was refused or the cell does not exist.
+int focus_cell(Control& dw, int64_t row, std::string_view column);
+// Types `text` over the current cell: the edit text, a pending edit until Tab, Enter,
+// a click elsewhere or AcceptText commits it. -1 when there is no current cell or it
+// is protected.
+int type_in_cell(Control& dw, std::string_view text);
+// Click, double-click (clicked first) and right-click on object `dwo` of `row` (row 0
+// for header objects and empty space; dwo "" is empty space). Return the event's result.
+int click(Control& dw, int64_t row, std::string_view dwo);
+int double_click(Control& dw, int64_t row, std::string_view dwo);
+int right_click(Control& dw, int64_t row, std::string_view dwo);
+// Presses button object `button` of `row`: buttonclicked(row, 0, button).
+int press_button(Control& dw, int64_t row, std::string_view button);
+// Where the pointer is over the control (PointerX/PointerY and the clicks' xpos/ypos).
+void point_at(Control& dw, int x, int y);
+
+Action focus_cell(std::string dw, int64_t row, std::string column);
+Action type_in_cell(std::string dw, std::string text);
+Action click(std::string dw, int64_t row, std::string dwo);
+Action double_click(std::string dw, int64_t row, std::string dwo);
 
 // Forwarders to the services' script.
 void answer_message_box(int button);
