@@ -48,7 +48,7 @@ const FreshDatabase& journal() {
 }
 
 // Plain loop over Firebird's API: one output buffer, columns read in place.
-void BM_RetrievePlainLoop(benchmark::State& state) {
+void BM_FetchNarrowTable(benchmark::State& state) {
   const auto session = Session::attach(journal().settings());
   Firebird::IAttachment* att = session->attachment();
   LocalStatus st;
@@ -101,7 +101,7 @@ void BM_RetrievePlainLoop(benchmark::State& state) {
   stmt->free(&st);
   tra->commit(&st);
 }
-BENCHMARK(BM_RetrievePlainLoop)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchNarrowTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same select through the transaction, every column converted to a Value.
 void BM_TransactionExecute(benchmark::State& state) {

@@ -1,0 +1,236 @@
+// Storage benchmarks of the accounting document's lists over an embedded database made
+// from the host schema: retrieving the journal lines of a large document into a
+// DataStore, and saving a new document (the Updates and the COMMIT).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/datawindow.h"
+#include "runtime/datawindow/definition.h"
+#include "runtime/db/fb_error.h"
+#include "runtime/db/fresh_database.h"
+#include "runtime/db/session.h"
+
+namespace {
+
+using namespace tq5;
+using namespace tq5::db;
+
+// The repository: TQ5_SOURCE_DIR from the environment, else from the build, else the
+// folder above this file's.
+std::filesystem::path source_dir() {
+  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
+#ifdef TQ5_SOURCE_DIR
+  return TQ5_SOURCE_DIR;
+#else
+  return std::filesystem::path(__FILE__).parent_path().parent_path();
+#endif
+}
+
+void register_definitions() {
+  static const bool done = [] {
+    dw::DefinitionRegistry::global().add_folder((source_dir() / "host" / "definitions").string());
+    return true;
+  }();
+  (void)done;
+}
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A company, a period, a type, three accounts and one document "DOC-BIG" with 100,000
+// journal lines.
+const char* const kFixture = R"sql(
+INSERT INTO monedas (id_moneda, nombre) VALUES ('GTQ', 'Quetzal');
+INSERT INTO empresas (id_empresa, nombre, idf_moneda_local) VALUES ('EMP-B', 'Empresa', 'GTQ');
+INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano_fiscal) VALUES ('PA-B', 'EMP-B', 2031);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, fecha_inicial)
+  VALUES ('PM-B', 'EMP-B', 'PA-B', 1, '2031-01-01');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, nombre) VALUES ('TD-B', 'EMP-B', 'Partida');
+INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta) VALUES ('CC-0', 'EMP-B', '1101001');
+INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta) VALUES ('CC-1', 'EMP-B', '1102001');
+INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta) VALUES ('CC-2', 'EMP-B', '4101001');
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, descripcion)
+  VALUES ('DOC-BIG', 'TD-B', 'PM-B', '2031-01-15', 'Partida grande');
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE i INTEGER = 0;
+  DECLARE m NUMERIC(18,4);
+BEGIN
+  WHILE (i < 100000) DO
+  BEGIN
+    m = MOD(:i * 37, 100000) / 100.0000;
+    INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable,
+        descripcion, debe, haber, cantidad, marca_de_tiempo)
+      VALUES ('L' || LPAD(:i, 10, '0'), 'DOC-BIG', IIF(MOD(:i, 3) = 0, '1101001', IIF(MOD(:i, 3) = 1, '1102001', '4101001')),
+        'CC-' || MOD(:i, 3), 'Pago de factura ' || :i || ' según contrato',
+        IIF(MOD(:i, 2) = 0, :m, NULL), IIF(MOD(:i, 2) = 1, :m, NULL), IIF(MOD(:i, 2) = 0, :m, -:m),
+        '3101151430251.123');
+    i = i + 1;
+  END
+END^
+SET TERM ; ^
+)sql";
+
+const FreshDatabase& ledger() {
+  static const FreshDatabase db =
+      fresh_database_from_text({read_file(source_dir() / "host" / "sql" / "schema.sql"), kFixture});
+  return db;
+}
+
+// A DataStore Retrieve of every journal line of one document through the lines
+// definition (the select, the conversion of each column, the row buffers).
+void BM_RetrieveJournalLines(benchmark::State& state) {
+  register_definitions();
+  const auto tr = ledger().connect();
+  DataStore lines("d_detalles_de_diario");
+  if (lines.SetTransObject(tr.get()) != 1 || lines.DataObject().empty()) {
+    state.SkipWithError(("no lines definition: " + lines.last_error()).c_str());
+    return;
+  }
+  const int64_t want = state.range(0);
+  for (auto _ : state) {
+    const int64_t rows = lines.Retrieve("DOC-BIG");
+    if (rows != want) {
+      state.SkipWithError(("retrieved " + std::to_string(rows) + " rows: " + lines.last_error()).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(lines.GetItem(rows, "cantidad"));
+  }
+  state.SetItemsProcessed(state.iterations() * want);
+  tr->COMMIT();
+}
+BENCHMARK(BM_RetrieveJournalLines)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same select as the lines definition's, read by a plain loop over Firebird's API
+// (one output buffer, text lengths and amounts read in place): the database's share
+// of BM_RetrieveJournalLines.
+void BM_RetrievePlainLoop(benchmark::State& state) {
+  register_definitions();
+  std::string error;
+  const auto def = dw::DefinitionRegistry::global().find("d_detalles_de_diario", &error);
+  if (!def) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const auto session = Session::attach(ledger().settings());
+  Firebird::IAttachment* att = session->attachment();
+  LocalStatus st;
+  Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+  Firebird::IStatement* stmt =
+      att->prepare(&st, tra, 0, def->sql->c_str(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+  throw_if_failed(st, "bench prepare");
+  Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
+  Firebird::IMessageMetadata* out = stmt->getOutputMetadata(&st);
+  throw_if_failed(st, "bench metadata");
+  // The argument goes in as a VARCHAR of the input message.
+  std::vector<unsigned char> in_buf(in->getMessageLength(&st));
+  const std::string doc = "DOC-BIG";
+  const uint16_t len = static_cast<uint16_t>(doc.size());
+  std::memcpy(in_buf.data() + in->getOffset(&st, 0), &len, 2);
+  std::memcpy(in_buf.data() + in->getOffset(&st, 0) + 2, doc.data(), doc.size());
+  const int16_t not_null = 0;
+  std::memcpy(in_buf.data() + in->getNullOffset(&st, 0), &not_null, sizeof not_null);
+  std::vector<unsigned char> out_buf(out->getMessageLength(&st));
+  const unsigned n = out->getCount(&st);
+  std::vector<unsigned> off(n), null_off(n), type(n);
+  for (unsigned i = 0; i < n; ++i) {
+    off[i] = out->getOffset(&st, i);
+    null_off[i] = out->getNullOffset(&st, i);
+    type[i] = out->getType(&st, i) & ~1u;
+  }
+  for (auto _ : state) {
+    Firebird::IResultSet* rs = stmt->openCursor(&st, tra, in, in_buf.data(), out, 0);
+    int64_t rows = 0, units = 0;
+    size_t text = 0;
+    while (rs->fetchNext(&st, out_buf.data()) == Firebird::IStatus::RESULT_OK) {
+      ++rows;
+      const unsigned char* b = out_buf.data();
+      for (unsigned i = 0; i < n; ++i) {
+        int16_t null;
+        std::memcpy(&null, b + null_off[i], 2);
+        if (null) continue;
+        if (type[i] == SQL_VARYING) {
+          uint16_t l;
+          std::memcpy(&l, b + off[i], 2);
+          text += l;
+        } else if (type[i] == SQL_INT64) {
+          int64_t v;
+          std::memcpy(&v, b + off[i], 8);
+          units += v;
+        }
+      }
+    }
+    rs->close(&st);
+    throw_if_failed(st, "bench fetch");
+    if (rows != state.range(0)) state.SkipWithError("wrong row count");
+    benchmark::DoNotOptimize(units);
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  in->release();
+  out->release();
+  stmt->free(&st);
+  tra->commit(&st);
+}
+BENCHMARK(BM_RetrievePlainLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Saving a new document of N journal lines: the header, lines and both application
+// lists' Updates and the COMMIT. Filling the rows is outside the measurement.
+void BM_SaveDocument(benchmark::State& state) {
+  register_definitions();
+  const auto db = fresh_database_from_text({read_file(source_dir() / "host" / "sql" / "schema.sql"),
+                                           std::string(kFixture).substr(0, std::string(kFixture).find("SET TERM"))});
+  const auto tr = db.connect();
+  const int64_t n = state.range(0);
+  int64_t document = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    DataStore header("d_documentos_contables_encabezado"), lines("d_detalles_de_diario"),
+        list1("d_aplicaciones"), list2("d_aplicaciones");
+    DataStore* stores[] = {&header, &lines, &list1, &list2};
+    for (DataStore* ds : stores) ds->SetTransObject(tr.get());
+    char id[32];
+    std::snprintf(id, sizeof id, "DOC-%08lld", static_cast<long long>(++document));
+    header.InsertRow(0);
+    header.SetItem(1, "id_documento_contable", id);
+    header.SetItem(1, "idf_documento", "TD-B");
+    header.SetItem(1, "idf_periodo_mensual", "PM-B");
+    header.SetItem(1, "descripcion", "Partida de prueba");
+    for (int64_t i = 0; i < n; ++i) {
+      const int64_t r = lines.InsertRow(0);
+      const Value amount(Decimal::from_parts(1000 + i * 37, 2));
+      lines.SetItem(r, "id_detalle_de_diario", std::string(id) + "-" + std::to_string(1000000 + i));
+      lines.SetItem(r, "idf_documento_contable", id);
+      lines.SetItem(r, "cuenta", i % 2 ? "4101001" : "1101001");
+      lines.SetItem(r, "cuenta_contable", i % 2 ? "CC-2" : "CC-0");
+      lines.SetItem(r, "descripcion", "Línea de la partida");
+      lines.SetItem(r, i % 2 ? "haber" : "debe", amount);
+      lines.SetItem(r, "cantidad", i % 2 ? -amount : amount);
+      lines.SetItem(r, "marca_de_tiempo", "3101151430251.123");
+    }
+    state.ResumeTiming();
+
+    bool ok = true;
+    for (DataStore* ds : stores) ok = ok && ds->Update(false, false) == 1;
+    ok = ok && tr->COMMIT() == 0;
+    if (!ok) {
+      state.SkipWithError(("save failed: " + tr->SQLErrText).c_str());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SaveDocument)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
