@@ -1,0 +1,228 @@
+// The tq5 command: creates the demo database, replays a user session against it, and
+// lists the window classes of the two libraries.
+//
+//   tq5 init [--db PATH]
+//   tq5 run SCRIPT [--db PATH] [--lib DIR]
+//   tq5 classes [--lib DIR]
+//
+// Folders: the class libraries are in DIR, or in the lib folder beside the program's
+// bin folder. The host's files (sql/, definitions/) are in $TQ5_SOURCE_DIR/host, else
+// in share/tq5/host beside the bin folder, else in the source tree it was built from.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/host/context.h"
+#include "common/host/windows.h"
+#include "common/registry.h"
+#include "common/services.h"
+#include "host/tq5/interpreter.h"
+#include "runtime/core/scripted_user.h"
+#include "runtime/db/fb_transaction.h"
+#include "runtime/db/session.h"
+#include "runtime/db/sql_script.h"
+
+namespace fs = std::filesystem;
+
+namespace tq5::cmd {
+namespace {
+
+constexpr int kUsage = 2;
+const char* const kLibraries[] = {"libtq5ws01.so", "libtq5win02.so"};
+
+struct Options {
+  std::string command;
+  std::vector<std::string> positional;
+  std::optional<std::string> db;
+  std::optional<std::string> lib;
+};
+
+void usage(std::ostream& err) {
+  err << "usage: tq5 init [--db PATH]\n"
+         "       tq5 run SCRIPT [--db PATH] [--lib DIR]\n"
+         "       tq5 classes [--lib DIR]\n";
+}
+
+std::optional<Options> parse_options(int argc, char** argv, std::ostream& err) {
+  if (argc < 2) return std::nullopt;
+  Options o;
+  o.command = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--db" || a == "--lib") {
+      if (i + 1 >= argc) {
+        err << "tq5: " << a << " needs a value\n";
+        return std::nullopt;
+      }
+      (a == "--db" ? o.db : o.lib) = argv[++i];
+    } else if (a.size() > 1 && a[0] == '-') {
+      err << "tq5: unknown option " << a << "\n";
+      return std::nullopt;
+    } else {
+      o.positional.push_back(a);
+    }
+  }
+  return o;
+}
+
+fs::path program_dir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : exe.parent_path();
+}
+
+fs::path lib_dir(const Options& o) { return o.lib ? fs::path(*o.lib) : program_dir().parent_path() / "lib"; }
+
+fs::path host_dir() {
+  if (const char* src = std::getenv("TQ5_SOURCE_DIR"); src && *src) return fs::path(src) / "host";
+  fs::path shared = program_dir().parent_path() / "share" / "tq5" / "host";
+  if (fs::exists(shared / "sql" / "schema.sql")) return shared;
+  return TQ5_BUILT_HOST_DIR;
+}
+
+fs::path default_db() {
+  if (const char* env = std::getenv("TQ5_DB"); env && *env) return env;
+  return "tq5-demo.fdb";
+}
+
+// Creates the database with the schema and the demo company (${YEAR}: this year).
+// Returns false (with the reason written) when the file exists or creation fails.
+bool create_database(const fs::path& path, std::ostream& err) {
+  if (fs::exists(path)) {
+    err << "tq5: " << path.string() << " already exists; not overwritten\n";
+    return false;
+  }
+  fs::path sql = host_dir() / "sql";
+  try {
+    db::ConnectionSettings settings;
+    settings.database = fs::absolute(path).string();
+    auto session = db::Session::create(settings);
+    db::run_script_file(*session, sql / "schema.sql");
+    db::run_script_file(*session, sql / "demo.sql", {{"YEAR", std::to_string(Today().year)}});
+  } catch (const std::exception& e) {
+    err << "tq5: cannot create " << path.string() << ": " << e.what() << "\n";
+    std::error_code ec;
+    fs::remove(path, ec);
+    return false;
+  }
+  return true;
+}
+
+// Loads both class libraries; false (with the reason written) when one cannot be.
+bool load_libraries(const Options& o, std::ostream& err) {
+  for (const char* name : kLibraries) {
+    std::string why;
+    if (load_class_library((lib_dir(o) / name).string(), &why) < 0) {
+      err << "tq5: cannot load " << (lib_dir(o) / name).string() << ": " << why << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+int cmd_init(const Options& o, std::ostream& out, std::ostream& err) {
+  if (!o.positional.empty()) {
+    usage(err);
+    return kUsage;
+  }
+  fs::path path = o.db ? fs::path(*o.db) : default_db();
+  if (!create_database(path, err)) return 1;
+  out << "created " << path.string() << "\n";
+  return 0;
+}
+
+int cmd_classes(const Options& o, std::ostream& out, std::ostream& err) {
+  if (!load_libraries(o, err)) return kUsage;
+  std::vector<std::string> names;
+  for (const char* name : kLibraries) {
+    // Already loaded: this only takes another reference to read its list.
+    void* h = dlopen((lib_dir(o) / name).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!h) continue;
+    if (auto list = reinterpret_cast<LibraryClassesFn>(dlsym(h, "tq5_library_classes")))
+      for (const ClassDescriptor* const* d = list(); d && *d; ++d) names.emplace_back((*d)->name);
+    dlclose(h);
+  }
+  std::sort(names.begin(), names.end());
+  for (const auto& n : names) out << n << "\n";
+  return 0;
+}
+
+int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
+  if (o.positional.size() != 1) {
+    usage(err);
+    return kUsage;
+  }
+  const std::string& script_path = o.positional[0];
+  std::ifstream in(script_path, std::ios::binary);
+  if (!in) {
+    err << "tq5: cannot read " << script_path << "\n";
+    return kScriptError;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::string name = fs::path(script_path).filename().string();
+  std::vector<Command> commands;
+  try {
+    commands = parse_script(text);
+  } catch (const ScriptError& e) {
+    out << name << ":" << e.line() << ": " << e.what() << "\n";
+    return kScriptError;
+  }
+
+  fs::path db_path = o.db ? fs::path(*o.db) : default_db();
+  if (!fs::exists(db_path)) {
+    if (o.db) {
+      err << "tq5: " << db_path.string() << " does not exist (tq5 init --db " << db_path.string() << ")\n";
+      return kScriptError;
+    }
+    if (!create_database(db_path, err)) return kScriptError;
+    err << "tq5: created " << db_path.string() << "\n";
+  }
+  if (!load_libraries(o, err)) return kScriptError;
+
+  std::unique_ptr<db::FbTransaction> transaction;
+  int result = kScriptError;
+  try {
+    HostStartup host = host_startup(host_dir());
+    db::ConnectionSettings settings;
+    settings.database = fs::absolute(db_path).string();
+    transaction = db::FbTransaction::connect(settings);
+    transaction->set_catalogue(host.catalogue);
+    gnv_transaccion.set(transaction.get());
+    Interpreter interpreter(out, name);
+    result = interpreter.run(commands);
+  } catch (const std::exception& e) {
+    err << "tq5: " << e.what() << "\n";
+  }
+  // Windows go before the transaction they may be bound to.
+  reset_runtime();
+  gnv_transaccion.set(nullptr);
+  return result;
+}
+
+}  // namespace
+}  // namespace tq5::cmd
+
+int main(int argc, char** argv) {
+  using namespace tq5::cmd;
+  auto options = parse_options(argc, argv, std::cerr);
+  if (!options) {
+    usage(std::cerr);
+    return kUsage;
+  }
+  if (options->command == "init") return cmd_init(*options, std::cout, std::cerr);
+  if (options->command == "run") return cmd_run(*options, std::cout, std::cerr);
+  if (options->command == "classes") return cmd_classes(*options, std::cout, std::cerr);
+  std::cerr << "tq5: unknown command " << options->command << "\n";
+  usage(std::cerr);
+  return kUsage;
+}

@@ -1,0 +1,206 @@
+// The session script's parser: tokens, keys, dates, and every command's checks.
+#include <gtest/gtest.h>
+
+#include "common/services.h"
+#include "host/tq5/script.h"
+
+namespace tq5::cmd {
+namespace {
+
+TEST(ScriptTokens, QuotesEscapesAndComments) {
+  struct Case {
+    const char* line;
+    std::vector<Arg> want;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"   # only a comment", {}},
+      {"open  w_x\t\"a b\"", {{"open", false}, {"w_x", false}, {"a b", true}}},
+      {R"(type "say \"hi\" \\ now")", {{"type", false}, {R"(say "hi" \ now)", true}}},
+      {R"(type "two\nlines")", {{"type", false}, {"two\nlines", true}}},
+      {"type \"\"", {{"type", false}, {"", true}}},
+      {"type \"# kept\" # dropped", {{"type", false}, {"# kept", true}}},
+      {"expect result null", {{"expect", false}, {"result", false}, {"null", false}}},
+      {"key Enter\r", {{"key", false}, {"Enter", false}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tokenize(c.line), c.want) << c.line;
+}
+
+TEST(ScriptTokens, MalformedQuotesAreErrors) {
+  for (const char* line : {"type \"open", "type \"bad \\q escape\"", "type \"a\"b", "type a\"b\"", "type \"ends\\"})
+    EXPECT_THROW(tokenize(line, 3), ScriptError) << line;
+}
+
+TEST(ScriptKeys, NamesAndModifiers) {
+  struct Case {
+    const char* name;
+    int code;
+    int flags;
+  };
+  const Case cases[] = {
+      {"Enter", vk::Enter, 0},
+      {"tab", vk::Tab, 0},
+      {"Shift+Tab", vk::Tab, keyflags::Shift},
+      {"Ctrl+Shift+F5", vk::F5, keyflags::Shift | keyflags::Control},
+      {"Esc", vk::Escape, 0},
+      {"Up", vk::UpArrow, 0},
+      {"PageDown", vk::PageDown, 0},
+      {"F1", vk::F1, 0},
+      {"F12", vk::F12, 0},
+      {"Ctrl+A", vk::A, keyflags::Control},
+      {"z", vk::A + 25, 0},
+      {"7", vk::Digit0 + 7, 0},
+  };
+  for (const Case& c : cases) {
+    auto k = parse_key(c.name);
+    ASSERT_TRUE(k) << c.name;
+    EXPECT_EQ(k->code, c.code) << c.name;
+    EXPECT_EQ(k->flags, c.flags) << c.name;
+  }
+  for (const char* bad : {"", "F0", "F13", "F+1", "Alt+A", "Shift+", "AB", "Return", "+"})
+    EXPECT_FALSE(parse_key(bad)) << bad;
+}
+
+TEST(ScriptDates, DayMonthYearAndTime) {
+  auto d = parse_date("29/02/2028", "23:59:58");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->date, (DateValue{2028, 2, 29}));
+  EXPECT_EQ(d->time, (TimeValue{23, 59, 58, 0}));
+  EXPECT_EQ(parse_date("01/12/2030")->time, TimeValue{});
+  for (auto [date, time] : std::vector<std::pair<const char*, const char*>>{
+           {"29/02/2027", ""}, {"1/2/2030", ""}, {"31/04/2030", ""}, {"2030-01-01", ""},
+           {"01/01/2030", "24:00:00"}, {"01/01/2030", "10:00"}, {"01/01/+030", ""}})
+    EXPECT_FALSE(parse_date(date, time)) << date << " " << time;
+}
+
+TEST(ScriptCommands, GoodLines) {
+  struct Case {
+    const char* line;
+    const char* verb;
+    const char* what;
+    size_t args;
+  };
+  const Case cases[] = {
+      {"user admin", "user", "", 1},
+      {"company EMP-DEMO", "company", "", 1},
+      {"date 15/03/2030 10:30:00", "date", "", 2},
+      {"seed 42", "seed", "", 1},
+      {"answer 2", "answer", "", 1},
+      {"answer \"Pregunta\" 1", "answer", "", 2},
+      {"open wr_documento_contable \"DOC-1\"", "open", "", 2},
+      {"open w_marco", "open", "", 1},
+      {"focus dw_1 2 cuenta", "focus", "", 3},
+      {"focus sle_buscar", "focus", "", 1},
+      {"type \"ana\"", "type", "", 1},
+      {"key Shift+Tab", "key", "", 1},
+      {"click dw_1 0 t_nombre", "click", "", 3},
+      {"doubleclick cb_aceptar", "doubleclick", "", 1},
+      {"toolbar 3", "toolbar", "", 1},
+      {"event ue_guardar", "event", "", 1},
+      {"close", "close", "", 0},
+      {"show rows dw_1", "show", "rows", 1},
+      {"show windows", "show", "windows", 0},
+      {"show messages", "show", "messages", 0},
+      {"show value dw_1 1 nombre", "show", "value", 3},
+      {"show text sle_buscar", "show", "text", 1},
+      {"expect message \"Aviso\" \"Listo\"", "expect", "message", 2},
+      {"expect message \"Listo\"", "expect", "message", 1},
+      {"expect value dw_1 1 nombre null", "expect", "value", 4},
+      {"expect rows dw_1 0", "expect", "rows", 2},
+      {"expect result \"3\"", "expect", "result", 1},
+      {"expect window ws_x closed", "expect", "window", 2},
+      {"expect text sle_1 \"\"", "expect", "text", 2},
+  };
+  for (const Case& c : cases) {
+    auto cmd = parse_line(c.line, 7);
+    ASSERT_TRUE(cmd) << c.line;
+    EXPECT_EQ(cmd->line, 7);
+    EXPECT_EQ(cmd->verb, c.verb) << c.line;
+    EXPECT_EQ(cmd->what, c.what) << c.line;
+    EXPECT_EQ(cmd->args.size(), c.args) << c.line;
+  }
+}
+
+TEST(ScriptCommands, WhenActionsInOrder) {
+  auto c = parse_line("when ws_x type \"ana lu\" key Down pick 3 accept cancel close return \"7\" return-null", 1);
+  ASSERT_TRUE(c);
+  using K = WhenAction::Kind;
+  std::vector<K> kinds;
+  for (const auto& a : c->actions) kinds.push_back(a.kind);
+  EXPECT_EQ(kinds, (std::vector<K>{K::Type, K::Key, K::Pick, K::Accept, K::Cancel, K::Close, K::Return, K::ReturnNull}));
+  EXPECT_EQ(c->actions[0].text, "ana lu");
+  EXPECT_EQ(c->actions[1].key.code, vk::DownArrow);
+  EXPECT_EQ(c->actions[2].row, 3);
+  EXPECT_EQ(c->actions[6].text, "7");
+}
+
+TEST(ScriptCommands, BadLinesNameTheProblem) {
+  struct Case {
+    const char* line;
+    const char* message;  // a part of the error text
+  };
+  const Case cases[] = {
+      {"launch w_x", "unknown command \"launch\""},
+      {"\"open\" w_x", "must start with its name"},
+      {"user", "user ID"},
+      {"user a b", "user ID"},
+      {"date 31/02/2030", "not a date"},
+      {"date 01/01/2030 25:00:00", "not a date"},
+      {"seed x", "the seed must be a whole number"},
+      {"answer 0", "the button must be a whole number"},
+      {"answer Aviso yes", "the button"},
+      {"answer a b c", "answer [TITLE] BUTTON"},
+      {"when ws_x", "when CLASS ACTION"},
+      {"when ws_x pick", "pick needs an argument"},
+      {"when ws_x pick 0", "pick's row"},
+      {"when ws_x jump", "unknown action \"jump\""},
+      {"when ws_x key Hyper", "unknown key"},
+      {"open", "open CLASS [TEXT]"},
+      {"focus dw_1 2", "focus CONTROL [ROW COLUMN]"},
+      {"focus dw_1 x cuenta", "the row"},
+      {"type", "type TEXT"},
+      {"key", "key [Shift+]"},
+      {"key Meta+A", "unknown key"},
+      {"click dw_1 1", "click CONTROL [ROW OBJECT]"},
+      {"toolbar", "toolbar N"},
+      {"close now", "close"},
+      {"show", "show needs one of"},
+      {"show columns dw_1", "show needs one of"},
+      {"show rows", "show rows CONTROL"},
+      {"show windows dw_1", "show windows"},
+      {"expect value dw_1 1 nombre", "expect value CONTROL ROW COLUMN TEXT"},
+      {"expect rows dw_1 many", "the number of rows"},
+      {"expect window ws_x shut", "\"open\" or \"closed\""},
+      {"expect \"rows\" dw_1 1", "expect needs one of"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parse_line(c.line, 12);
+      ADD_FAILURE() << "accepted: " << c.line;
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(e.line(), 12);
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.line << " -> " << e.what();
+    }
+  }
+}
+
+TEST(ScriptCommands, ScriptReportsTheFirstBadLine) {
+  EXPECT_EQ(parse_script("# a session\nuser admin\n\nopen w_x\n").size(), 2u);
+  try {
+    parse_script("user admin\nopen w_x\nfly away\nbogus\n");
+    ADD_FAILURE();
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.line(), 3);
+  }
+}
+
+TEST(ScriptQuote, RoundTripsThroughTheTokenizer) {
+  for (const char* text : {"", "plain", "a \"b\" c", "back\\slash", "two\nlines", "# hash"}) {
+    auto args = tokenize("type " + quote(text));
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(args[1].text, text);
+  }
+}
+
+}  // namespace
+}  // namespace tq5::cmd
