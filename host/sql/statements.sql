@@ -112,3 +112,25 @@ SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION'),
        RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL'),
        RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS')
   FROM RDB$DATABASE;
+
+-- statement: configuracion_de_tipo_de_documento
+SELECT idf_cuenta_contable_iva, idf_cuenta_contable_isr_credito, idf_cuenta_contable_docto,
+       nombre, nombre_documento, forma_que_afecta_iva, usa_librado, usa_valor, usa_tasa_de_cambio,
+       color_rgb, usa_nit, usa_serie, usa_referencia, signo_contable, usa_comentario, usa_descripcion,
+       usa_isr, requiere_librado, requiere_valor, requiere_tasa_de_cambio, requiere_nit, requiere_serie,
+       requiere_referencia, requiere_comentario, requiere_descripcion, requiere_isr,
+       idf_cuenta_contable_complemento, idf_cuenta_contable_isr, signo_isr_credito, signo_isr,
+       serie_por_defecto, retiene_isr_compras, modo_valor, usa_nombre, requiere_nombre, usa_sucursal,
+       requiere_sucursal, idf_sucursal, usa_tipo_fiscal, requiere_tipo_fiscal, inicial_tipo_fiscal,
+       base_cxx, usa_fecha, requiere_fecha, usa_numero, requiere_numero, idf_cuentabancaria,
+       idf_moneda_base, idf_moneda, usa_idf_moneda, usa_nit_cxx, requiere_nit_cxx,
+       idf_cuenta_contable_cambio, bloqueo_sesion, usa_nit2_cxx, requiere_nit2_cxx,
+       usa_cuenta_cuadratica, requiere_cuenta_cuadratica, base_cx2, requiere_retencion_iva,
+       usa_retencion_iva
+  FROM tipos_de_documento WHERE id_documento = ?;
+
+-- statement: periodo_de_trabajo
+SELECT correlativo, nombre, fecha_inicial, abierto FROM periodos_mensuales WHERE id_periodo_mensual = ?;
+
+-- statement: documento_aplicado
+SELECT serie, numero, descripcion, nombre, valor FROM documentos_contables WHERE id_documento_contable = ?;
