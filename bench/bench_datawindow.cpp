@@ -2,6 +2,7 @@
 // (SetFilter + Filter), the same selection as a hand-written loop, Find and Sort.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "common/datawindow.h"
 #include "runtime/datawindow/definition.h"
 #include "runtime/expr/expression.h"
+#include "runtime/expr/pattern.h"
+#include "runtime/value/text_case.h"
 
 namespace {
 
@@ -59,11 +62,18 @@ void BM_FilterHandLoop(benchmark::State& state) {
     c1.push_back(text_of(i, 0));
     c2.push_back(i % 13 == 0 ? "" : text_of(i, 3));
   }
+  // The pattern is compiled once and the joined text reuses one buffer, as a careful
+  // hand-written search would.
+  const std::optional<expr::Pattern> pattern = expr::Pattern::compile(".*[AÁ]NGEL");
+  std::string joined;
   for (auto _ : state) {
     std::vector<int64_t> keep;
     for (int64_t i = 0; i < n; ++i) {
-      std::string joined = utf8_upper(c1[static_cast<size_t>(i)]) + "ªºª" + utf8_upper(c2[static_cast<size_t>(i)]);
-      if (expr::Match(joined, ".*[AÁ]NGEL").value_or(false)) keep.push_back(i);
+      joined.clear();
+      append_upper(c1[static_cast<size_t>(i)], joined);
+      joined += "ªºª";
+      append_upper(c2[static_cast<size_t>(i)], joined);
+      if (pattern->search(joined)) keep.push_back(i);
     }
     benchmark::DoNotOptimize(keep.data());
   }

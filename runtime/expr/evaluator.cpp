@@ -1,18 +1,12 @@
-#include <deque>
 #include <exception>
+#include <memory>
+#include <vector>
 
 #include "runtime/expr/nodes.h"
 
 namespace tq5::expr {
 
 namespace {
-
-struct ScratchPool {
-  std::deque<std::string> buffers;  // a deque keeps references valid as it grows
-  size_t depth = 0;
-};
-
-thread_local ScratchPool pool;
 
 Value null_bool() { return Value::null(ValueType::Boolean); }
 
@@ -24,13 +18,33 @@ int truth(const Value& v) {
 
 }  // namespace
 
-Scratch::Scratch() {
-  if (pool.depth == pool.buffers.size()) pool.buffers.emplace_back();
-  s_ = &pool.buffers[pool.depth++];
+struct ScratchPool {
+  std::vector<std::unique_ptr<std::string>> buffers;  // each stays put as the pool grows
+  size_t depth = 0;
+};
+
+namespace {
+
+// The pool of the calling thread. The pointer needs no construction, so reaching it
+// costs no check of a guard; the pool itself is made on the first call of a thread.
+ScratchPool& this_thread_pool() {
+  constinit thread_local ScratchPool* pool = nullptr;
+  if (!pool) {
+    thread_local ScratchPool owned;  // freed when the thread ends
+    pool = &owned;
+  }
+  return *pool;
+}
+
+}  // namespace
+
+Scratch::Scratch() : pool_(&this_thread_pool()) {
+  if (pool_->depth == pool_->buffers.size()) pool_->buffers.push_back(std::make_unique<std::string>());
+  s_ = pool_->buffers[pool_->depth++].get();
   s_->clear();
 }
 
-Scratch::~Scratch() { --pool.depth; }
+Scratch::~Scratch() { --pool_->depth; }
 
 bool Node::append_text(const Ctx& c, std::string& out) const {
   Value v = eval(c);
@@ -199,10 +213,96 @@ bool IfNode::append_text(const Ctx& c, std::string& out) const {
   return is_true(cond->eval(c)) ? then_->append_text(c, out) : else_->append_text(c, out);
 }
 
+namespace {
+
+// A text column, Upper/Lower of one, or IF(IsNull(col), 'literal', either over col).
+std::optional<TextPiece> column_piece(const Node& n) {
+  TextPiece piece;
+  const Node* inner = &n;
+  if (auto* f = dynamic_cast<const IfNode*>(&n)) {
+    auto* test = dynamic_cast<const IsNullNode*>(f->cond.get());
+    const Value* lit = f->then_->literal();
+    if (!test || !lit || lit->is_null() || lit->type() != ValueType::String) return std::nullopt;
+    std::optional<TextPiece> rest = column_piece(*f->else_);
+    auto* tested = dynamic_cast<const ColumnNode*>(test->arg.get());
+    if (!rest || rest->null_gives_text || !tested || tested->column != rest->column->column) return std::nullopt;
+    rest->null_gives_text = true;
+    rest->text = lit->as_string();
+    return rest;
+  }
+  if (auto* m = dynamic_cast<const TextMapNode*>(&n)) {
+    piece.map = m->fn;
+    piece.same_length = m->same_length;
+    inner = m->arg.get();
+  }
+  auto* col = dynamic_cast<const ColumnNode*>(inner);
+  if (!col || col->type != ValueType::String) return std::nullopt;
+  piece.column = col;
+  return piece;
+}
+
+bool collect_pieces(const Node& n, std::vector<TextPiece>& out) {
+  if (auto* b = dynamic_cast<const BinaryNode*>(&n)) {
+    // The same condition as BinaryNode::append_text for joining in place.
+    if (b->op != Op::Add || b->type != ValueType::String) return false;
+    return collect_pieces(*b->left, out) && collect_pieces(*b->right, out);
+  }
+  if (const Value* lit = n.literal()) {
+    if (lit->is_null() || lit->type() != ValueType::String) return false;
+    TextPiece piece;
+    piece.text = lit->as_string();
+    out.push_back(std::move(piece));
+    return true;
+  }
+  std::optional<TextPiece> piece = column_piece(n);
+  if (!piece) return false;
+  out.push_back(std::move(*piece));
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<TextPiece>> text_pieces(const Node& n) {
+  std::vector<TextPiece> out;
+  if (!collect_pieces(n, out)) return std::nullopt;
+  return out;
+}
+
+bool append_pieces(const std::vector<TextPiece>& pieces, const Ctx& c, std::string& out) {
+  for (const TextPiece& piece : pieces) {
+    std::string_view part = piece.text;
+    if (piece.column) {
+      const Value& item = *piece.column->ref(c);  // never null with slots
+      if (item.is_null()) {
+        if (!piece.null_gives_text) return false;
+      } else if (item.type() != ValueType::String) {
+        return false;
+      } else if (piece.map) {
+        // The table writes the mapping straight into the room made for it; a text it
+        // cannot map takes the general mapping.
+        const std::string& s = item.as_string();
+        const size_t at = out.size();
+        out.resize(at + s.size());
+        if (!piece.same_length || !piece.same_length(s, out.data() + at)) {
+          out.resize(at);
+          piece.map(s, out);
+        }
+        continue;
+      } else {
+        part = item.as_string();
+      }
+    }
+    out += part;
+  }
+  return true;
+}
+
 Value MatchNode::eval(const Ctx& c) const {
   if (fixed_state == Fixed::Null) return null_bool();
   Scratch text;
-  if (!subject->append_text(c, text.str())) return null_bool();
+  bool joined = subject_pieces && c.slots ? append_pieces(*subject_pieces, c, text.str())
+                                          : subject->append_text(c, text.str());
+  if (!joined) return null_bool();
   switch (fixed_state) {
     case Fixed::Valid: return Value(fixed->search(text.str()));
     case Fixed::Invalid: return Value(false);

@@ -19,10 +19,12 @@ class CompiledProgram final : public Program {
   Value evaluate(const RowContext& rows, int64_t row) const override {
     try {
       if (slots_ <= kInlineSlots) {
-        // Only the slots in use are constructed: this runs once per row.
+        // Only the slots in use are constructed: this runs once per row. "new Slot"
+        // without "()" sets the two members that say "empty" and leaves the room of
+        // the copy alone (value-initialising would zero all of it).
         alignas(Slot) unsigned char raw[sizeof(Slot) * kInlineSlots];
         Slot* slots = reinterpret_cast<Slot*>(raw);
-        for (size_t i = 0; i < slots_; ++i) new (&slots[i]) Slot();
+        for (size_t i = 0; i < slots_; ++i) new (&slots[i]) Slot;
         struct Release {
           Slot* s;
           size_t n;

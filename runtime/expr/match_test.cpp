@@ -240,6 +240,41 @@ TEST(Match, AgreesWithReferenceOnGeneratedInputs) {
   }
 }
 
+// A search starts a few characters before the first place the pattern's longest plain
+// run appears. Texts with stray bytes (continuation bytes alone, lead bytes without
+// their continuation) check that it starts on a character as the full text reads it.
+TEST(Match, SearchFromTheRequiredRunAgreesWithReference) {
+  const MatchCase cases[] = {
+      {"PEDRO 1ªºªÁNGEL 2", ".*[AÁ]NGEL", true},
+      {"NGEL", "[AÁ]NGEL", false},
+      {"ÃNGEL", "[AÁ]NGEL", false},
+      {"x\x81NGEL", ".NGEL", true},
+      {"\xC3NGEL", "..NGEL", false},
+      {"ab\xC3NGEL", "b.?NGEL", true},
+      {"NGEL NGEL", "L.NGEL", true},
+      {"aXbNGEL", "a.?NGEL", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Match(c.text, c.pattern), c.expected) << c.text << " ~ " << c.pattern;
+    EXPECT_EQ(ref_match(c.text, c.pattern), c.expected) << "reference: " << c.text << " ~ " << c.pattern;
+  }
+  std::mt19937 rng(7);
+  const std::vector<std::string> text_chars = {"a", "b", "Á", "\x81", "\xC3", "ª", " ", "N", "G"};
+  const std::vector<std::string> lead_atoms = {".", "[aÁ]", "[^a]", "Á", "a?", ".?", "\xC3", "\x81", "b"};
+  const std::vector<std::string> run_chars = {"N", "G", "a", "Á", "\x81", "\xC3", "ª"};
+  auto pick = [&](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
+  for (int i = 0; i < 20000; ++i) {
+    std::string p = rng() % 8 == 0 ? "^" : "";
+    for (size_t n = rng() % 4; n > 0; --n) p += pick(lead_atoms);
+    for (size_t n = 1 + rng() % 3; n > 0; --n) p += pick(run_chars);
+    if (rng() % 3 == 0) p += pick(lead_atoms);
+    if (rng() % 8 == 0) p += "$";
+    std::string t;
+    for (size_t n = rng() % 16; n > 0; --n) t += pick(text_chars);
+    ASSERT_EQ(Match(t, p), ref_match(t, p)) << "text '" << t << "' pattern '" << p << "'";
+  }
+}
+
 TEST(Match, LongLiteralPatternsUseTheGeneralPath) {
   std::string word(80, 'a');
   EXPECT_EQ(Match("x" + word + "y", word), true);

@@ -118,10 +118,36 @@ class IsNullNode final : public Node {
   NodePtr arg;
 };
 
+class ColumnNode;
+
+// One part of a text joined with "+", in the shapes a search filter is made of: a text
+// literal, a text column, Upper/Lower of one, and IF(IsNull(col), 'literal', any of
+// those over col). A joined text read through pieces gives exactly what the tree's
+// append_text gives, without a call per node.
+struct TextPiece {
+  const ColumnNode* column = nullptr;  // null: the piece is `text` alone
+  void (*map)(std::string_view, std::string& out) = nullptr;  // appends the mapped item; null: as it is
+  bool (*same_length)(std::string_view, char* out) = nullptr;  // map's table part (see TextMapNode)
+  bool null_gives_text = false;  // a null item gives `text` (else the whole join is null)
+  std::string text;
+};
+
+// The pieces of `n` when it is a join of those shapes (a single one included), read
+// from its nodes, which must outlive them; nullopt otherwise.
+std::optional<std::vector<TextPiece>> text_pieces(const Node& n);
+
+// Appends the joined text of `pieces` for the row to `out`. False when it is null (or
+// a piece is not a text), like Node::append_text. Needs c.slots (where every item
+// read stays for the evaluation).
+bool append_pieces(const std::vector<TextPiece>& pieces, const Ctx& c, std::string& out);
+
 class MatchNode final : public Node {
  public:
   Value eval(const Ctx& c) const override;
   NodePtr subject, pattern;
+  // The subject as pieces, when it has that shape: then eval reads it through them
+  // (outside aggregates; inside them it walks the tree).
+  std::optional<std::vector<TextPiece>> subject_pieces;
   // A constant pattern, compiled once: `fixed` holds it when valid; `fixed_state`
   // tells a constant null (always null) or an invalid one (never matches).
   enum class Fixed { No, Valid, Null, Invalid } fixed_state = Fixed::No;
@@ -132,13 +158,17 @@ class MatchNode final : public Node {
 class TextMapNode final : public Node {
  public:
   using Fn = void (*)(std::string_view, std::string& out);  // appends the mapped text
-  TextMapNode(Fn f, NodePtr a) : fn(f), arg(std::move(a)) {
+  // Writes the mapping of a text that keeps its length, false when it may not (then
+  // Fn maps it); see upper_latin1. May be null: then Fn maps every text.
+  using SameLengthFn = bool (*)(std::string_view, char* out);
+  TextMapNode(Fn f, SameLengthFn same, NodePtr a) : fn(f), same_length(same), arg(std::move(a)) {
     type = ValueType::String;
     pure = arg->pure;
   }
   Value eval(const Ctx& c) const override;
   bool append_text(const Ctx& c, std::string& out) const override;
   Fn fn;
+  SameLengthFn same_length;
   NodePtr arg;
 };
 
@@ -177,15 +207,18 @@ class AggregateNode final : public Node {
 
 // Reusable text buffers for one evaluation, taken and given back in stack order so
 // that nested uses (and a RowContext that evaluates another Program) never share one.
+struct ScratchPool;
+
 class Scratch {
  public:
-  Scratch();
+  Scratch();  // str() starts empty
   ~Scratch();
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
   std::string& str() { return *s_; }
 
  private:
+  ScratchPool* pool_;  // this thread's, looked up once
   std::string* s_;
 };
 

@@ -404,7 +404,9 @@ class Parser {
     if (name == "upper" || name == "lower") {
       if (n != 1) return arity_error(t);
       if (!fits(Want::Text, args[0]->type)) return arg_error(t);
-      return fold(std::make_unique<TextMapNode>(name == "upper" ? &append_upper : &append_lower, std::move(args[0])));
+      bool up = name == "upper";
+      return fold(std::make_unique<TextMapNode>(up ? &append_upper : &append_lower, up ? &upper_latin1 : &lower_latin1,
+                                                std::move(args[0])));
     }
     if (name == "match") {
       if (n != 2) return arity_error(t);
@@ -420,6 +422,7 @@ class Parser {
         }
       }
       node->pure = args[0]->pure && args[1]->pure;
+      node->subject_pieces = text_pieces(*args[0]);
       node->subject = std::move(args[0]);
       node->pattern = std::move(args[1]);
       return fold(std::move(node));

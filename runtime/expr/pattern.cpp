@@ -155,17 +155,26 @@ void append_utf8(char32_t c, std::string& out) {
 
 void Pattern::prepare() {
   std::string run;
+  int lead = 0;      // most characters before the item at hand; -1 when unbounded
+  int run_lead = 0;  // the same, before the run's first item
+  auto keep_run = [&] {
+    if (run.size() <= required_.size()) return;
+    required_ = run;
+    required_lead_ = run_lead;
+  };
   for (const Item& it : items_) {
+    if (run.empty()) run_lead = lead;
     if (it.kind == Item::Literal && !it.optional && !it.repeat) {
       append_utf8(it.ch, run);
     } else {
       // x+ still holds one x, but nothing after it is adjacent for sure.
       if (it.kind == Item::Literal && !it.optional) append_utf8(it.ch, run);
-      if (run.size() > required_.size()) required_ = run;
+      keep_run();
       run.clear();
     }
+    if (lead >= 0) lead = it.repeat ? -1 : lead + 1;
   }
-  if (run.size() > required_.size()) required_ = run;
+  keep_run();
 
   fast_ = items_.size() <= 63;
   if (!fast_) return;
@@ -228,8 +237,31 @@ uint64_t Pattern::mask_of(char32_t c) const {
   return m;
 }
 
+namespace {
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The byte offset at least `chars` characters before `pos` (or 0). It lands on a byte
+// that is not a continuation byte, which always begins a character whatever came
+// before it, so decoding from there reads the same characters as from the start.
+size_t back_by(std::string_view text, size_t pos, int chars) {
+  while (chars > 0 && pos > 0) {
+    --pos;
+    if (!is_continuation(text[pos])) --chars;
+  }
+  return pos;
+}
+
+}  // namespace
+
 bool Pattern::search(std::string_view text) const {
-  if (!required_.empty() && text.find(required_) == std::string_view::npos) return false;
+  if (required_.empty()) return fast_ ? search_fast(text) : search_general(text);
+  size_t at = text.find(required_);
+  if (at == std::string_view::npos) return false;
+  // Every match holds the run at `at` or later. Unless the match must start at the
+  // very start, it begins at most required_lead_ characters before that.
+  if (!anchored_start_ && required_lead_ >= 0 && !is_continuation(required_[0]))
+    text.remove_prefix(back_by(text, at, required_lead_));
   return fast_ ? search_fast(text) : search_general(text);
 }
 

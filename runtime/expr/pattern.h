@@ -94,6 +94,10 @@ class Pattern {
   // The longest run of plain characters that every match contains: a text without it
   // cannot match, which one substring search tells.
   std::string required_;
+  // The most characters a match can hold before that run, or -1 when the items before
+  // it may repeat. When known, no match starts more than that many characters before
+  // the first place the run appears, so an unanchored search begins there.
+  int required_lead_ = -1;
 };
 
 }  // namespace tq5::expr

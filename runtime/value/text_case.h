@@ -11,6 +11,13 @@ namespace tq5 {
 void append_upper(std::string_view s, std::string& out);
 void append_lower(std::string_view s, std::string& out);
 
+// The table alone, for a caller that sizes its text first: writes exactly s.size()
+// bytes to `out` (which must not overlap s) and returns true when every character of s
+// is ASCII or Latin-1 that maps inside Latin-1. False otherwise: `out` then holds
+// nothing useful and append_upper / append_lower give the mapping.
+bool upper_latin1(std::string_view s, char* out);
+bool lower_latin1(std::string_view s, char* out);
+
 // The same, as plain functions.
 std::string upper_text(std::string_view s);
 std::string lower_text(std::string_view s);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/builtins.h"
 
 namespace tq5 {
@@ -40,6 +43,26 @@ TEST(TextCase, EqualsTheGeneralMappingOverLatin1AndBeyond) {
   std::string out = "x";
   append_upper("ñu", out);
   EXPECT_EQ(out, "xÑU");
+}
+
+// Eight bytes are mapped at a time: every character must come out the same at every
+// offset inside and across those words, and in texts that end just after it.
+TEST(TextCase, EqualsTheGeneralMappingAtEveryOffset) {
+  const std::string filler = "aZ@[`{zA0 mNoPqRsT";
+  std::vector<std::string> chars = {"á", "Á", "ñ", "Ñ", "ü", "ª", "º", "ß", "ÿ", "µ", "×", "÷", "€", "ǅ", "\xC3", "\xC2", "\xFF", "\xC3("};
+  for (char32_t c = 0x80; c < 0x100; c += 7) chars.push_back(utf8(c));
+  for (const std::string& ch : chars) {
+    for (size_t before = 0; before <= 17; ++before) {
+      for (size_t after : {size_t{0}, size_t{1}, size_t{6}, size_t{9}}) {
+        std::string s = filler.substr(0, before) + ch + filler.substr(filler.size() - after) + (after > 3 ? ch : "");
+        ASSERT_EQ(upper_text(s), icu_upper(s)) << s;
+        ASSERT_EQ(lower_text(s), icu_lower(s)) << s;
+        std::string out = "prefix ";
+        append_lower(s, out);
+        ASSERT_EQ(out, "prefix " + icu_lower(s)) << s;
+      }
+    }
+  }
 }
 
 }  // namespace
