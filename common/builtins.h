@@ -59,7 +59,9 @@ Value String(const Value& x);
 // - Dates, date-times and times: runs of d, m, y, h, s, f are fields (dd/d day, mm/m
 //   month, yyyy/yy year, hh/h hour 00-23, mm/m minute after an hour or before a
 //   second field, ss/s second, f.. the first digits of the fraction of the second);
-//   everything else is literal ("hhmmssf.fff" -> "1430251.123").
+//   everything else is literal ("hhmmssf.fff" -> "1430251.123"). Names of months
+//   and days and quoted literals are not offered: a longer run ("mmm", "dddd") gives
+//   the two-digit number, and quote characters are literal like any other.
 Value String(const Value& x, const Value& format);
 // Date(text): "dd/mm/yyyy", "yyyy-mm-dd", "yyyy/mm/dd" (day and month of one or two
 // digits), each optionally followed by a blank or "T" and a time, so what

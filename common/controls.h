@@ -184,6 +184,13 @@ class SingleLineEdit : public Control {
 class TabPage;
 
 // Pages are listed in page-list order (index 1..n); by default the order of creation.
+//
+// create and destroy (of tabs and of tab pages alike): a window's code may raise them
+// itself (a descendant's tab create making its own pages, running Super::create() in
+// the middle, then setting the page list). Whatever its code left unraised the
+// runtime raises: create right after the window's create, before any constructor,
+// and destroy right after the window's destroy, before the destructors; each depth
+// first in creation order (a tab, then the pages its create made), once per object.
 class Tab : public Control {
   TQ5_CLASS(Tab, Control)
 

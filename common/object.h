@@ -20,7 +20,10 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <array>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -187,6 +190,11 @@ enum class SystemEvent {
   ScrollVertical, SelectionChanged, Timer,
 };
 std::string_view event_name(SystemEvent e);
+// The system event that a script's numeric event code stands for, or nullopt for a
+// code with no meaning here. Only 80 is known: a window's own system event posted
+// by number, which the runtime takes as `activate` (harmless: the window already is
+// the active one, and a class that handles activate can stand a second one).
+std::optional<SystemEvent> system_event_by_code(int event_code);
 
 // --- object references ---------------------------------------------------------------
 
@@ -291,6 +299,9 @@ class PowerObject {
   int PostEvent(SystemEvent event, std::vector<Value> args = {}) {
     return PostEvent(event_name(event), std::move(args));
   }
+  // Posts the system event of a numeric event code (system_event_by_code); a code
+  // with no meaning queues nothing and gives -1.
+  int PostEvent(int event_code, std::vector<Value> args = {});
   // Queues a plain call on this object (a posted SetText, SetItem, SetFocus), dropped
   // like a posted event. `label` names it in the event log.
   void Post(std::string label, std::function<void()> call);
@@ -313,6 +324,10 @@ class PowerObject {
   friend class ObjectRef;
   friend struct RuntimeAccess;
   std::shared_ptr<int> life_;
+  // Which of create and destroy have been raised on this object, so that the runtime
+  // raises them on tab controls and tab pages only when their code did not.
+  bool create_raised_ = false;
+  bool destroy_raised_ = false;
   std::string class_name_;
   std::string name_;
   PowerObject* parent_ = nullptr;
@@ -401,5 +416,87 @@ class ClassWide {
   V value_{};
   int id_;
 };
+
+// --- arrays ------------------------------------------------------------------------------------
+
+// An unbounded array of the language, indexed from 1. Assigning to any index grows it
+// (the indexes skipped hold T's empty value); UpperBound() is the highest index set,
+// 0 while empty. Reading an index outside 1..UpperBound() is a RuntimeError, as is
+// writing to an index below 1. Copied by value, like the language's arrays.
+//
+//   tq5::Array<std::string> is_columnas;
+//   is_columnas[10] = "nit";          // UpperBound(is_columnas) == 10
+template <class T>
+class Array {
+ public:
+  Array() = default;
+  Array(std::initializer_list<T> items) : items_(items) {}
+
+  // The assignment form: grows the array to `index` when needed.
+  T& operator[](int64_t index) {
+    if (index < 1) throw RuntimeError("Índice de arreglo fuera de límites: " + std::to_string(index));
+    if (static_cast<uint64_t>(index) > items_.size()) items_.resize(static_cast<size_t>(index));
+    return items_[static_cast<size_t>(index - 1)];
+  }
+  // The reading form: never grows.
+  const T& operator[](int64_t index) const { return at(index); }
+  const T& at(int64_t index) const {
+    if (index < 1 || static_cast<uint64_t>(index) > items_.size())
+      throw RuntimeError("Índice de arreglo fuera de límites: " + std::to_string(index));
+    return items_[static_cast<size_t>(index - 1)];
+  }
+  int64_t UpperBound() const { return static_cast<int64_t>(items_.size()); }
+  bool empty() const { return items_.empty(); }
+  void clear() { items_.clear(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+  friend bool operator==(const Array&, const Array&) = default;
+
+ private:
+  std::deque<T> items_;  // not a vector: Array<bool> must hand out real references
+};
+
+// A fixed array of the language, indexed Lower..Lower+N-1 (`is_meses_incluir[1..12]`
+// is FixedArray<bool, 12>); every element starts at T's empty value. Any index
+// outside the bounds, read or written, is a RuntimeError.
+template <class T, int64_t N, int64_t Lower = 1>
+class FixedArray {
+  static_assert(N > 0, "a fixed array holds at least one element");
+
+ public:
+  T& operator[](int64_t index) { return items_[slot(index)]; }
+  const T& operator[](int64_t index) const { return items_[slot(index)]; }
+  static constexpr int64_t LowerBound() { return Lower; }
+  static constexpr int64_t UpperBound() { return Lower + N - 1; }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+  friend bool operator==(const FixedArray&, const FixedArray&) = default;
+
+ private:
+  static size_t slot(int64_t index) {
+    if (index < Lower || index > UpperBound())
+      throw RuntimeError("Índice de arreglo fuera de límites: " + std::to_string(index));
+    return static_cast<size_t>(index - Lower);
+  }
+  std::array<T, static_cast<size_t>(N)> items_{};
+};
+
+// UpperBound(array) and LowerBound(array), as scripts call them.
+template <class T>
+int64_t UpperBound(const Array<T>& a) {
+  return a.UpperBound();
+}
+template <class T>
+int64_t LowerBound(const Array<T>&) {
+  return 1;
+}
+template <class T, int64_t N, int64_t L>
+int64_t UpperBound(const FixedArray<T, N, L>&) {
+  return FixedArray<T, N, L>::UpperBound();
+}
+template <class T, int64_t N, int64_t L>
+int64_t LowerBound(const FixedArray<T, N, L>&) {
+  return L;
+}
 
 }  // namespace tq5

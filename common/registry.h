@@ -54,7 +54,9 @@ namespace detail {
   static std::vector<const ClassDescriptor*> list;
   return list;
 }
-struct ClassRegistrar {
+// Hidden like the list it fills: a registrar of another shared object (the program's,
+// or the host's) would otherwise stand in for this one and fill that object's list.
+struct [[gnu::visibility("hidden")]] ClassRegistrar {
   explicit ClassRegistrar(const ClassDescriptor* d) {
     auto& l = library_class_list();
     if (l.empty() || l.back() != nullptr) l.push_back(nullptr);

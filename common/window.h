@@ -1,13 +1,15 @@
 // Windows, menus, and opening and closing windows by class name.
 //
 // Opening creates the window through the class registry, runs its create handler
-// (which makes the controls), the constructors of its controls, then its open
-// handler. A response window is modal: Open returns only once it has closed, after a
+// (which makes the controls), the create of tab controls and pages that its code left
+// unraised (common/controls.h), the constructors of its controls, its open handler,
+// then, when the window is still open, its activate handler. A response window is modal: Open returns only once it has closed, after a
 // nested loop that runs posted events, timer ticks and scripted user input.
 //
 // Closing runs closequery (1 refuses) and close, leaves the result in the message
-// object and destroys the window once its handler stack has unwound; posted events
-// to a closed window are dropped.
+// object and destroys the window once its handler stack has unwound: its destroy,
+// the destroy of tab controls and pages left unraised, then the destructors of its
+// controls in creation order. Posted events to a closed window are dropped.
 #pragma once
 
 #include <cstdint>

@@ -26,7 +26,7 @@ class sle_buscar_t : public SingleLineEdit {
     return 0;
   }
   int keyup(int k, int flags) override {
-    note("keyup");
+    note(std::string("keyup") + (KeyDown(Key::Escape) ? " escape held" : "") + (KeyDown(Key::Shift) ? " shift" : ""));
     return 0;
   }
   void getfocus() override { note("getfocus " + name()); }
@@ -192,6 +192,108 @@ TEST_F(Controls, ObserverSeesPropertyChangesAndDestruction) {
   Close(*w);
   set_object_observer(nullptr);
   EXPECT_EQ(r.seen, (std::vector<std::string>{"cb_1.Text", "destroyed w_controls_t"}));
+}
+
+TEST_F(Controls, KeyReleaseRaisesOnlyTheSecondKeyEvent) {
+  auto* sle = w->sle_buscar;
+  // The released key is no longer held; the modifiers of the flags are.
+  EXPECT_EQ(user::release_key(*sle, vk::Escape), 0);
+  EXPECT_EQ(user::release_key(*sle, vk::Enter, keyflags::Shift), 0);
+  EXPECT_EQ(trace, (std::vector<std::string>{"keyup", "keyup shift"}));
+  run_until_idle();  // the press handler (Escape posts the close) did not run
+  EXPECT_NE(find_window("w_controls_t"), nullptr);
+  trace.clear();
+  user::when_opens("w_controls_t", {user::release("sle_buscar", vk::Enter)});
+  Open("w_controls_t");
+  run_until_idle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"losefocus sle_buscar", "getfocus sle_buscar", "keyup"}));
+}
+
+// --- tab controls and pages built across ancestors, created and destroyed by the runtime
+
+class page_t : public TabPage {
+  TQ5_CLASS(page_t, TabPage)
+
+ public:
+  void create() override {
+    note("create " + name());
+    add_control<CommandButton>("cb_" + name());
+  }
+  void destroy() override { note("destroy " + name()); }
+  void destructor() override { note("destructor " + name()); }
+};
+TQ5_HANDLERS(page_t)
+
+// The ancestor's tab makes page 1.
+class tab_base_t : public Tab {
+  TQ5_CLASS(tab_base_t, Tab)
+
+ public:
+  void create() override {
+    note("create tab (ancestor)");
+    add_page<page_t>("tabpage_1");
+  }
+  void destroy() override { note("destroy " + name()); }
+  void destructor() override { note("destructor " + name()); }
+};
+TQ5_HANDLERS(tab_base_t)
+
+// The descendant's tab creates its own page, runs the ancestor's create in the middle,
+// then sets the page list.
+class tab_child_t : public tab_base_t {
+  TQ5_CLASS(tab_child_t, tab_base_t)
+
+ public:
+  void create() override {
+    auto& p2 = add_control<page_t>("tabpage_2");
+    Super::create();
+    note("create tab (descendant)");
+    set_page_list({find_as<TabPage>("tabpage_1"), &p2});
+  }
+};
+TQ5_HANDLERS(tab_child_t)
+
+class w_tabs_t : public Window {
+  TQ5_CLASS(w_tabs_t, Window)
+
+ public:
+  void create() override {
+    add_control<tab_child_t>("tab_1");
+    // A tab whose create the window's own code raises: the runtime leaves it alone.
+    add_control<tab_base_t>("tab_2").TriggerEvent("create");
+  }
+  void open() override { note("open"); }
+  void activate() override { note("activate"); }
+  void destroy() override { note("destroy window"); }
+};
+TQ5_HANDLERS(w_tabs_t)
+TQ5_REGISTER_CLASS(w_tabs_t)
+
+TEST_F(Controls, RuntimeRaisesCreateAndDestroyOnTabsAndPagesOnceInCreationOrder) {
+  trace.clear();
+  Open("w_tabs_t");
+  Window* t = last_opened_window();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(trace, (std::vector<std::string>{
+                       "create tab (ancestor)",  // tab_2, by the window's code
+                       "create tab (ancestor)", "create tab (descendant)",  // tab_1, by the runtime
+                       "create tabpage_2", "create tabpage_1",              // tab_1's pages, creation order
+                       "create tabpage_1",                                  // tab_2's page
+                       "open", "activate"}));
+  auto* tab_1 = t->control<Tab>("tab_1");
+  ASSERT_NE(tab_1, nullptr);
+  ASSERT_EQ(tab_1->pages().size(), 2u);
+  EXPECT_EQ(tab_1->page(1)->name(), "tabpage_1");  // the page list fixes the indexes
+  EXPECT_EQ(tab_1->page(2)->name(), "tabpage_2");
+  EXPECT_NE(tab_1->page(2)->find("cb_tabpage_2"), nullptr);
+  EXPECT_EQ(t->control("cb_tabpage_1")->GetParent()->GetParent(), tab_1);
+
+  trace.clear();
+  Close(*t);
+  EXPECT_EQ(trace, (std::vector<std::string>{"destroy window", "destroy tab_1", "destroy tabpage_2",
+                                             "destroy tabpage_1", "destroy tab_2", "destroy tabpage_1",
+                                             "destructor tab_1", "destructor tabpage_2", "destructor tabpage_1",
+                                             "destructor tab_2", "destructor tabpage_1"}));
 }
 
 TEST(Graph, HoldsSeriesCategoriesAndValues) {

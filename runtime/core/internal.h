@@ -63,6 +63,8 @@ struct RuntimeAccess {
   static int64_t& timer_next(Window& w) { return w.timer_next_; }
   static int64_t& timer_ms(Window& w) { return w.timer_ms_; }
   static std::vector<std::unique_ptr<PowerObject>>& children(PowerObject& o) { return o.children_; }
+  static bool create_raised(const PowerObject& o) { return o.create_raised_; }
+  static bool destroy_raised(const PowerObject& o) { return o.destroy_raised_; }
 };
 
 // Runs `fn` as an event dispatched by the runtime: a RuntimeError or std::logic_error
@@ -78,5 +80,11 @@ bool iequals(std::string_view a, std::string_view b);
 
 // Raises `event` on `o` and every control below it, depth first in creation order.
 void fire_down(PowerObject& o, std::string_view event);
+
+// Raises create (destroy) on every tab control and tab page below `o` whose own code
+// has not raised it yet, depth first in creation order: a tab first, then the pages
+// its create made.
+void raise_pending_creates(PowerObject& o);
+void raise_pending_destroys(PowerObject& o);
 
 }  // namespace tq5

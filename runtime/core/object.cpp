@@ -167,6 +167,8 @@ PowerObject* PowerObject::find(std::string_view name) const {
 }
 
 Value PowerObject::TriggerEvent(std::string_view event, Args args) {
+  if (iequals(event, "create")) create_raised_ = true;
+  if (iequals(event, "destroy")) destroy_raised_ = true;
   HandlerFn fn = class_info().find(event);
   log_event(EventRecord::Kind::Triggered, event, this, fn != nullptr);
   if (!fn) return Value();
@@ -184,6 +186,17 @@ std::string_view event_name(SystemEvent e) {
       "key", "losefocus", "open", "rbuttondown", "resize", "retrieveend", "retrieverow", "retrievestart",
       "rowfocuschanged", "scrollvertical", "selectionchanged", "timer"};
   return names[static_cast<size_t>(e)];
+}
+
+std::optional<SystemEvent> system_event_by_code(int event_code) {
+  if (event_code == 80) return SystemEvent::Activate;
+  return std::nullopt;
+}
+
+int PowerObject::PostEvent(int event_code, std::vector<Value> args) {
+  std::optional<SystemEvent> e = system_event_by_code(event_code);
+  if (!e) return -1;
+  return PostEvent(*e, std::move(args));
 }
 
 Value PowerObject::TriggerEvent(std::string_view event, std::initializer_list<Value> args) {
@@ -266,6 +279,26 @@ void fire_down(PowerObject& o, std::string_view event) {
     if (!dynamic_cast<Control*>(c)) continue;
     c->TriggerEvent(event);
     fire_down(*c, event);
+  }
+}
+
+void raise_pending_creates(PowerObject& o) {
+  for (size_t i = 0; i < RuntimeAccess::children(o).size(); ++i) {
+    PowerObject* c = RuntimeAccess::children(o)[i].get();
+    if (!dynamic_cast<Control*>(c)) continue;
+    if ((dynamic_cast<Tab*>(c) || dynamic_cast<TabPage*>(c)) && !RuntimeAccess::create_raised(*c))
+      c->TriggerEvent("create");
+    raise_pending_creates(*c);
+  }
+}
+
+void raise_pending_destroys(PowerObject& o) {
+  for (size_t i = 0; i < RuntimeAccess::children(o).size(); ++i) {
+    PowerObject* c = RuntimeAccess::children(o)[i].get();
+    if (!dynamic_cast<Control*>(c)) continue;
+    if ((dynamic_cast<Tab*>(c) || dynamic_cast<TabPage*>(c)) && !RuntimeAccess::destroy_raised(*c))
+      c->TriggerEvent("destroy");
+    raise_pending_destroys(*c);
   }
 }
 

@@ -273,6 +273,156 @@ TEST_F(ObjectModel, RegistryCreatesByNameAndRejectsUnknownNames) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST_F(ObjectModel, ClassLibraryLoadsAndItsClassesOpenByName) {
+  std::string error;
+  ASSERT_EQ(load_class_library(TQ5_TEST_CLASS_LIBRARY, &error), 2) << error;
+  ASSERT_EQ(Open("W_LIB_VENTANA"), 1);
+  Window* w = last_opened_window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->ClassName(), "w_lib_ventana");
+  EXPECT_EQ(w->Title(), "abierta desde la biblioteca");
+  EXPECT_EQ(w->TriggerEvent("WF_ORIGEN"), Value("biblioteca"));
+  // Out of the registry, a class is still found through its library's own entry.
+  unregister_class("w_lib_otra");
+  const ClassDescriptor* d = find_class("W_Lib_Otra");
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(d->name, "w_lib_otra");
+  ASSERT_EQ(Open("w_lib_otra"), 1);
+  EXPECT_EQ(last_opened_window()->TriggerEvent("wf_origen"), Value("otra"));  // the descendant's
+  EXPECT_EQ(load_class_library(TQ5_TEST_CLASS_LIBRARY), 2);  // loading again is harmless
+  EXPECT_EQ(find_class("w_lib_nada"), nullptr);
+}
+
+// An ancestor whose open fails part-way, and a descendant that extends it.
+class w_err_base : public Window {
+  TQ5_CLASS(w_err_base, Window)
+
+ public:
+  void open() override {
+    note("base.open");
+    throw RuntimeError("Referencia a un objeto que no existe: dw_1");
+  }
+  void activate() override { note("activate"); }
+  virtual void ue_next() { note("next"); }
+};
+TQ5_HANDLERS(w_err_base, TQ5_ON(ue_next))
+
+class w_err_child : public w_err_base {
+  TQ5_CLASS(w_err_child, w_err_base)
+
+ public:
+  void open() override {
+    PostEvent("ue_next");
+    Super::open();
+    note("child.open");
+  }
+};
+TQ5_HANDLERS(w_err_child)
+TQ5_REGISTER_CLASS(w_err_child)
+
+TEST_F(ObjectModel, ErrorInTheAncestorsOpenEndsTheWholeExtendedOpen) {
+  ASSERT_EQ(Open("w_err_child"), 1);
+  run_until_idle();
+  // Steps done stay done (the post); the descendant's steps do not run; the window
+  // stays open and is activated; the next event runs.
+  EXPECT_EQ(trace, (std::vector<std::string>{"base.open", "activate", "next"}));
+  ASSERT_EQ(runtime_errors().size(), 1u);
+  EXPECT_EQ(runtime_errors()[0].where, "w_err_child.open");
+  EXPECT_EQ(runtime_errors()[0].dispatched, "w_err_child.open");
+  EXPECT_NE(find_window("w_err_child"), nullptr);
+}
+
+TEST_F(ObjectModel, NumericEventCodeEightyPostsTheWindowsActivate) {
+  ASSERT_EQ(Open("w_err_child"), 1);
+  Window& w = *find_window("w_err_child");
+  run_until_idle();
+  trace.clear();
+  EXPECT_EQ(system_event_by_code(80), SystemEvent::Activate);
+  EXPECT_EQ(w.PostEvent(80), 1);
+  EXPECT_TRUE(trace.empty());  // posted: runs later
+  run_until_idle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"activate"}));
+  for (int code : {0, 79, 81, -1}) {
+    EXPECT_EQ(system_event_by_code(code), std::nullopt) << code;
+    EXPECT_EQ(w.PostEvent(code), -1) << code;
+  }
+  EXPECT_EQ(queued_events(), 0u);
+}
+
+TEST_F(ObjectModel, ResetHooksRunAfterTheWindowsAreGone) {
+  Open("w_obj_base");
+  std::vector<size_t> windows_seen;
+  int id = add_runtime_reset_hook([&] { windows_seen.push_back(live_windows().size()); });
+  int gone = add_runtime_reset_hook([&] { windows_seen.push_back(99); });
+  remove_runtime_reset_hook(gone);
+  reset_runtime();
+  reset_runtime();
+  remove_runtime_reset_hook(id);
+  reset_runtime();
+  EXPECT_EQ(windows_seen, (std::vector<size_t>{0, 0}));
+}
+
+// --- arrays
+
+TEST(Arrays, UnboundedGrowsOnAssignmentAndReadsOnlyWithinItsBound) {
+  Array<std::string> is_columnas;
+  EXPECT_EQ(UpperBound(is_columnas), 0);
+  is_columnas[3] = "nit";  // set directly, skipping 1 and 2
+  EXPECT_EQ(UpperBound(is_columnas), 3);
+  EXPECT_EQ(LowerBound(is_columnas), 1);
+  const auto& read = is_columnas;
+  EXPECT_EQ(read[1], "");  // skipped indexes hold the empty value
+  EXPECT_EQ(read[3], "nit");
+  EXPECT_THROW(read[4], RuntimeError);
+  EXPECT_THROW(read[0], RuntimeError);
+  EXPECT_THROW(is_columnas[0] = "x", RuntimeError);
+  EXPECT_EQ(UpperBound(is_columnas), 3);
+  Array<bool> flags;
+  flags[2] = true;
+  EXPECT_FALSE(flags.at(1));
+  Array<std::string> copy = is_columnas;  // copied by value
+  copy[1] = "otro";
+  EXPECT_EQ(read[1], "");
+}
+
+TEST(Arrays, FixedRejectsEveryIndexOutsideItsBounds) {
+  FixedArray<bool, 12> is_meses_incluir;
+  EXPECT_EQ(UpperBound(is_meses_incluir), 12);
+  EXPECT_EQ(LowerBound(is_meses_incluir), 1);
+  is_meses_incluir[12] = true;
+  EXPECT_TRUE(is_meses_incluir[12]);
+  EXPECT_FALSE(is_meses_incluir[1]);
+  for (int64_t i : {0, 13, -1, 100}) EXPECT_THROW(is_meses_incluir[i] = true, RuntimeError) << i;
+  FixedArray<int, 3, 0> zero_based;  // [0 to 2]
+  EXPECT_EQ(UpperBound(zero_based), 2);
+  EXPECT_NO_THROW(zero_based[0] = 1);
+  EXPECT_THROW(zero_based[3], RuntimeError);
+}
+
+class w_arreglo : public Window {
+  TQ5_CLASS(w_arreglo, Window)
+
+ public:
+  FixedArray<bool, 12> is_meses_incluir;
+  virtual void ue_marcar(int mes) {
+    is_meses_incluir[mes] = true;
+    note("marcado " + std::to_string(mes));
+  }
+};
+TQ5_HANDLERS(w_arreglo, TQ5_ON(ue_marcar))
+TQ5_REGISTER_CLASS(w_arreglo)
+
+TEST_F(ObjectModel, OutOfBoundsIndexIsARuntimeErrorThatEndsTheHandler) {
+  Open("w_arreglo");
+  Window& w = *last_opened_window();
+  w.PostEvent("ue_marcar", {Value(13)});
+  w.PostEvent("ue_marcar", {Value(12)});
+  run_until_idle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"marcado 12"}));
+  ASSERT_EQ(runtime_errors().size(), 1u);
+  EXPECT_EQ(runtime_errors()[0].where, "w_arreglo.ue_marcar");
+}
+
 TEST_F(ObjectModel, ReferencesKnowWhenTheObjectIsGone) {
   w_obj_base& w = open("w_obj_base");
   ObjectRef r = w.ref();

@@ -12,11 +12,13 @@ namespace {
 // Holds the keys of one key press for KeyDown, restoring the previous set after.
 class HoldForPress {
  public:
-  HoldForPress(int key, int keyflags, std::initializer_list<Key> held) : before_(script::held_keys()) {
+  // `key_is_down` false for a release: the key itself is no longer held.
+  HoldForPress(int key, int keyflags, std::initializer_list<Key> held, bool key_is_down = true)
+      : before_(script::held_keys()) {
     static const std::set<int> pollable = {vk::Enter, vk::Shift,   vk::Control, vk::Escape, vk::UpArrow,
                                            vk::DownArrow, vk::Q, vk::F5, vk::F7, vk::F9};
     for (Key k : held) script::press_key(k);
-    if (pollable.count(key)) script::press_key(static_cast<Key>(key));
+    if (key_is_down && pollable.count(key)) script::press_key(static_cast<Key>(key));
     if (keyflags & keyflags::Shift) script::press_key(Key::Shift);
     if (keyflags & keyflags::Control) script::press_key(Key::Control);
   }
@@ -74,6 +76,10 @@ Action click(std::string control) {
   return [=](Window& w) { click(control_of<Control>(w, control)); };
 }
 
+Action release(std::string control, int key, int keyflags) {
+  return [=](Window& w) { release_key(control_of<SingleLineEdit>(w, control), key, keyflags); };
+}
+
 int close_from_outside(Window& w) { return Close(w); }
 
 int press_key(PowerObject& target, int key, int keyflags, std::initializer_list<Key> held) {
@@ -87,6 +93,13 @@ int press_key(PowerObject& target, int key, int keyflags, std::initializer_list<
     else
       result = static_cast<int>(target.TriggerEvent("key", {Value(key), Value(keyflags)}).is_null() ? 0 : 1);
   });
+  return result;
+}
+
+int release_key(SingleLineEdit& edit, int key, int keyflags, std::initializer_list<Key> held) {
+  HoldForPress hold(key, keyflags, held, false);
+  int result = 0;
+  dispatch_guarded(edit.path() + ".keyup", [&] { result = edit.user_key_up(key, keyflags); });
   return result;
 }
 

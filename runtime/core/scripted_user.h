@@ -101,6 +101,13 @@ Window* find_window(std::string_view class_name);
 // and the services (script::reset). Registered classes stay.
 void reset_runtime();
 
+// Registers a hook that reset_runtime() runs after the windows are gone and before
+// the class-wide variables and the services are reset: modules that keep objects of
+// their own (DataStores created by code, for one) drop them there. Hooks run in
+// registration order. Returns an id for removal.
+int add_runtime_reset_hook(std::function<void()> hook);
+void remove_runtime_reset_hook(int id);
+
 // --- scripted user -----------------------------------------------------------------------
 
 namespace user {
@@ -136,6 +143,8 @@ Action trigger(std::string event);           // TriggerEvent on the window
 Action press(std::string control, int key, int keyflags = 0);  // key on a control
 Action type(std::string control, std::string text);             // into a single-line edit
 Action click(std::string control);
+// The release of a key on a single-line edit (its second key event, keyup).
+Action release(std::string control, int key, int keyflags = 0);
 
 // The frame or the close box: closequery and close run; the message object is left
 // as Close leaves it. Returns 1, or -1 when refused.
@@ -146,6 +155,10 @@ int close_from_outside(Window& w);
 // KeyDown during the event. Runs as a dispatched event (a runtime error is
 // recorded); returns the event's result (0 also when an error ended it).
 int press_key(PowerObject& target, int key, int keyflags = 0, std::initializer_list<Key> held = {});
+// The release of a key on a single-line edit: raises keyup(key, keyflags) alone,
+// never `key`, as a dispatched event (a runtime error is recorded). `held` and the
+// modifiers of the flags are held for KeyDown; the released key itself is not. Returns the event's result (0 also when an error ended it).
+int release_key(SingleLineEdit& edit, int key, int keyflags = 0, std::initializer_list<Key> held = {});
 // Types `text` into the edit one character at a time (one change event each).
 void type_text(SingleLineEdit& edit, std::string_view text);
 void click(Control& c);

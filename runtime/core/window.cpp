@@ -2,6 +2,7 @@
 // message object.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "common/registry.h"
@@ -95,6 +96,7 @@ void destroy_window(Window& w) {
   // Keep the window's depth above zero so that handlers run here cannot destroy it again.
   ++RuntimeAccess::depth(w);
   dispatch_guarded(label, [&] { w.TriggerEvent("destroy"); });
+  dispatch_guarded(label, [&] { raise_pending_destroys(w); });
   dispatch_guarded(w.path() + ".destructor", [&] { fire_down(w, "destructor"); });
   --RuntimeAccess::depth(w);
   if (Control* f = st.focus.as<Control>(); f && f->owner_window() == &w) st.focus = ObjectRef();
@@ -276,12 +278,16 @@ int open_window(std::string_view class_name, OpenKind kind, Window* frame) {
   std::string path = w->path();
   dispatch_guarded(path + ".create", [&] {
     w->TriggerEvent("create");
+    if (ref.get()) raise_pending_creates(*w);
     if (ref.get()) fire_down(*w, "constructor");
   });
   if (Window* live = ref.as<Window>(); live && !live->is_closed()) {
     RuntimeAccess::opened(*live) = true;
     dispatch_guarded(path + ".open", [&] { live->TriggerEvent("open"); });
   }
+  // The new window becomes the active one once its open has run.
+  if (Window* live = ref.as<Window>(); live && !live->is_closed())
+    dispatch_guarded(path + ".activate", [&] { live->TriggerEvent("activate"); });
   if (modal) {
     modal_loop(ref, std::move(actions), record);
     return 1;
@@ -346,6 +352,20 @@ Window* find_window(std::string_view class_name) {
   return nullptr;
 }
 
+namespace {
+std::map<int, std::function<void()>>& runtime_reset_hooks() {
+  static std::map<int, std::function<void()>> hooks;
+  return hooks;
+}
+}  // namespace
+
+int add_runtime_reset_hook(std::function<void()> hook) {
+  static int next = 0;
+  runtime_reset_hooks().emplace(++next, std::move(hook));
+  return next;
+}
+void remove_runtime_reset_hook(int id) { runtime_reset_hooks().erase(id); }
+
 void reset_runtime() {
   CoreState& st = core();
   st.queue.clear();
@@ -368,6 +388,9 @@ void reset_runtime() {
   st.open_rules.clear();
   st.stubs.clear();
   Message() = MessageObject{};
+  // A copy: a hook may remove itself (or add another) while the hooks run.
+  std::map<int, std::function<void()>> hooks = runtime_reset_hooks();
+  for (auto& [id, hook] : hooks) hook();
   reset_class_variables();
   script::reset();
 }

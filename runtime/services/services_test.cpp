@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/builtins.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -274,6 +276,24 @@ TEST_F(ServicesTest, ClockSetAndAdvanced) {
   int64_t before = clock_ms();
   script::use_real_clock();
   EXPECT_GE(clock_ms(), before);  // monotonic across the hand-back
+}
+
+// The clock's values go through the language's conversions: the default texts read
+// back, and the session stamp of the document window has its 17 characters.
+TEST_F(ServicesTest, ClockValuesRoundTripThroughTheirTexts) {
+  for (const struct DateTime& now : {at(2024, 3, 15, 14, 30, 25, 123), at(2024, 12, 31, 23, 59, 59, 999),
+                                     at(2024, 1, 2, 0, 0, 0, 0), at(2024, 2, 29, 9, 5, 7, 45)}) {
+    script::set_now(now);
+    Value today(Today()), stamp_time(Now());
+    EXPECT_EQ(Date(String(today)).as_date(), Today());
+    EXPECT_EQ(Date(String(stamp_time)).as_date(), Today());
+    std::string stamp = String(today, "yymmdd").as_string() + String(stamp_time, "hhmmssf.fff").as_string();
+    EXPECT_EQ(utf8_length(stamp), 17u) << stamp;
+  }
+  script::set_now(at(2024, 3, 15, 14, 30, 25, 123));
+  EXPECT_EQ(String(Value(Today()), "yymmdd").as_string() + String(Value(Now()), "hhmmssf.fff").as_string(),
+            "2403151430251.123");
+  EXPECT_EQ(String(Value(Now())).as_string(), "15/03/2024 14:30:25");
 }
 
 TEST_F(ServicesTest, AdvancingTheRealClockFreezesItFirst) {

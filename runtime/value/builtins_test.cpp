@@ -149,6 +149,7 @@ TEST(Format, TextsDatesTimes) {
       {day(2024, 3, 5), "yyyy/mm", "2024/03"},
       {day(2024, 3, 15), "yymmdd", "240315"},
       {day(2024, 3, 5), "d/m/yy", "5/3/24"},
+      {day(2024, 3, 5), "dddd mmm", "05 03"},  // no names: longer runs give the number
       {dt, "hhmmssf.fff", "1430251.123"},
       {early, "hhmmssf.fff", "0405060.000"},
       {dt, "dd/mm/yyyy hh:mm:ss", "15/03/2024 14:30:25"},
