@@ -11,8 +11,10 @@
 // negative number), "!" / "?" from Describe, an error text from Modify.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,8 +104,12 @@ class DataWindowEngine {
   // As RowsCopy, and the rows leave this engine without going to its delete buffer.
   int RowsMove(int64_t start, int64_t end, DWBuffer from, DataWindowEngine& target, int64_t before,
                DWBuffer to);
-  // `secondary` shows this engine's rows: buffers and statuses are one; each keeps
-  // its own current row, edit text, filter and sort texts. 1 / -1.
+  // `secondary` shows this engine's rows: the three buffers, statuses and highlight
+  // flags are one, so an edit, insert, delete, Filter(), Sort() or SelectRow on either
+  // is seen by both. Each keeps its own current row (which follows its row through the
+  // other's changes: when the row leaves the primary buffer the first row becomes
+  // current with rowfocuschanged, none when no row is left), edit text, viewport, and
+  // filter and sort criteria (applied by its own Filter()/Sort()/Retrieve). 1 / -1.
   int ShareData(DataWindowEngine& secondary);
   int ShareDataOff();
 
@@ -169,6 +175,10 @@ class DataWindowEngine {
   // Tab: accepts the edit, then moves to the next column in tab order that is not
   // protected, wrapping to the next row. -1 when the edit was refused (focus stays).
   int press_tab();
+  // Shift+Tab: accepts the edit, then moves to the previous column in tab order that is
+  // not protected, wrapping to the previous row's last one; at the first cell the focus
+  // stays. -1 when the edit was refused.
+  int press_shift_tab();
   // Enter: accepts the edit; the current cell stays.
   int press_enter();
   // A click on a cell: accepts the edit, then moves there. -1 when refused.
@@ -185,8 +195,21 @@ class DataWindowEngine {
   // clamped; end < start searches backwards) where the expression is true; 0 when none;
   // a negative number when the expression is invalid.
   int64_t Find(std::string_view expression, int64_t start, int64_t end);
+  // The script form with an expression that may be null: null then (a Long), otherwise
+  // the row as above.
+  template <std::same_as<Value> V>
+  Value Find(const V& expression, int64_t start, int64_t end) {
+    if (expression.is_null()) return Value::null(ValueType::Long);
+    return Value(Find(std::string_view(expression.to_display()), start, end));
+  }
   // Criteria "col [A|D], ..." (also "#n" for column n). -1 when invalid.
   int SetSort(std::string_view criteria);
+  // SetSort(null) would ask the user for criteria: nobody is asked, the criteria stay,
+  // and the answer is 1.
+  template <std::same_as<Value> V>
+  int SetSort(const V& criteria) {
+    return criteria.is_null() ? 1 : SetSort(std::string_view(criteria.to_display()));
+  }
   // Sorts the primary rows: stable, nulls first, then "" before every other text,
   // texts by code point; a descending key reverses only the non-null values.
   int Sort();
@@ -199,6 +222,11 @@ class DataWindowEngine {
   // ~' ~" ~~ ~t ~r ~n escapes), EMPTY, or "default<TAB>expression". "" on success, an
   // error text otherwise (and nothing changes).
   std::string Modify(std::string_view properties);
+  // A null text changes nothing and answers "".
+  template <std::same_as<Value> V>
+  std::string Modify(const V& properties) {
+    return properties.is_null() ? std::string() : Modify(std::string_view(properties.to_display()));
+  }
   // A property evaluated for a row (the conditional expression's result, or the default
   // when it has none); "!" when unknown.
   std::string EvaluateProperty(int64_t row, std::string_view property);
@@ -226,6 +254,14 @@ class DataWindowEngine {
   // The primary rows in view order with a header line of column names.
   std::string SaveAsString(SaveAsType type) const;
   int SaveAs(const std::string& file, SaveAsType type) const;  // 1 / -1
+  // The runtime's save dialog (SaveAsDialog): the user chooses the file and one of the
+  // formats offered, text (tab-separated) or CSV, both with the header line; a format
+  // left empty is taken from the file's extension (".csv" CSV, else text). 1 saved,
+  // 0 cancelled, -1 failed (an unknown format, a file that cannot be written).
+  int SaveAs() const;
+  // The format named by the dialog ("Text!", "text", "CSV!", "csv", any case) or, when
+  // `format` is empty, by the extension of `file`; nullopt for an unknown name.
+  static std::optional<SaveAsType> save_as_type(std::string_view format, std::string_view file);
   // Appends rows from text (tab-separated or CSV; a field in double quotes may hold
   // the separator); fields go to columns in order. The number of rows imported, or
   // -1 (no definition), -2 (a field does not convert: nothing imported).
@@ -235,7 +271,9 @@ class DataWindowEngine {
   const std::vector<PrintRecord>& print_records() const;
   const std::vector<std::string>& default_messages() const;
 
-  // Presentations that are not modelled: the calls succeed and change nothing.
+  // Presentations that are not modelled: the calls succeed and change nothing. (A
+  // graph draws the primary rows as Filter() and Sort() leave them, and its type is the
+  // graph object's "graphtype" property: tests read both through the engine.)
   int GroupCalc();
   int Expand(int64_t row, int level);
 

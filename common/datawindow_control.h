@@ -42,7 +42,9 @@ class DataWindowInput {
   // A click of `kind` on object `dwo` of `row` (row 0: header objects, empty space).
   // Returns the event's result.
   virtual int user_click_object(Click kind, int64_t row, std::string_view dwo) = 0;
-  // Presses button object `button` of `row`; returns buttonclicked's result.
+  // Presses button object `button` of `row`; returns buttonclicked's result. The press
+  // moves neither the current row nor the current column (a handler that wants the
+  // button's row current sets it).
   virtual int user_press_button(int64_t row, std::string_view button) = 0;
   // The user is about to act on another control: the pending edit is accepted.
   // 1, or -1 when it was refused (the focus stays in the cell).
@@ -166,8 +168,9 @@ class DataWindow : public Control, public DataWindowEngine, public DataWindowInp
 
   // --- user input
   // The key event, then (on 0) default processing: Tab accepts the edit and moves to
-  // the next column in tab order; Enter accepts the edit; Up/Down/PageUp/PageDown
-  // accept it and move the current row. Returns the key event's result.
+  // the next column in tab order, Shift+Tab to the previous one; Enter accepts the
+  // edit; Up/Down/PageUp/PageDown accept it and move the current row. Returns the key
+  // event's result.
   int user_key(int key, int keyflags) override;
   int user_focus_cell(int64_t row, std::string_view column) override;
   int user_type(std::string_view text) override;

@@ -169,7 +169,7 @@ int DataWindow::user_key(int key, int keyflags) {
   switch (key) {
     case vk::Tab:
       if (keyflags & keyflags::Shift)
-        AcceptText();
+        press_shift_tab();
       else
         press_tab();
       break;

@@ -287,6 +287,43 @@ TEST_F(ControlTest, ArrowsAndPagesMoveTheCurrentRowAfterAcceptingTheEdit) {
   EXPECT_EQ(dw->GetColumnName(), "cuenta");
 }
 
+TEST_F(ControlTest, ShiftTabMovesBackInTabOrderAcrossRowsSkippingProtectedCells) {
+  ASSERT_EQ(user::focus_cell(*dw, 2, "debe"), 1);
+  struct Step {
+    int64_t row;
+    const char* column;
+  } steps[] = {{2, "cuenta"}, {1, "moneda"}, {1, "debe"}, {1, "cuenta"}, {1, "cuenta"}};  // the first cell stays
+  for (const auto& s : steps) {
+    user::press_key(*dw, vk::Tab, keyflags::Shift);
+    EXPECT_EQ(dw->GetRow(), s.row) << s.column;
+    EXPECT_EQ(dw->GetColumnName(), s.column);
+  }
+  // The pending edit is taken first; a protected cell is passed over.
+  EXPECT_EQ(dw->Modify("debe.protect='1'"), "");
+  ASSERT_EQ(user::focus_cell(*dw, 2, "moneda"), 1);
+  ASSERT_EQ(user::type_in_cell(*dw, "USD"), 1);
+  trace.clear();
+  user::press_key(*dw, vk::Tab, keyflags::Shift);
+  EXPECT_EQ(trace, (std::vector<std::string>{"tecla 9 " + std::to_string(keyflags::Shift),
+                                             "itemchanged 2 moneda USD [moneda]", "itemfocuschanged 2 cuenta"}));
+  EXPECT_EQ(dw->GetItemString(2, "moneda").to_display(), "USD");
+  // A refused edit keeps the cell.
+  dw->changed_answer = 1;
+  type_at(2, "cuenta", "zz");
+  user::press_key(*dw, vk::Tab, keyflags::Shift);
+  EXPECT_EQ(dw->GetRow(), 2);
+  EXPECT_EQ(dw->GetColumnName(), "cuenta");
+}
+
+TEST_F(ControlTest, AButtonPressLeavesTheCurrentRowToItsHandler) {
+  ASSERT_EQ(user::focus_cell(*dw, 1, "cuenta"), 1);
+  trace.clear();
+  EXPECT_EQ(user::press_button(*dw, 2, "b_buscar"), 0);
+  EXPECT_EQ(trace, std::vector<std::string>{"buttonclicked 2 0 b_buscar"});
+  EXPECT_EQ(dw->GetRow(), 1);
+  EXPECT_EQ(dw->GetColumnName(), "cuenta");
+}
+
 TEST_F(ControlTest, CodeFiredItemChangedReadsTheControlAndItsResultIsIgnored) {
   dw->changed_answer = 0;
   ASSERT_EQ(dw->SetRow(2), 1);

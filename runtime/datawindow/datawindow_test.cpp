@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "common/builtins.h"
 #include "common/datawindow.h"
+#include "common/services.h"
 #include "runtime/datawindow/definition.h"
 #include "runtime/datawindow/fake_transaction.h"
 #include "runtime/datawindow/properties.h"
@@ -46,10 +49,28 @@ constexpr const char* kWithChild = R"J({
               {"name": "nit", "type": "char(12)", "edit": {"style": "edit", "required": true}}]
 })J";
 
+// Every object kind and column type the property paths are read and written on.
+constexpr const char* kProps = R"J({
+  "columns": [
+    {"name": "texto", "type": "char(40)", "tab": 10, "x": 100, "edit": {"style": "edit"}},
+    {"name": "importe", "type": "decimal(2)", "tab": 20, "edit": {"style": "editmask", "mask": "###.00"}},
+    {"name": "tipo_fiscal", "type": "char(2)", "tab": 30,
+     "edit": {"style": "dropdownlistbox", "values": [{"display": "Factura", "data": "FA"}]}},
+    {"name": "c_number", "type": "number"}, {"name": "c_long", "type": "long"}, {"name": "c_ulong", "type": "ulong"},
+    {"name": "c_int", "type": "int"}, {"name": "c_real", "type": "real"}, {"name": "c_date", "type": "date"},
+    {"name": "c_datetime", "type": "datetime"}, {"name": "c_time", "type": "time"}
+  ],
+  "objects": [{"name": "t_nombre", "type": "text", "text": "Nombre", "x": 40, "width": 300},
+              {"name": "b_relacionados", "type": "button", "text": "Relacionados"},
+              {"name": "r_color_del_documento_izq", "type": "rectangle"},
+              {"name": "gr_1", "type": "graph"}]
+})J";
+
 class Env : public ::testing::Environment {
  public:
   void SetUp() override {
     auto& r = dw::DefinitionRegistry::global();
+    r.add("d_t_props", kProps);
     r.add("d_t_lines", kLines);
     r.add("d_t_names", kNames);
     r.add("d_t_child", kChild);
@@ -187,6 +208,22 @@ TEST(Items, InsertRowAppliesInitialValuesConverted) {
   EXPECT_EQ(ds.GetRow(), 2);                         // the current row is the same row
 }
 
+// Initial values written by Modify from the texts String() makes of dates and
+// date-times, and from digits.
+TEST(Items, InitialValuesFromTheDefaultTextsOfString) {
+  DataStore ds("d_t_props");
+  struct DateTime when{ymd(2021, 12, 31), *Time::make(23, 59, 58)};
+  Value day(ymd(2021, 2, 3)), stamp(when);
+  ASSERT_EQ(ds.Modify("c_date.initial='" + String(day).as_string() + "'"), "");
+  ASSERT_EQ(ds.Modify("c_datetime.initial='" + String(stamp).as_string() + "'"), "");
+  ASSERT_EQ(ds.Modify("c_long.initial='16776960'"), "");
+  ds.InsertRow(0);
+  EXPECT_EQ(ds.GetItemDate(1, "c_date"), day);
+  EXPECT_EQ(ds.GetItemDateTime(1, "c_datetime"), stamp);
+  EXPECT_EQ(ds.GetItem(1, "c_long"), Value(16776960));
+  EXPECT_EQ(ds.GetItemStatus(1, 0), DWItemStatus::New);
+}
+
 TEST(Items, RowsThatDoNotExistReadNullAndRefuseWrites) {
   DataStore ds("d_t_lines");
   ds.InsertRow(0);
@@ -195,6 +232,9 @@ TEST(Items, RowsThatDoNotExistReadNullAndRefuseWrites) {
     EXPECT_TRUE(ds.GetItemNumber(row, "debe").is_null()) << row;
     EXPECT_TRUE(ds.GetItemDecimal(row, 4).is_null()) << row;
     EXPECT_TRUE(ds.GetItemDate(row, "fecha").is_null()) << row;
+    EXPECT_TRUE(ds.GetItemDateTime(row, "fecha").is_null()) << row;
+    EXPECT_TRUE(ds.GetItem(row, "linea").is_null()) << row;
+    EXPECT_TRUE(ds.GetItemString(row, 3).is_null()) << row;
     EXPECT_TRUE(ds.GetItemNumber(row, "suma_debe").is_null()) << row;
     EXPECT_EQ(ds.SetItem(row, "cuenta", Value("x")), -1) << row;
   }
@@ -581,6 +621,334 @@ TEST(Properties, GetChildGivesTheDropDownDefinition) {
   EXPECT_EQ(ds.Describe("nit.edit.required"), "yes");
   EXPECT_EQ(ds.Modify("nit.edit.required='No'"), "");
   EXPECT_EQ(ds.GetSQLSelect().is_null(), true);
+}
+
+// --- row focus, sharing, external definitions ---------------------------------------------------
+
+// Each cause of a current-row change, from the three stored lines with row 1 current:
+// the events raised and the current row afterwards.
+TEST_F(Retrieved, RowFocusRulesForEachCause) {
+  using Act = std::function<void(DataStore&, FakeTransaction&)>;
+  struct Case {
+    const char* cause;
+    Act before;  // not recorded
+    Act act;
+    std::vector<std::string> events;
+    int64_t row;
+    int64_t linea;  // `linea` of the current row afterwards; 0 when none
+  };
+  const Act none = [](DataStore&, FakeTransaction&) {};
+  const Case cases[] = {
+      {"SetRow to another row", none, [](DataStore& d, FakeTransaction&) { d.SetRow(3); }, {"rowfocuschanged 3"}, 3, 3},
+      {"SetRow to the current row", none, [](DataStore& d, FakeTransaction&) { d.SetRow(1); }, {}, 1, 1},
+      {"ScrollToRow to another row", none, [](DataStore& d, FakeTransaction&) { d.ScrollToRow(2); },
+       {"rowfocuschanged 2"}, 2, 2},
+      {"ScrollToRow to the current row", none, [](DataStore& d, FakeTransaction&) { d.ScrollToRow(1); }, {}, 1, 1},
+      {"Retrieve with rows, row 1 already current", none,
+       [](DataStore& d, FakeTransaction&) { d.Retrieve("D1", 1); }, {"rowfocuschanged 1"}, 1, 1},
+      {"Retrieve with rows from row 3", [](DataStore& d, FakeTransaction&) { d.SetRow(3); },
+       [](DataStore& d, FakeTransaction&) { d.Retrieve("D1", 1); }, {"rowfocuschanged 1"}, 1, 1},
+      {"Retrieve without rows", [](DataStore&, FakeTransaction& t) { t.rows.clear(); },
+       [](DataStore& d, FakeTransaction&) { d.Retrieve("D1", 1); }, {}, 0, 0},
+      {"Reset", none, [](DataStore& d, FakeTransaction&) { d.Reset(); }, {}, 0, 0},
+      {"InsertRow into an empty list", [](DataStore& d, FakeTransaction&) { d.Reset(); },
+       [](DataStore& d, FakeTransaction&) { d.InsertRow(0); }, {"rowfocuschanged 1"}, 1, 7},
+      {"InsertRow before the current row", [](DataStore& d, FakeTransaction&) { d.SetRow(2); },
+       [](DataStore& d, FakeTransaction&) { d.InsertRow(1); }, {}, 3, 2},
+      {"RowsCopy into an empty list", [](DataStore& d, FakeTransaction&) { d.Reset(); },
+       [](DataStore& d, FakeTransaction& t) {
+         DataStore src("d_t_lines");
+         src.SetTransObject(&t);
+         src.Retrieve("D1", 1);
+         src.RowsCopy(2, 3, DWBuffer::Primary, d, 1, DWBuffer::Primary);
+       },
+       {"rowfocuschanged 1"}, 1, 2},
+      {"Filter removing the current row", [](DataStore& d, FakeTransaction&) { d.SetRow(2); },
+       [](DataStore& d, FakeTransaction&) { d.SetFilter("linea <> 2"), d.Filter(); }, {"rowfocuschanged 1"}, 1, 1},
+      {"Filter keeping the current row", [](DataStore& d, FakeTransaction&) { d.SetRow(3); },
+       [](DataStore& d, FakeTransaction&) { d.SetFilter("linea <> 1"), d.Filter(); }, {}, 2, 3},
+      {"Filter leaving no row", none, [](DataStore& d, FakeTransaction&) { d.SetFilter("linea > 9"), d.Filter(); },
+       {"rowfocuschanged 0"}, 0, 0},
+      {"Sort moving the current row", none, [](DataStore& d, FakeTransaction&) { d.SetSort("linea D"), d.Sort(); },
+       {}, 3, 1},
+      {"DeleteRow of the current row", [](DataStore& d, FakeTransaction&) { d.SetRow(2); },
+       [](DataStore& d, FakeTransaction&) { d.DeleteRow(0); }, {"rowfocuschanged 2"}, 2, 3},
+      {"DeleteRow of the current last row", [](DataStore& d, FakeTransaction&) { d.SetRow(3); },
+       [](DataStore& d, FakeTransaction&) { d.DeleteRow(3); }, {"rowfocuschanged 2"}, 2, 2},
+      {"DeleteRow of a row before the current one", [](DataStore& d, FakeTransaction&) { d.SetRow(3); },
+       [](DataStore& d, FakeTransaction&) { d.DeleteRow(1); }, {}, 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cause);
+    DataStore d("d_t_lines");
+    FakeTransaction t;
+    t.rows = tr.rows;
+    d.SetTransObject(&t);
+    ASSERT_EQ(d.Retrieve("D1", 1), 3);
+    c.before(d, t);
+    Recorder rec;
+    d.SetEvents(&rec);
+    c.act(d, t);
+    d.SetEvents(nullptr);
+    EXPECT_EQ(rec.log, c.events);
+    EXPECT_EQ(d.GetRow(), c.row);
+    Value linea = d.GetItem(d.GetRow(), "linea");
+    EXPECT_EQ(linea.is_null() ? 0 : linea.as_long(), c.linea);
+  }
+}
+
+// The secondary of ShareData sees every change of the shared rows, and each side keeps
+// its own current row on its own row.
+TEST_F(Retrieved, SharedRowsCarryFilterSortHighlightAndEachKeepsItsRow) {
+  DataStore view("d_t_lines");
+  ASSERT_EQ(ds.ShareData(view), 1);
+  Recorder rec;
+  view.SetEvents(&rec);
+  view.SetRow(3);  // linea 3
+  rec.log.clear();
+  auto lineas = [](DataWindowEngine& e) {
+    std::vector<int64_t> v;
+    for (int64_t r = 1; r <= e.RowCount(); ++r) v.push_back(e.GetItem(r, "linea").as_long());
+    return v;
+  };
+  // Sort on the primary: the secondary shows the new order and stays on linea 3.
+  ds.SetSort("linea D");
+  ds.Sort();
+  EXPECT_EQ(lineas(view), (std::vector<int64_t>{3, 2, 1}));
+  EXPECT_EQ(view.GetRow(), 1);
+  // Highlight flags are one.
+  ds.SelectRow(2, true);
+  EXPECT_TRUE(view.IsSelected(2));
+  view.SelectRow(0, false);
+  EXPECT_EQ(ds.GetSelectedRow(0), 0);
+  // Filter on the secondary: the primary shows the rows it leaves, and its current row
+  // (linea 1, row 3 since its Sort) follows its row.
+  EXPECT_EQ(ds.GetRow(), 3);
+  view.SetFilter("linea <> 2");
+  view.Filter();
+  EXPECT_EQ(lineas(ds), (std::vector<int64_t>{3, 1}));
+  EXPECT_EQ(ds.FilteredCount(), 1);
+  EXPECT_EQ(ds.GetRow(), 2);
+  EXPECT_TRUE(rec.log.empty());
+  // The primary deletes the secondary's row: the secondary moves to the first row.
+  ds.DeleteRow(1);
+  EXPECT_EQ(lineas(view), (std::vector<int64_t>{1}));
+  EXPECT_EQ(view.GetRow(), 1);
+  EXPECT_EQ(rec.log, std::vector<std::string>{"rowfocuschanged 1"});
+  EXPECT_EQ(view.DeletedCount(), 1);
+  // An insert before it keeps it on its row.
+  ds.InsertRow(1);
+  EXPECT_EQ(view.GetRow(), 2);
+  EXPECT_EQ(view.GetItem(2, "linea"), Value(1));
+  // Reset leaves both without a current row and without the event; a Retrieve of the
+  // primary gives the secondary the new rows with row 1 current.
+  rec.log.clear();
+  ds.Reset();
+  EXPECT_EQ(view.GetRow(), 0);
+  EXPECT_TRUE(rec.log.empty());
+  ds.SetFilter("");
+  ASSERT_EQ(ds.Retrieve("D1", 1), 3);
+  EXPECT_EQ(view.RowCount(), 3);
+  EXPECT_EQ(view.GetRow(), 1);
+  EXPECT_EQ(rec.log, std::vector<std::string>{"rowfocuschanged 1"});
+  // An edit on the secondary is stored once, through the primary.
+  view.SetItem(2, "cuenta", Value("8-88"));
+  tr.calls.clear();
+  ASSERT_EQ(ds.Update(false, false), 1);
+  ASSERT_EQ(tr.calls.size(), 1u);
+  EXPECT_EQ(tr.calls[0].params[0], Value("8-88"));
+  view.SetEvents(nullptr);
+}
+
+TEST(External, RetrieveKeepsTheRowsThere) {
+  DataStore ds("d_t_names");
+  ds.ImportString("a,b,1\nc,d,2\n");
+  FakeTransaction tr;
+  ds.SetTransObject(&tr);
+  EXPECT_EQ(ds.Retrieve(), 2);
+  EXPECT_EQ(ds.RowCount(), 2);
+  EXPECT_EQ(ds.GetItem(2, "n"), Value(2));
+  EXPECT_EQ(ds.GetItemStatus(1, 0), DWItemStatus::NewModified);
+  EXPECT_TRUE(tr.calls.empty());
+  DataStore unbound("d_t_names");
+  EXPECT_EQ(unbound.Retrieve(), 0);  // no transaction needed either
+}
+
+// --- properties: every path the windows read or write --------------------------------------------
+
+TEST(Properties, EveryPathTheWindowsUseReadsBackWhatWasSet) {
+  DataStore ds("d_t_props");
+  struct Case {
+    const char* modify;  // "" when the path is only read
+    const char* path;
+    const char* answer;
+  } cases[] = {
+      {"datawindow.color='12632256'", "datawindow.color", "12632256"},
+      {"texto.initial='Sin nombre'", "texto.initial", "Sin nombre"},
+      {"texto.protect=\"1\t if(isrownew(),0,1)\"", "texto.protect", "1\t if(isrownew(),0,1)"},
+      {"texto.background.color='1\t if(isrownew(), 16776960,16777215)'", "texto.background.color",
+       "1\t if(isrownew(), 16776960,16777215)"},
+      {"t_nombre.background.color='255'", "t_nombre.background.color", "255"},
+      {"texto.background.mode='0 \t  if(  tipo_fiscal <> \"0\", 0,1)'", "texto.background.mode",
+       "0 \t  if(  tipo_fiscal <> \"0\", 0,1)"},
+      {"b_relacionados.visible=0", "b_relacionados.visible", "0"},
+      {"t_nombre.visible='0\t0'", "t_nombre.visible", "0\t0"},
+      {"texto.visible='0'", "texto.visible", "0"},
+      {"r_color_del_documento_izq.brush.color='65535'", "r_color_del_documento_izq.brush.color", "65535"},
+      {"texto.edit.required='Yes'", "texto.edit.required", "Yes"},
+      {"importe.editmask.required='No'", "importe.editmask.required", "No"},
+      {"tipo_fiscal.dropdownlistbox.required='Yes'", "tipo_fiscal.dropdownlistbox.required", "Yes"},
+      {"importe.editmask.mask='##-###'", "importe.editmask.mask", "##-###"},
+      {"", "t_nombre.x", "40"},
+      {"t_nombre.x=1234", "t_nombre.x", "1234"},
+      {"texto.x=250", "texto.x", "250"},
+      {"t_nombre.width=90", "t_nombre.width", "90"},
+      {"t_nombre.text='Razón ~'social~''", "t_nombre.text", "Razón 'social'"},
+      {"gr_1.GraphType='16'", "gr_1.graphtype", "16"},
+      {"", "texto.coltype", "char(40)"},
+      {"", "importe.coltype", "decimal(2)"},
+      {"", "c_number.coltype", "number"},
+      {"", "c_long.coltype", "long"},
+      {"", "c_ulong.coltype", "ulong"},
+      {"", "c_int.coltype", "int"},
+      {"", "c_real.coltype", "real"},
+      {"", "c_date.coltype", "date"},
+      {"", "c_datetime.coltype", "datetime"},
+      {"", "c_time.coltype", "time"},
+      {"", "nada.coltype", "!"},
+      {"", "datawindow.table.select", "?"},  // external: no select
+      {"", "datawindow.table.filter", "?"},
+      {"", "importe.protect", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (*c.modify) {
+      EXPECT_EQ(ds.Modify(c.modify), "");
+    }
+    EXPECT_EQ(ds.Describe(c.path), c.answer);
+  }
+  // A property of another edit style, and an object the definition lacks, are errors.
+  for (const char* bad : {"texto.editmask.required='Yes'", "importe.edit.required='Yes'",
+                          "texto.dropdownlistbox.required='Yes'", "empresa.initial='1'",
+                          "r_color_del_documento_izq.text='x'"})
+    EXPECT_NE(ds.Modify(bad), "") << bad;
+  EXPECT_EQ(ds.Describe("texto.edit.required"), "Yes");
+  // Conditional properties evaluate per row; the button's visible has no expression.
+  ds.InsertRow(0);
+  ds.SetItem(1, "tipo_fiscal", Value("0"));
+  EXPECT_EQ(ds.EvaluateProperty(1, "texto.protect"), "0");
+  EXPECT_EQ(ds.EvaluateProperty(1, "texto.background.color"), "16776960");
+  EXPECT_EQ(ds.EvaluateProperty(1, "texto.background.mode"), "1");
+  ds.SetItem(1, "tipo_fiscal", Value("FA"));
+  EXPECT_EQ(ds.EvaluateProperty(1, "texto.background.mode"), "0");
+  EXPECT_EQ(ds.EvaluateProperty(1, "b_relacionados.visible"), "0");
+  EXPECT_EQ(ds.EvaluateProperty(1, "t_nombre.visible"), "0");
+}
+
+TEST_F(Retrieved, TableSelectSortFilterAndTheRowsOnThePage) {
+  EXPECT_EQ(ds.Describe("DataWindow.Table.Select"), *dw::DefinitionRegistry::global().find("d_t_lines", nullptr)->sql);
+  ds.SetSort("cuenta  D");
+  EXPECT_EQ(ds.Describe("datawindow.table.sort"), "cuenta  D");
+  ds.SetFilter(" linea not in (2 , 9)");
+  EXPECT_EQ(ds.Describe("datawindow.table.filter"), " linea not in (2 , 9)");
+  ds.Filter();
+  EXPECT_EQ(ds.RowCount(), 2);
+  ds.SetFilter("");
+  ds.Filter();
+  for (int i = 0; i < 9; ++i) ds.InsertRow(0);  // twelve rows
+  ds.set_rows_per_page(5);
+  struct Step {
+    int64_t scroll_to;
+    const char* first;
+    const char* last;
+  } steps[] = {{1, "1", "5"}, {7, "3", "7"}, {12, "8", "12"}, {9, "8", "12"}, {2, "2", "6"}};
+  for (const auto& s : steps) {
+    ds.ScrollToRow(s.scroll_to);
+    EXPECT_EQ(ds.Describe("Datawindow.FirstRowOnPage"), s.first) << s.scroll_to;
+    EXPECT_EQ(ds.Describe("Datawindow.LastRowOnPage"), s.last) << s.scroll_to;
+    EXPECT_EQ(ds.GetRow(), s.scroll_to);
+  }
+  ds.Reset();
+  EXPECT_EQ(ds.Describe("datawindow.firstrowonpage datawindow.lastrowonpage"), "0\n0");
+}
+
+// The script forms whose text may be null.
+TEST_F(Retrieved, NullTextsFindNothingAndChangeNothing) {
+  Value null_text = Value::null(ValueType::String);
+  Value found = ds.Find(Value("cuenta = ") + null_text, 1, 999999);
+  EXPECT_TRUE(found.is_null());
+  EXPECT_EQ(ds.Find(Value("cuenta = '2-01'"), 1, 999999), Value(int64_t{2}));
+  EXPECT_LT(ds.Find(Value("cuenta = '2-01~'"), 1, 999999).as_long(), 0);
+  ds.Modify("cuenta.initial='x'");
+  EXPECT_EQ(ds.Modify(Value("cuenta.initial='") + null_text + Value("'")), "");
+  EXPECT_EQ(ds.Describe("cuenta.initial"), "x");
+  EXPECT_EQ(ds.Modify(Value("cuenta.initial='y'")), "");
+  EXPECT_EQ(ds.Describe("cuenta.initial"), "y");
+  ds.SetSort("linea D");
+  EXPECT_EQ(ds.SetSort(null_text), 1);  // nobody is asked; the criteria stay
+  EXPECT_EQ(ds.Describe("datawindow.table.sort"), "linea D");
+}
+
+// Expressions that do not fit the data answer like invalid ones: never an exception.
+TEST_F(Retrieved, ExpressionsThatDoNotFitNeverThrow) {
+  for (const char* e : {"cuenta = 1", "debe = 'abc'", "linea + 'x' = 1", "fecha > 3", "isnull()", "nope(1)"}) {
+    SCOPED_TRACE(e);
+    int64_t r = 0;
+    EXPECT_NO_THROW(r = ds.Find(e, 1, 99));
+    EXPECT_LE(r, 0);
+    EXPECT_NO_THROW(ds.SetFilter(e));
+    EXPECT_NO_THROW(ds.Filter());
+  }
+}
+
+// --- SaveAs through the save dialog -------------------------------------------------------------
+
+TEST(Output, SaveAsWithoutArgumentsWritesTheFilteredRowsInTheChosenFormat) {
+  script::reset();
+  DataStore ds("d_t_names");
+  ds.ImportString("Ana,\"Pérez, Ruiz\",3\nLuis,x,4\nEva,y,5\n");
+  ds.SetFilter("n <> 4");
+  ds.Filter();
+  ds.SetSort("n D");
+  ds.Sort();
+  auto dir = std::filesystem::temp_directory_path() / "tq5_dw_saveas";
+  std::filesystem::create_directories(dir);
+  auto read = [](const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  struct Case {
+    const char* file;
+    const char* format;
+    int result;
+    const char* content;  // nullptr: no file written
+  } cases[] = {
+      {"lista.txt", "Text!", 1, "c1\tc2\tn\r\nEva\ty\t5\r\nAna\tPérez, Ruiz\t3\r\n"},
+      {"lista.csv", "CSV!", 1, "c1,c2,n\r\nEva,y,5\r\nAna,\"Pérez, Ruiz\",3\r\n"},
+      {"otra.csv", "", 1, "c1,c2,n\r\nEva,y,5\r\nAna,\"Pérez, Ruiz\",3\r\n"},
+      {"otra.dat", "", 1, "c1\tc2\tn\r\nEva\ty\t5\r\nAna\tPérez, Ruiz\t3\r\n"},
+      {"lista.xls", "Excel!", -1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto path = dir / c.file;
+    script::answer_dialog(script::DialogAnswer::choose(path.string(), c.format));
+    EXPECT_EQ(ds.SaveAs(), c.result);
+    if (c.content) EXPECT_EQ(read(path), c.content);
+    else EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  script::answer_dialog(script::DialogAnswer::cancel());
+  EXPECT_EQ(ds.SaveAs(), 0);
+  EXPECT_EQ(ds.SaveAs(), 0);  // unscripted: the dialog cancels
+  auto shown = script::take_dialogs();
+  ASSERT_EQ(shown.size(), 7u);
+  EXPECT_EQ(shown[0].kind, script::DialogKind::SaveAs);
+  EXPECT_NE(shown[0].filter.find("*.csv"), std::string::npos);
+  EXPECT_NE(shown[0].filter.find("*.txt"), std::string::npos);
+  script::reset();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

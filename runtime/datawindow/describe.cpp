@@ -42,8 +42,9 @@ bool settable(const DWObject& o, const std::string& prop, const dw::Definition& 
     case DWObject::Kind::Compute:
       return prop == "expression" || (common_props().count(prop) && prop != "text");
     case DWObject::Kind::Display:
-      if (o.type == "rectangle" || o.type == "line")
-        return has_prefix(prop, "brush.") || has_prefix(prop, "pen.") || common_props().count(prop);
+      if (o.type == "rectangle" || o.type == "line")  // shapes carry no caption
+        return has_prefix(prop, "brush.") || has_prefix(prop, "pen.") ||
+               (common_props().count(prop) && prop != "text");
       if (o.type == "graph")
         return prop == "graphtype" || prop == "title" || prop == "category" || prop == "values" ||
                prop == "series" || common_props().count(prop);

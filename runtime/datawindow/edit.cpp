@@ -131,6 +131,33 @@ int DataWindowEngine::press_tab() {
   return 1;
 }
 
+int DataWindowEngine::press_shift_tab() {
+  auto& d = *d_;
+  if (!d.loaded()) return -1;
+  if (accept_edit(d) != 1) return -1;
+  auto order = tab_order(*d.def);
+  if (order.empty() || d.cur_row < 1) return 1;
+  auto pos = std::find(order.begin(), order.end(), d.current_col);
+  // From a column outside the tab order, the last column of the row is the previous one.
+  int64_t i = pos == order.end() ? static_cast<int64_t>(order.size()) : pos - order.begin();
+  int64_t row = d.cur_row;
+  const auto last = static_cast<int64_t>(order.size()) - 1;
+  for (size_t steps = 0; steps < 2 * order.size() + 1; ++steps) {
+    if (--i < 0) {
+      if (row <= 1) return 1;  // the first cell: the focus stays
+      --row;
+      i = last;
+    }
+    int col = order[static_cast<size_t>(i)];
+    if (!d.protected_cell(row, col)) {
+      if (row != d.cur_row) d.change_row(row, false);
+      d.change_column(col);
+      return 1;
+    }
+  }
+  return 1;
+}
+
 int DataWindowEngine::press_enter() {
   if (!d_->loaded()) return -1;
   return accept_edit(*d_);

@@ -235,6 +235,43 @@ void DataWindowEngine::Impl::after_rows_changed() {
   else if (cur_row == 0 && n > 0) change_row(1, false);
 }
 
+std::vector<DataWindowEngine::Impl::SharerRow> DataWindowEngine::Impl::sharers_current() const {
+  std::vector<SharerRow> out;
+  DataWindowEngine* primary = share_primary ? share_primary : self;
+  const auto& secondaries = primary->impl().share_secondaries;
+  if (secondaries.empty()) return out;
+  auto add = [&](DataWindowEngine* e) {
+    if (e == self) return;
+    const Impl& o = e->impl();
+    const dw::Row* r = o.store ? o.store->row(DWBuffer::Primary, o.cur_row) : nullptr;
+    out.push_back({e, r ? r->id : 0});
+  };
+  add(primary);
+  for (auto* e : secondaries) add(e);
+  return out;
+}
+
+void DataWindowEngine::Impl::follow_sharers(const std::vector<SharerRow>& sharers) {
+  for (const auto& s : sharers) {
+    Impl& o = s.engine->impl();
+    const auto& rows = o.primary();
+    int64_t pos = 0;
+    if (s.row_id != 0)
+      for (size_t i = 0; i < rows.size() && pos == 0; ++i)
+        if (rows[i].id == s.row_id) pos = static_cast<int64_t>(i) + 1;
+    if (pos > 0) {
+      o.cur_row = pos;  // the same row: no event
+    } else if (rows.empty()) {
+      o.cur_row = 0;
+      o.first_row = 1;
+      o.load_edit_text();
+    } else {
+      o.cur_row = -1;
+      o.change_row(1, false);
+    }
+  }
+}
+
 void DataWindowEngine::Impl::message(const std::string& title, const std::string& text) {
   messages.push_back(text);
   ev().default_message(title, text);
@@ -281,12 +318,14 @@ int64_t DataWindowEngine::ModifiedCount() const { return d_->store ? d_->store->
 int64_t DataWindowEngine::InsertRow(int64_t before) {
   auto& d = *d_;
   if (!d.loaded()) return -1;
+  auto sharers = d.sharers_current();
   Row r = d.new_row();
   r.ord = d.store->ord_before(before);
   bool was_empty = d.nrows() == 0;
   int64_t n = d.store->insert(DWBuffer::Primary, before, std::move(r));
   if (was_empty) d.change_row(1, false);
   else if (n <= d.cur_row) ++d.cur_row;  // the current row keeps being the same row
+  Impl::follow_sharers(sharers);
   return n;
 }
 
@@ -295,6 +334,7 @@ int DataWindowEngine::DeleteRow(int64_t row) {
   if (!d.loaded()) return -1;
   if (row == 0) row = d.cur_row;
   if (!d.store->row(DWBuffer::Primary, row)) return -1;
+  auto sharers = d.sharers_current();
   d.store->buffer(DWBuffer::Delete).push_back(d.store->take(DWBuffer::Primary, row));
   if (row < d.cur_row) {
     --d.cur_row;
@@ -304,16 +344,19 @@ int DataWindowEngine::DeleteRow(int64_t row) {
     d.cur_row = -1;
     d.change_row(next, false);
   }
+  Impl::follow_sharers(sharers);
   return 1;
 }
 
 int DataWindowEngine::Reset() {
   auto& d = *d_;
   if (!d.loaded()) return -1;
+  auto sharers = d.sharers_current();
   d.store->clear();
   d.cur_row = 0;
   d.first_row = 1;
   d.load_edit_text();
+  Impl::follow_sharers(sharers);
   return 1;
 }
 
@@ -333,6 +376,9 @@ int copy_rows(DataWindowEngine& src, int64_t start, int64_t end, DWBuffer from, 
   auto& buf = s.store->buffer(from);
   end = std::min<int64_t>(end, static_cast<int64_t>(buf.size()));
   if (start > end) return 1;
+  auto sharers = s.sharers_current();
+  if (t.store != s.store)
+    for (const auto& x : t.sharers_current()) sharers.push_back(x);
   std::vector<Row> rows;
   for (int64_t r = start; r <= end; ++r) {
     const Row& in = buf[static_cast<size_t>(r - 1)];
@@ -365,6 +411,10 @@ int copy_rows(DataWindowEngine& src, int64_t start, int64_t end, DWBuffer from, 
     at = n + 1;
   }
   if (to == DWBuffer::Primary && was_empty && t.nrows() > 0) t.change_row(1, false);
+  // Engines sharing the rows of either side (the other side itself excepted, whose
+  // current row was kept above).
+  std::erase_if(sharers, [&](const auto& x) { return x.engine == &src || x.engine == &target; });
+  DataWindowEngine::Impl::follow_sharers(sharers);
   return 1;
 }
 

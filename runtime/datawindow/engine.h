@@ -111,6 +111,18 @@ struct DataWindowEngine::Impl : expr::RowContext {
   void change_column(int column);
   void load_edit_text();
   void after_rows_changed();  // current row kept within the rows; event when it moves
+
+  // ShareData: the other engines showing these rows, each with the identity of its
+  // current row (0 for none), taken before this engine changes the shared buffers.
+  struct SharerRow {
+    DataWindowEngine* engine;
+    uint64_t row_id;
+  };
+  std::vector<SharerRow> sharers_current() const;
+  // After the change: each sharer's current row follows its row; when the row is gone
+  // the first row becomes current (with rowfocuschanged), or none when no row is left
+  // (without the event, as after Reset).
+  static void follow_sharers(const std::vector<SharerRow>& sharers);
   void scroll_into_view(int64_t row);
   void db_error(const Transaction& t, const std::string& sql, DWBuffer buffer, int64_t row);
   void message(const std::string& title, const std::string& text);

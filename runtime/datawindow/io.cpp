@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/services.h"
 #include "runtime/datawindow/convert.h"
 #include "runtime/datawindow/engine.h"
 
@@ -76,6 +77,27 @@ int DataWindowEngine::SaveAs(const std::string& file, SaveAsType type) const {
   return out ? 1 : -1;
 }
 
+std::optional<SaveAsType> DataWindowEngine::save_as_type(std::string_view format, std::string_view file) {
+  std::string f = dw::lower(format);
+  if (!f.empty() && f.back() == '!') f.pop_back();
+  if (f.empty()) {
+    std::string name = dw::lower(file);
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".csv") == 0 ? SaveAsType::CSV : SaveAsType::Text;
+  }
+  if (f == "text" || f == "txt") return SaveAsType::Text;
+  if (f == "csv") return SaveAsType::CSV;
+  return std::nullopt;
+}
+
+int DataWindowEngine::SaveAs() const {
+  if (!d_->loaded()) return -1;
+  auto choice = SaveAsDialog("Guardar como", "Texto separado por tabuladores (*.txt),*.txt,CSV (*.csv),*.csv");
+  if (!choice) return 0;
+  auto type = save_as_type(choice->format, choice->path);
+  if (!type || choice->path.empty()) return -1;
+  return SaveAs(choice->path, *type);
+}
+
 int64_t DataWindowEngine::ImportString(std::string_view text, SaveAsType type) {
   auto& d = *d_;
   if (!d.loaded()) return -1;
@@ -100,12 +122,14 @@ int64_t DataWindowEngine::ImportString(std::string_view text, SaveAsType type) {
     r.modified.assign(static_cast<size_t>(d.ncols()), 1);
     rows.push_back(std::move(r));
   }
+  auto sharers = d.sharers_current();
   bool was_empty = d.nrows() == 0;
   for (auto& r : rows) {
     r.ord = d.store->next_ord();
     d.store->insert(DWBuffer::Primary, 0, std::move(r));
   }
   if (was_empty && d.nrows() > 0) d.change_row(1, false);
+  Impl::follow_sharers(sharers);
   return static_cast<int64_t>(rows.size());
 }
 

@@ -200,7 +200,9 @@ int DataWindowEngine::SetFilter(std::string_view expression) {
 
 int DataWindowEngine::Filter() {
   if (!d_->loaded()) return -1;
+  auto sharers = d_->sharers_current();
   d_->apply_filter();
+  Impl::follow_sharers(sharers);
   return 1;
 }
 
@@ -238,7 +240,10 @@ int DataWindowEngine::SetSort(std::string_view criteria) {
 
 int DataWindowEngine::Sort() {
   if (!d_->loaded()) return -1;
-  return d_->apply_sort(&d_->error);
+  auto sharers = d_->sharers_current();
+  int rc = d_->apply_sort(&d_->error);
+  Impl::follow_sharers(sharers);
+  return rc;
 }
 
 }  // namespace tq5

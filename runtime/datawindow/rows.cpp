@@ -20,6 +20,7 @@ Row RowStore::blank_row() {
   Row r;
   r.items.reserve(types_.size());
   for (ValueType t : types_) r.items.push_back(Value::null(t));
+  r.id = ++next_id_;
   return r;
 }
 

@@ -18,6 +18,7 @@ struct Row {
   DWItemStatus status = DWItemStatus::New;
   bool selected = false;
   double ord = 0;  // relative order, so that rows coming back from the filter find their place
+  uint64_t id = 0;  // the row's identity for as long as it lives (engines sharing the rows follow it)
 
   bool is_new() const { return status == DWItemStatus::New || status == DWItemStatus::NewModified; }
   bool item_modified(int c) const { return !modified.empty() && modified[static_cast<size_t>(c)]; }
@@ -39,7 +40,7 @@ class RowStore {
   Row* row(DWBuffer b, int64_t row);
   const Row* row(DWBuffer b, int64_t row) const;
 
-  // A row of nulls typed by the columns, status New.
+  // A row of nulls typed by the columns, status New, with an identity of its own.
   Row blank_row();
   // Inserts before `before` (1-based; 0 or beyond the end appends); the row's number.
   int64_t insert(DWBuffer b, int64_t before, Row r);
@@ -75,6 +76,7 @@ class RowStore {
   std::vector<Row> buffers_[3];
   uint64_t version_ = 0;
   double next_ord_ = 0;
+  uint64_t next_id_ = 0;
 };
 
 }  // namespace tq5::dw

@@ -96,6 +96,7 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
   }
   long start = d.ev().retrievestart();
   if (start == 1) return 0;
+  auto sharers = d.sharers_current();
   if (start != 2) {
     d.store->clear();
     d.cur_row = 0;
@@ -119,6 +120,7 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
   if (rc < 0) {
     d.db_error(*d.trans, *d.def->sql, DWBuffer::Primary, 0);
     d.after_rows_changed();
+    Impl::follow_sharers(sharers);
     return -1;
   }
   if (d.filter_program) d.apply_filter(false);
@@ -131,6 +133,7 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
     d.cur_row = 0;
     d.load_edit_text();
   }
+  Impl::follow_sharers(sharers);
   d.ev().retrieveend(d.nrows());
   return d.nrows();
 }
