@@ -46,8 +46,18 @@ void reset_host_functions();
 
 // --- without database ---------------------------------------------------------------
 
-// A new unique key: upper-case letters and digits only (never "'", "~" or "*").
+// A new unique key: upper-case letters and digits only (never "'", "~" or "*"), at
+// most 40 characters. It is the time in microseconds (11 base-36 digits, forced to grow
+// by at least one per key, so a process's keys sort in the order they were made)
+// followed by the process's tag: "G" and the value drawn from the database sequence
+// sec_nuevo_id by start_key_generator, or, until that succeeds, "P" and the process
+// id. Two processes sharing a database so never make the same key.
 Value gf_nuevo_id();
+// Draws this process's key tag from the sequence sec_nuevo_id (the catalogue statement
+// siguiente_valor_sec_nuevo_id) on `transaction`; the host calls it once after it has
+// connected. True when drawn; false (the tag stays as it was) when the statement fails.
+// Not recorded. The tag survives reset_host_functions().
+bool start_key_generator(Transaction& transaction);
 // The company id to preselect from a remembered value: the value itself.
 Value gf_id_empresa_recordada(const Value& value);
 // The code with the mask's separators put in: each "#" takes the next character of
@@ -80,6 +90,23 @@ Value gf_nit_limpio(const Value& nit, const Value& quitar);
 // The remembered value of (user, key), e.g. key "EMPRESA": the last company id. Null
 // when none.
 Value gf_ultimo_valor(const Value& user, const Value& key);
+// Remembers `value` (null allowed) for (user, key), replacing what was there: the
+// store gf_ultimo_valor reads. The host records the company this way when it changes.
+// Rides with the transaction's open unit of work (no COMMIT). Returns 1, or -1 when the
+// user or key is null (no statement runs) or the statement fails (an unknown user, a
+// key over 40 or a value over 250 characters).
+Value gf_guardar_ultimo_valor(const Value& user, const Value& key, const Value& value);
+// Makes `company` the current company: gs_empresa := company, and gs_nit_empresa,
+// gs_mascara_cuenta, gi_nivel_cuentas (a Long) and gs_moneda_local := the company's
+// stored NIT, account mask, number of account levels and local currency. Returns 1;
+// -1 when there is no such company (the four values become null; gs_empresa is still
+// set). A forced call changes nothing.
+Value gf_cargar_contexto_empresa(const Value& company);
+// Registers a client or supplier of `company` with that NIT and name (the NIT is stored
+// as given: callers upper-case it). Rides with the open unit of work (no COMMIT).
+// Returns 1, or -1 when a value is null (no statement runs) or the statement fails (the
+// NIT is already registered, a text is too long); SQLErrText then tells why.
+Value gf_registrar_nit(const Value& company, const Value& nit, const Value& name);
 // Fills the document's period id and type id; both "" when the company has no such
 // document (a null column also gives ""). Returns 1 when found, -1 otherwise.
 Value gf_periodo_tipo_documento(const Value& company, const Value& document, Value& period,

@@ -69,6 +69,40 @@ Value gf_ultimo_valor(const Value& user, const Value& key) {
   return dispatch("gf_ultimo_valor", args, [](Row& a) { return single("ultimo_valor_de_usuario", a); });
 }
 
+Value gf_guardar_ultimo_valor(const Value& user, const Value& key, const Value& value) {
+  Row args{user, key, value};
+  return dispatch("gf_guardar_ultimo_valor", args, [](Row& a) {
+    if (a[0].is_null() || a[1].is_null()) return Value(-1);
+    return Value(gnv_transaccion.of_transaccion().run("guardar_ultimo_valor", a) == 0 ? 1 : -1);
+  });
+}
+
+Value gf_cargar_contexto_empresa(const Value& company) {
+  Row args{company};
+  return dispatch("gf_cargar_contexto_empresa", args, [](Row& a) {
+    std::optional<Row> row = a[0].is_null() ? std::nullopt : first_row("contexto_de_empresa", a);
+    auto column = [&row](size_t i, ValueType type) {
+      if (!row || i >= row->size() || (*row)[i].is_null()) return Value::null(type);
+      const Value& v = (*row)[i];
+      return type == ValueType::Long ? Value(v.as_long()) : v;
+    };
+    gs_empresa = a[0];
+    gs_nit_empresa = column(0, ValueType::String);
+    gs_mascara_cuenta = column(1, ValueType::String);
+    gi_nivel_cuentas = column(2, ValueType::Long);
+    gs_moneda_local = column(3, ValueType::String);
+    return Value(row ? 1 : -1);
+  });
+}
+
+Value gf_registrar_nit(const Value& company, const Value& nit, const Value& name) {
+  Row args{company, nit, name};
+  return dispatch("gf_registrar_nit", args, [](Row& a) {
+    if (a[0].is_null() || a[1].is_null() || a[2].is_null()) return Value(-1);
+    return Value(gnv_transaccion.of_transaccion().run("registrar_cliente_o_proveedor", a) == 0 ? 1 : -1);
+  });
+}
+
 Value gf_periodo_tipo_documento(const Value& company, const Value& document, Value& period, Value& type) {
   Row args{company, document, period, type};
   Value r = dispatch("gf_periodo_tipo_documento", args, [](Row& a) {

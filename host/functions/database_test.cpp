@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "common/host/context.h"
 #include "common/host/functions.h"
@@ -25,8 +26,8 @@ fs::path source_dir() {
 
 constexpr const char* kRows = R"sql(
 INSERT INTO monedas (id_moneda, nombre) VALUES ('GTQ', 'Quetzal');
-INSERT INTO empresas (id_empresa, nit, nombre, pais, usa_sucursales, idf_moneda_local)
-  VALUES ('E1', '1669394-k', 'Empresa Uno', 'GT', 'N', 'GTQ');
+INSERT INTO empresas (id_empresa, nit, nombre, pais, usa_sucursales, idf_moneda_local, mascara_cuenta, nivel_cuentas)
+  VALUES ('E1', '1669394-k', 'Empresa Uno', 'GT', 'N', 'GTQ', '#-#-##', 3);
 INSERT INTO empresas (id_empresa, nit, nombre, pais, usa_sucursales)
   VALUES ('E2', NULL, 'Empresa Dos', 'SV', NULL);
 INSERT INTO usuarios (id_usuario, nombre) VALUES ('U1', 'Usuaria');
@@ -291,6 +292,100 @@ TEST_F(HostDatabase, QuotesInValuesFindNothingAndFailNothing) {
   }
   expect_no_failed_statement();
   EXPECT_EQ(gf_cuenta_contable(text("1101")).as_string(), "C1");  // nothing was deleted
+}
+
+TEST_F(HostDatabase, CompanyContextComesFromTheCompanyRow) {
+  struct Case {
+    Value company;
+    int64_t result;
+    Value nit, mask, level, currency;
+  };
+  const Value no_level = Value::null(ValueType::Long);
+  const Case cases[] = {
+      {text("E1"), 1, text("1669394-k"), text("#-#-##"), Value(int64_t{3}), text("GTQ")},
+      {text("E2"), 1, kNull, kNull, no_level, kNull},  // a company with nothing stored
+      {text("E9"), -1, kNull, kNull, no_level, kNull},
+      {kNull, -1, kNull, kNull, no_level, kNull},
+  };
+  for (const Case& c : cases) {
+    gs_nit_empresa = gs_mascara_cuenta = gs_moneda_local = text("stale");
+    gi_nivel_cuentas = Value(int64_t{9});
+    EXPECT_EQ(gf_cargar_contexto_empresa(c.company).as_long(), c.result) << c.company.to_display();
+    EXPECT_EQ(gs_empresa, c.company);
+    EXPECT_EQ(gs_nit_empresa, c.nit) << c.company.to_display();
+    EXPECT_EQ(gs_mascara_cuenta, c.mask) << c.company.to_display();
+    EXPECT_EQ(gi_nivel_cuentas, c.level) << c.company.to_display();
+    EXPECT_EQ(gi_nivel_cuentas.type(), ValueType::Long);
+    EXPECT_EQ(gs_moneda_local, c.currency) << c.company.to_display();
+  }
+  // A forced call leaves the context alone.
+  override_host_function("gf_cargar_contexto_empresa", [](std::vector<Value>&) { return Value(1); });
+  gs_empresa = text("E1");
+  gf_cargar_contexto_empresa(text("E2"));
+  EXPECT_EQ(gs_empresa, text("E1"));
+  expect_no_failed_statement();
+}
+
+TEST_F(HostDatabase, UltimoValorWriterReplacesAndRidesWithTheUnitOfWork) {
+  EXPECT_EQ(gf_guardar_ultimo_valor(text("U1"), text("EMPRESA"), text("E2")).as_long(), 1);
+  EXPECT_EQ(gf_ultimo_valor(text("U1"), text("EMPRESA")).as_string(), "E2");
+  EXPECT_EQ(gf_guardar_ultimo_valor(text("U1"), text("EMPRESA"), text("E1' OR '1'='1")).as_long(), 1);
+  EXPECT_EQ(gf_ultimo_valor(text("U1"), text("EMPRESA")).as_string(), "E1' OR '1'='1");
+  EXPECT_EQ(gf_guardar_ultimo_valor(text("admin"), text("FILTRO"), kNull).as_long(), 1);
+  EXPECT_TRUE(gf_ultimo_valor(text("admin"), text("FILTRO")).is_null());
+  expect_no_failed_statement();
+
+  const size_t statements = t_->log().size();
+  EXPECT_EQ(gf_guardar_ultimo_valor(kNull, text("EMPRESA"), text("E1")).as_long(), -1);
+  EXPECT_EQ(gf_guardar_ultimo_valor(text("U1"), kNull, text("E1")).as_long(), -1);
+  EXPECT_EQ(t_->log().size(), statements);  // nothing to store: no statement
+  EXPECT_EQ(gf_guardar_ultimo_valor(text("U9"), text("EMPRESA"), text("E1")).as_long(), -1);  // no such user
+  EXPECT_EQ(gf_guardar_ultimo_valor(text("U1"), Value(std::string(41, 'K')), text("E1")).as_long(), -1);
+
+  t_->ROLLBACK();  // not committed by the writer
+  EXPECT_EQ(gf_ultimo_valor(text("U1"), text("EMPRESA")).as_string(), "E1");
+}
+
+TEST_F(HostDatabase, RegistrarNitInsertsOnceForTheCompany) {
+  EXPECT_FALSE(gf_existe_nit(text("1234561-K")).as_bool());
+  EXPECT_EQ(gf_registrar_nit(text("E1"), text("1234561-K"), text("Ferretería Ñandú")).as_long(), 1);
+  EXPECT_TRUE(gf_existe_nit(text("1234561-K")).as_bool());
+  EXPECT_EQ(gf_nombre_de_nit(text("1234561-K")).as_string(), "Ferretería Ñandú");
+  EXPECT_EQ(gf_es_pequeno_contribuyente(text("1234561-K")).as_string(), "N");
+  expect_no_failed_statement();
+
+  EXPECT_EQ(gf_registrar_nit(text("E1"), text("1234561-K"), text("Otra")).as_long(), -1);  // already there
+  EXPECT_FALSE(t_->SQLErrText.empty());
+  EXPECT_EQ(gf_registrar_nit(text("E9"), text("1234561-K"), text("Otra")).as_long(), -1);  // no such company
+  const size_t statements = t_->log().size();
+  EXPECT_EQ(gf_registrar_nit(kNull, text("9-9"), text("Otra")).as_long(), -1);
+  EXPECT_EQ(gf_registrar_nit(text("E1"), text("9-9"), kNull).as_long(), -1);
+  EXPECT_EQ(t_->log().size(), statements);
+  EXPECT_EQ(gf_nombre_de_nit(text("1234561-K")).as_string(), "Ferretería Ñandú");
+
+  t_->ROLLBACK();
+  EXPECT_FALSE(gf_existe_nit(text("1234561-K")).as_bool());
+}
+
+TEST_F(HostDatabase, KeyTagsAreDrawnFromTheSequenceAnewAtEveryStart) {
+  // Each start stands for one process; the sequence is outside transactions, so even a
+  // rolled-back start never hands its tag to another.
+  std::set<std::string> tags;
+  std::string previous;
+  for (int start = 0; start < 3; ++start) {
+    std::unique_ptr<db::FbTransaction> process = db_->connect();
+    process->set_catalogue(catalogue_);
+    ASSERT_TRUE(start_key_generator(*process));
+    process->ROLLBACK();
+    std::string key = gf_nuevo_id().as_string();
+    ASSERT_GT(key.size(), 12u) << key;
+    EXPECT_LE(key.size(), 40u);
+    EXPECT_EQ(key.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << key;
+    EXPECT_EQ(key[11], 'G') << key;
+    EXPECT_TRUE(tags.insert(key.substr(11)).second) << key;
+    EXPECT_LT(previous, key);  // the time part leads: later keys sort after earlier ones
+    previous = key;
+  }
 }
 
 TEST_F(HostDatabase, InfoConexionHoldsNoCredential) {

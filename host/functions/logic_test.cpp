@@ -2,6 +2,7 @@
 // with which bound inputs, and what a missing row or a null gives.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "common/host/context.h"
@@ -115,6 +116,32 @@ TEST_F(HostLogic, NullAndEmptyResults) {
   EXPECT_EQ(t.runs.back().inputs, (std::vector<Value>{Value("E7"), Value("1101")}));
   gf_ultimo_numero(Value("T1"), Value(""));  // an empty series is passed as null
   EXPECT_TRUE(t.runs.back().inputs[1].is_null());
+}
+
+TEST_F(HostLogic, KeyTagOnlyChangesWhenTheSequenceGivesAValue) {
+  const std::string before = gf_nuevo_id().as_string().substr(11);
+  // No row, a null, a negative or a text: the tag stays as it was.
+  for (const Value& answer : {Value::null(ValueType::Long), Value(int64_t{-5}), Value("ABC")}) {
+    t.rows["siguiente_valor_sec_nuevo_id"] = {answer};
+    EXPECT_FALSE(start_key_generator(t)) << answer.to_display();
+    EXPECT_EQ(gf_nuevo_id().as_string().substr(11), before);
+  }
+  t.rows.clear();
+  EXPECT_FALSE(start_key_generator(t));
+  EXPECT_EQ(gf_nuevo_id().as_string().substr(11), before);
+
+  t.rows["siguiente_valor_sec_nuevo_id"] = {Value(int64_t{36 * 36 - 1})};
+  EXPECT_TRUE(start_key_generator(t));
+  EXPECT_EQ(t.runs.back().inputs, std::vector<Value>{});
+  reset_host_functions();  // the process keeps its tag
+  std::string key = gf_nuevo_id().as_string();
+  EXPECT_EQ(key.substr(11), "GZZ");
+  // The largest value the sequence can give still fits the key column.
+  t.rows["siguiente_valor_sec_nuevo_id"] = {Value(std::numeric_limits<int64_t>::max())};
+  ASSERT_TRUE(start_key_generator(t));
+  key = gf_nuevo_id().as_string();
+  EXPECT_LE(key.size(), 40u);
+  EXPECT_EQ(key.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << key;
 }
 
 TEST_F(HostLogic, IsrWithholdingByBracket) {

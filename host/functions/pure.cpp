@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <unistd.h>
+
 #include "common/builtins.h"
 #include "common/host/functions.h"
 #include "host/functions/recording.h"
@@ -108,8 +110,22 @@ int two_digit_field(std::string_view s, bool& ok) {
   return v;
 }
 
+constexpr char kBase36[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+std::string base36(uint64_t n) {
+  std::string out;
+  do {
+    out.insert(out.begin(), kBase36[n % 36]);
+    n /= 36;
+  } while (n > 0);
+  return out;
+}
+
+// `last` is the time part of the last key; `tag` tells this process's keys from every
+// other process's: "G" + a value of the database sequence, or "P" + the process id.
 struct KeyGenerator {
   int64_t last = 0;
+  std::string tag = "P" + base36(static_cast<uint64_t>(::getpid()));
 };
 
 KeyGenerator& key_generator() {
@@ -145,12 +161,18 @@ Value gf_nuevo_id() {
     int64_t now = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
     KeyGenerator& g = key_generator();
     g.last = now > g.last ? now : g.last + 1;
-    static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string key(11, '0');
-    int64_t n = g.last;
-    for (size_t i = key.size(); i-- > 0 && n > 0; n /= 36) key[i] = kDigits[n % 36];
-    return Value(std::move(key));
+    std::string time = base36(static_cast<uint64_t>(g.last));
+    return Value(std::string(11 - std::min<size_t>(11, time.size()), '0') + time + g.tag);
   });
+}
+
+bool start_key_generator(Transaction& transaction) {
+  std::vector<Value> out;
+  if (transaction.run("siguiente_valor_sec_nuevo_id", {}, &out) != 0 || out.empty() || out[0].is_null() ||
+      !out[0].is_number() || out[0].as_long() < 0)
+    return false;
+  key_generator().tag = "G" + base36(static_cast<uint64_t>(out[0].as_long()));
+  return true;
 }
 
 Value gf_id_empresa_recordada(const Value& value) {

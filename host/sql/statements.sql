@@ -134,3 +134,15 @@ SELECT correlativo, nombre, fecha_inicial, abierto FROM periodos_mensuales WHERE
 
 -- statement: documento_aplicado
 SELECT serie, numero, descripcion, nombre, valor FROM documentos_contables WHERE id_documento_contable = ?;
+
+-- statement: siguiente_valor_sec_nuevo_id
+SELECT NEXT VALUE FOR sec_nuevo_id FROM RDB$DATABASE;
+
+-- statement: guardar_ultimo_valor
+UPDATE OR INSERT INTO ultimos_valores (idf_usuario, clave, valor) VALUES (?, ?, ?) MATCHING (idf_usuario, clave);
+
+-- statement: contexto_de_empresa
+SELECT nit, mascara_cuenta, nivel_cuentas, idf_moneda_local FROM empresas WHERE id_empresa = ?;
+
+-- statement: registrar_cliente_o_proveedor
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social) VALUES (?, ?, ?);

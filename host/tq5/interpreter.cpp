@@ -7,6 +7,7 @@
 #include "common/controls.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
+#include "common/host/functions.h"
 #include "common/host/windows.h"
 #include "common/message.h"
 #include "common/services.h"
@@ -222,12 +223,15 @@ void Interpreter::execute(const Command& c) {
   if (v == "user") {
     gs_usuario = Value(a[0].text);
   } else if (v == "company") {
-    gs_empresa = Value(a[0].text);
+    // The host's change of company: the company's context, then (for a known company
+    // and a user) the user's remembered company, committed.
+    const Value id(a[0].text);
     if (Transaction* t = gnv_transaccion.get()) {
-      std::vector<Value> nit;
-      Value id(a[0].text);
-      if (t->run("nit_de_empresa", std::span<const Value>(&id, 1), &nit) == 0 && !nit.empty())
-        gs_nit_empresa = nit[0];
+      if (gf_cargar_contexto_empresa(id).as_long() == 1 && !gs_usuario.is_null() &&
+          gf_guardar_ultimo_valor(gs_usuario, Value("EMPRESA"), id).as_long() == 1)
+        t->COMMIT();
+    } else {
+      gs_empresa = id;
     }
   } else if (v == "date") {
     script::set_now(*c.when);

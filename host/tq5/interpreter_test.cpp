@@ -2,11 +2,15 @@
 // list and a question, and a modal lookup it opens.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "common/controls.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
+#include "common/host/functions.h"
+#include "common/host/windows.h"
 #include "common/message.h"
 #include "common/registry.h"
 #include "common/services.h"
@@ -14,6 +18,8 @@
 #include "host/tq5/interpreter.h"
 #include "runtime/core/scripted_user.h"
 #include "runtime/datawindow/definition.h"
+#include "runtime/db/fresh_database.h"
+#include "runtime/db/sql_catalogue.h"
 
 namespace tq5 {
 namespace {
@@ -236,6 +242,52 @@ TEST_F(Interpreter, RuntimeErrorsArePrintedAndTheSessionContinues) {
   EXPECT_EQ(rc, cmd::kPassed) << transcript();
   EXPECT_TRUE(shows("[error] ")) << transcript();
   EXPECT_TRUE(shows("falla de prueba")) << transcript();
+}
+
+// `company` against the demo database: the context comes from the company's row and a
+// known company becomes the user's remembered one, committed.
+TEST_F(Interpreter, CompanyLoadsItsContextAndIsRememberedForTheUser) {
+  const char* src = std::getenv("TQ5_SOURCE_DIR");
+  ASSERT_NE(src, nullptr);
+  const std::filesystem::path host = std::filesystem::path(src) / "host";
+  db::FreshDatabase database = db::fresh_database_from_text(
+      {db::read_text_file(host / "sql" / "schema.sql"), db::read_text_file(host / "sql" / "demo.sql"),
+       "INSERT INTO empresas (id_empresa, nit, nombre) VALUES ('EMP-DOS', '6-K', 'Otra');"},
+      {{"YEAR", "2031"}});
+  auto catalogue = std::make_shared<db::SqlCatalogue>(db::SqlCatalogue::load(host / "sql" / "statements.sql"));
+  std::unique_ptr<db::FbTransaction> t = database.connect();
+  t->set_catalogue(catalogue);
+  gnv_transaccion.set(t.get());
+  auto remembered = [&](const char* user) {
+    std::unique_ptr<db::FbTransaction> other = database.connect();
+    other->set_catalogue(catalogue);
+    std::vector<Value> out;
+    Value in[] = {Value(user), Value("EMPRESA")};
+    other->run("ultimo_valor_de_usuario", in, &out);
+    other->ROLLBACK();
+    return out.empty() ? Value::null(ValueType::String) : out[0];
+  };
+
+  ASSERT_EQ(run("user mlopez\ncompany EMP-DEMO\n"), cmd::kPassed) << transcript();
+  EXPECT_EQ(gs_empresa, Value("EMP-DEMO"));
+  EXPECT_EQ(gs_nit_empresa, Value("98765434"));
+  EXPECT_EQ(gs_mascara_cuenta, Value("#-#-##-###"));
+  EXPECT_EQ(gi_nivel_cuentas, Value(int64_t{4}));
+  EXPECT_EQ(gs_moneda_local, Value("GTQ"));
+
+  ASSERT_EQ(run("company EMP-DOS\n"), cmd::kPassed) << transcript();
+  EXPECT_EQ(gs_nit_empresa, Value("6-K"));
+  EXPECT_TRUE(gs_mascara_cuenta.is_null());
+  EXPECT_EQ(remembered("mlopez"), Value("EMP-DOS"));
+  EXPECT_EQ(remembered("admin"), Value("EMP-DEMO"));
+
+  // An unknown company is set, with an empty context, and not remembered.
+  ASSERT_EQ(run("company EMP-NADA\n"), cmd::kPassed) << transcript();
+  EXPECT_EQ(gs_empresa, Value("EMP-NADA"));
+  EXPECT_TRUE(gs_nit_empresa.is_null());
+  EXPECT_TRUE(gi_nivel_cuentas.is_null());
+  EXPECT_EQ(remembered("mlopez"), Value("EMP-DOS"));
+  reset_context();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/host/context.h"
+#include "common/host/functions.h"
 #include "common/host/windows.h"
 #include "common/registry.h"
 #include "common/services.h"
@@ -198,6 +199,10 @@ int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
     transaction = db::FbTransaction::connect(settings);
     transaction->set_catalogue(host.catalogue);
     gnv_transaccion.set(transaction.get());
+    // This process's keys must differ from those of every other user of the database.
+    if (!start_key_generator(*transaction))
+      err << "tq5: sec_nuevo_id could not be read; new keys carry the process id instead\n";
+    transaction->COMMIT();
     Interpreter interpreter(out, name);
     result = interpreter.run(commands);
   } catch (const std::exception& e) {

@@ -4,8 +4,14 @@
 #include <functional>
 #include <optional>
 
+#include "common/builtins.h"
+#include "common/host/ancestors.h"
+#include "common/host/context.h"
+#include "common/host/functions.h"
+#include "common/host/windows.h"
 #include "common/registry.h"
 #include "common/services.h"
+#include "runtime/datawindow/definition.h"
 
 namespace tq5 {
 namespace {
@@ -29,6 +35,34 @@ TQ5_HANDLERS(BotonAccion)
 std::string text_of(const Value& v) {
   if (v.is_null()) return "";
   return v.type() == ValueType::String ? v.as_string() : v.to_display();
+}
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return std::string(s);
+}
+
+// A DataWindow control with the host definition `name` whose every column is
+// protected, so that the user can look but not edit.
+DataWindow& add_read_only_list(Window& w, std::string name, std::string_view definition) {
+  DataWindow& dw = w.add_control<DataWindow>(std::move(name));
+  std::string error;
+  std::shared_ptr<const dw::Definition> def = dw::DefinitionRegistry::global().find(definition, &error);
+  if (!def) return dw;
+  dw.DataObject(definition);
+  std::string protect;
+  for (const dw::ColumnDef& c : def->columns) protect += c.name + ".protect=1 ";
+  dw.Modify(protect);
+  return dw;
+}
+
+// Retrieves a read-only list for the document; nothing without a transaction.
+void retrieve_for(DataWindow& dw, const Value& document) {
+  Transaction* t = gnv_transaccion.get();
+  if (!t || dw.DataObject().empty()) return;
+  dw.SetTransObject(t);
+  dw.Retrieve(document);
 }
 
 }  // namespace
@@ -55,6 +89,19 @@ void w_hoja_host::open() {
   is_parametro = text_of(Message().StringParm);
   control<StaticText>("st_parametro")->Text(is_parametro);
   Title(titulo_base() + " " + is_parametro);
+}
+
+void wr_documento_contable::create() {
+  w_hoja_host::create();
+  dw_encabezado = &add_read_only_list(*this, "dw_encabezado", kDefinicionEncabezado);
+  dw_detalle = &add_read_only_list(*this, "dw_detalle", kDefinicionDetalle);
+}
+
+void wr_documento_contable::open() {
+  Value document = Message().StringParm;
+  w_hoja_host::open();
+  retrieve_for(*dw_encabezado, document);
+  retrieve_for(*dw_detalle, document);
 }
 
 // --- question -------------------------------------------------------------------------------
@@ -97,7 +144,7 @@ int w_pregunta_botones::wf_responder(int n) {
 
 // --- NIT registration -----------------------------------------------------------------------
 
-TQ5_HANDLERS(w_registro_nit)
+TQ5_HANDLERS(w_registro_nit, TQ5_ON(wf_aceptar), TQ5_ON(ue_seleccionar), TQ5_ON(ue_cerrar))
 TQ5_REGISTER_CLASS(w_registro_nit)
 
 w_registro_nit::w_registro_nit() { Type(WindowType::Response); }
@@ -105,9 +152,33 @@ w_registro_nit::w_registro_nit() { Type(WindowType::Response); }
 void w_registro_nit::create() {
   st_nit = &add_control<StaticText>("st_nit");
   sle_nombre = &add_control<SingleLineEdit>("sle_nombre");
-  add_control<BotonAccion>("cb_aceptar", [this] { Close(*this); });
+  add_control<BotonAccion>("cb_aceptar", [this] { wf_aceptar(); });
   add_control<BotonAccion>("cb_cancelar", [this] { Close(*this); });
 }
+
+int w_registro_nit::wf_aceptar() {
+  const std::string nit = utf8_upper(trimmed(is_nit));
+  const std::string nombre = trimmed(sle_nombre->Text());
+  if (nit.empty() || nombre.empty()) return -1;
+  const Value valido = gf_nit_valido(Value(nit));  // null counts as valid
+  if (!valido.is_null() && !valido.as_bool() &&
+      gf_pregunta(Value("El NIT '" + nit + "' no es válido. ¿Desea registrarlo de todos modos?"), Value("Si"),
+                  Value("No"), Value(2)) != 1)
+    return -1;
+  if (gf_registrar_nit(gs_empresa, Value(nit), Value(nombre)).as_long() != 1) {
+    Transaction* t = gnv_transaccion.get();
+    MessageBox("Registro de NIT", "No se pudo registrar el NIT '" + nit + "'." +
+                                      (t && !t->SQLErrText.empty() ? "\n" + t->SQLErrText : std::string()),
+               Icon::StopSign);
+    return -1;
+  }
+  gnv_transaccion.of_transaccion().COMMIT();
+  Close(*this);
+  return 1;
+}
+
+void w_registro_nit::ue_seleccionar() { wf_aceptar(); }
+void w_registro_nit::ue_cerrar() { Close(*this); }
 
 void w_registro_nit::open() {
   is_nit = text_of(Message().StringParm);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/controls.h"
+#include "common/datawindow_control.h"
 #include "common/host/windows.h"
 #include "common/window.h"
 
@@ -25,8 +26,18 @@ class w_hoja_host : public Window {
   virtual std::string titulo_base() const = 0;
 };
 
+// The read-only document: dw_encabezado (d_documentos_contables_encabezado) and
+// dw_detalle (d_detalles_de_diario), retrieved on the host's transaction for the
+// document id in StringParm when it opens, every column protected; it never updates.
+// Without a transaction, or for an unknown document, both lists stay empty.
 class wr_documento_contable : public w_hoja_host {
   TQ5_CLASS(wr_documento_contable, w_hoja_host)
+ public:
+  void create() override;
+  void open() override;
+  DataWindow* dw_encabezado = nullptr;
+  DataWindow* dw_detalle = nullptr;
+
  protected:
   std::string titulo_base() const override { return "Documento contable"; }
 };
@@ -74,8 +85,9 @@ class w_pregunta_botones : public Window {
   CommandButton* cb[3] = {nullptr, nullptr, nullptr};
 };
 
-// Modal NIT registration: shows the NIT (st_nit) and takes a name (sle_nombre);
-// cb_aceptar and cb_cancelar close it. Nothing is answered.
+// Modal NIT registration: shows the NIT (st_nit) and takes a name (sle_nombre).
+// cb_aceptar (or the event ue_seleccionar) runs wf_aceptar; cb_cancelar (or ue_cerrar)
+// closes it. Nothing is answered.
 class w_registro_nit : public Window {
   TQ5_CLASS(w_registro_nit, Window)
 
@@ -83,6 +95,15 @@ class w_registro_nit : public Window {
   w_registro_nit();
   void create() override;
   void open() override;
+  // Registers the NIT, upper-cased and without surrounding blanks, with the name
+  // typed (blanks trimmed) as a client or supplier of gs_empresa (gf_registrar_nit),
+  // COMMITs and closes. A NIT that gf_nit_valido rejects is first asked about with
+  // gf_pregunta ("Si" / "No", default 2). Returns 1 when stored; -1 (the window stays
+  // open) for an empty name or NIT, a "No", or a failed store (a message box shows
+  // SQLErrText).
+  virtual int wf_aceptar();
+  virtual void ue_seleccionar();
+  virtual void ue_cerrar();
   std::string is_nit;
   StaticText* st_nit = nullptr;
   SingleLineEdit* sle_nombre = nullptr;
