@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/datawindow_control.h"
+#include "runtime/core/scripted_user.h"
 
 namespace tq5 {
 
@@ -39,6 +40,9 @@ namespace {
 
 std::vector<std::unique_ptr<DataStore>>& pool() {
   static std::vector<std::unique_ptr<DataStore>> p;
+  // An application restart drops every DataStore that code created and never destroyed.
+  static const int reset_hook = add_runtime_reset_hook([] { p.clear(); });
+  (void)reset_hook;
   return p;
 }
 

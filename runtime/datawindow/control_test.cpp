@@ -398,6 +398,14 @@ TEST_F(ControlTest, FocusMovesThroughLoseFocusWhichTakesThePendingEdit) {
   EXPECT_EQ(trace.at(0), "getfocus dw_1");
 }
 
+TEST(DataStoreLife, ApplicationRestartDropsDataStoresNeverDestroyed) {
+  DataStoreRef kept = CreateDataStore("");
+  ASSERT_GE(live_datastores(), 1u);
+  reset_runtime();
+  EXPECT_EQ(live_datastores(), 0u);
+  EXPECT_THROW(kept->RowCount(), RuntimeError);
+}
+
 TEST_F(ControlTest, DestroyedDataStoreUsedAgainEndsOnlyThatHandler) {
   w->PostEvent("ue_usar_destruido");
   w->PostEvent("ue_siguiente");
