@@ -47,9 +47,11 @@ extern std::vector<std::string> gs_tipos_fiscales_descripcion;
 //   niveles_privilegiados     "2,9,3"  access levels that may delete documents
 //   usuarios_administradores  "admin"  user ids whose access level is always "9"
 //   direccion_web_fabricante  the maker's web address (scheme and host)
+//   correo_soporte_fabricante the maker's support e-mail address, quoted in repair alerts
 inline constexpr std::string_view kNivelesPrivilegiados = "niveles_privilegiados";
 inline constexpr std::string_view kUsuariosAdministradores = "usuarios_administradores";
 inline constexpr std::string_view kDireccionWebFabricante = "direccion_web_fabricante";
+inline constexpr std::string_view kCorreoSoporteFabricante = "correo_soporte_fabricante";
 
 // The setting's value; a null String when the setting does not exist.
 Value setting(std::string_view name);

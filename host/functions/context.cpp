@@ -97,6 +97,7 @@ void reset_context() {
   set_setting(kNivelesPrivilegiados, Value("2,9,3"));
   set_setting(kUsuariosAdministradores, Value("admin"));
   set_setting(kDireccionWebFabricante, Value("https://www.tq5.com.gt"));
+  set_setting(kCorreoSoporteFabricante, Value("soporte@vantor.com.gt"));
 
   gnv_transaccion.set(nullptr);
 }

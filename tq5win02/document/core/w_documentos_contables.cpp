@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kLookupPeriodos = "ws_periodos_mensuales";
 constexpr const char* kLookupTipos = "ws_documentos_periodo";
 constexpr const char* kDefinicionAplicaciones = "d_aplicaciones";
-constexpr const char* kCorreoSoporte = "soporte@vantor.com.gt";
 
 bool es(const Value& v, std::string_view texto) {
   return !v.is_null() && v.type() == ValueType::String && v.as_string() == texto;
@@ -289,7 +288,7 @@ bool w_documentos_contables::wf_salvar_documento() {
     idw_detalle->SetItem(fila, "cantidad", esperada);
     MessageBox("Alerta", std::string("He tenido que hacer una corrección que implica que hay que hacer una revisión "
                                      "del programa.\r\n\r\nPor favor reporte a Vantor al correo ") +
-                             kCorreoSoporte + " el mensaje");
+                             setting(kCorreoSoporteFabricante).to_display() + " el mensaje");
   }
 
   if (!lista_cuadra(is_clase_cxx_1, *idw_cxx_1, total, "Alerta CxP/C 1", "CxP/C 1")) return false;
