@@ -12,6 +12,7 @@
 #include "common/message.h"
 #include "common/services.h"
 #include "common/window.h"
+#include "host/tq5/structures.h"
 #include "runtime/core/scripted_user.h"
 
 namespace tq5::cmd {
@@ -282,8 +283,18 @@ void Interpreter::execute(const Command& c) {
     }
     user::when_opens(cls, std::move(actions));
   } else if (v == "open") {
-    Value parm = a.size() > 1 ? value_of(a[1]) : Value("");
     std::string cls = a[0].text;
+    if (!c.struct_type.empty()) {
+      // A structure travels as the object parameter; the text parameter is "".
+      std::shared_ptr<const Structure> parm = build_structure(c.struct_type, c.struct_fields);
+      act("open " + cls, [parm, cls] {
+        Message().StringParm = Value("");
+        Message().PowerObjectParm = ObjectParm(*parm);
+        gnv_ventanas.of_abrir_ventana(cls);
+      });
+      return;
+    }
+    Value parm = a.size() > 1 ? value_of(a[1]) : Value("");
     act("open " + cls, [parm, cls] {
       Message().StringParm = parm;
       gnv_ventanas.of_abrir_ventana(cls);
@@ -427,6 +438,9 @@ void Interpreter::execute(const Command& c) {
         expect(c, false, "result " + shown(want), "no window closed");
       else
         expect(c, same(last_result_, want), "result " + shown(want), shown(last_result_));
+    } else if (c.what == "title") {
+      std::string found = window_of(c).Title();
+      expect(c, found == a[0].text, "title " + quote(a[0].text), quote(found));
     } else if (c.what == "window") {
       bool open = find_window(a[0].text) != nullptr;
       bool want = a[1].text == "open";

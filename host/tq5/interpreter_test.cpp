@@ -14,6 +14,7 @@
 #include "common/message.h"
 #include "common/registry.h"
 #include "common/services.h"
+#include "common/structures/str_opciones.h"
 #include "common/window.h"
 #include "host/tq5/interpreter.h"
 #include "runtime/core/scripted_user.h"
@@ -164,6 +165,29 @@ TEST_F(Interpreter, LookupRulesPickTypeAcceptAndReturn) {
   const auto& opens = opened_windows();
   ASSERT_GE(opens.size(), 2u);
   EXPECT_EQ(opens[1].string_parm.as_string(), "a");
+}
+
+// A window that shows the structure it was opened with.
+class w_tq5_estructura : public Window {
+  TQ5_CLASS(w_tq5_estructura, Window)
+ public:
+  void open() override {
+    const auto* s = Message().PowerObjectParm.structure<str_opciones>();
+    Title(s ? s->titulo.as_string() + ":" + std::to_string(s->opciones.size()) : "(ninguna)");
+  }
+};
+TQ5_HANDLERS(w_tq5_estructura)
+TQ5_REGISTER_CLASS(w_tq5_estructura)
+
+TEST_F(Interpreter, OpenHandsAStructureAndAnEmptyTextAndExpectsTheTitle) {
+  Message().StringParm = Value("viejo");
+  int rc = run(
+      "open w_tq5_estructura struct str_opciones titulo \"Elija\" opciones \"a;b;c\"\n"
+      "expect title \"Elija:3\"\n"
+      "expect title \"Otro\"\n");
+  EXPECT_EQ(rc, cmd::kFailed) << transcript();
+  EXPECT_TRUE(shows("[open] w_tq5_estructura \"\"\n")) << transcript();
+  EXPECT_TRUE(shows("t.tq5:3: expected title \"Otro\", found \"Elija:3\"\n")) << transcript();
 }
 
 TEST_F(Interpreter, PickMarksTheRowCurrentAndSelected) {

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "common/services.h"
+#include "host/tq5/structures.h"
 
 namespace tq5::cmd {
 namespace {
@@ -75,6 +76,20 @@ void parse_when(Command& c) {
   }
 }
 
+// open CLASS struct TYPE FIELD VALUE...: the fields are checked by building the
+// structure once, so that a wrong field stops the script before anything runs.
+void parse_struct(Command& c) {
+  constexpr std::string_view usage = "open CLASS struct TYPE [FIELD VALUE]...";
+  if (c.args.size() < 3 || c.args.size() % 2 == 0) fail(c.line, "wrong arguments: " + std::string(usage));
+  c.struct_type = c.args[2].text;
+  for (size_t i = 3; i + 1 < c.args.size(); i += 2) c.struct_fields.emplace_back(c.args[i].text, c.args[i + 1].text);
+  try {
+    build_structure(c.struct_type, c.struct_fields);
+  } catch (const StructError& e) {
+    fail(c.line, std::string("open: ") + e.what());
+  }
+}
+
 // Moves the second word of show/expect into `what`.
 void take_what(Command& c, std::initializer_list<std::string_view> known) {
   if (c.args.empty() || c.args[0].quoted ||
@@ -106,7 +121,11 @@ void check(Command& c) {
   } else if (v == "when") {
     parse_when(c);
   } else if (v == "open") {
-    arity(c, 1, 2, "open CLASS [TEXT]");
+    if (c.args.size() >= 2 && !c.args[1].quoted && c.args[1].text == "struct") {
+      parse_struct(c);
+    } else {
+      arity(c, 1, 2, "open CLASS [TEXT]");
+    }
   } else if (v == "focus") {
     if (c.args.size() != 1 && c.args.size() != 3) fail(c.line, "wrong arguments: focus CONTROL [ROW COLUMN]");
     if (c.args.size() == 3) number_arg(c, 1, "the row", 1);
@@ -134,7 +153,8 @@ void check(Command& c) {
       number_arg(c, 1, "the row", 1);
     }
   } else if (v == "expect") {
-    take_what(c, {"message", "value", "rows", "result", "window", "text"});
+    take_what(c, {"message", "value", "rows", "result", "window", "text", "title"});
+    if (c.what == "title") arity(c, 1, 1, "expect title TEXT");
     if (c.what == "message") arity(c, 1, 2, "expect message [TITLE] TEXT");
     if (c.what == "value") {
       arity(c, 4, 4, "expect value CONTROL ROW COLUMN TEXT");

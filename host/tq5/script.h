@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/value.h"
@@ -45,6 +46,9 @@ struct Command {
   std::optional<KeySpec> key;           // key
   std::optional<DateTimeValue> when;  // date
   std::vector<WhenAction> actions;      // when
+  // open CLASS struct TYPE FIELD VALUE...: the structure's type and its fields, in order.
+  std::string struct_type;
+  std::vector<std::pair<std::string, std::string>> struct_fields;
 };
 
 // A line that is not a command; `what` is the message without the location.

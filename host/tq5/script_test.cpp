@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "common/services.h"
+#include "common/structures/str_opciones.h"
 #include "host/tq5/script.h"
+#include "host/tq5/structures.h"
 
 namespace tq5::cmd {
 namespace {
@@ -110,6 +112,9 @@ TEST(ScriptCommands, GoodLines) {
       {"expect result \"3\"", "expect", "result", 1},
       {"expect window ws_x closed", "expect", "window", 2},
       {"expect text sle_1 \"\"", "expect", "text", 2},
+      {"expect title \"Elija\"", "expect", "title", 1},
+      {"open ws_x struct str_opciones", "open", "", 3},
+      {"open ws_x struct str_opciones titulo \"T\" opciones \"a;b\" fila_inicial 2", "open", "", 9},
   };
   for (const Case& c : cases) {
     auto cmd = parse_line(c.line, 7);
@@ -172,6 +177,12 @@ TEST(ScriptCommands, BadLinesNameTheProblem) {
       {"expect rows dw_1 many", "the number of rows"},
       {"expect window ws_x shut", "\"open\" or \"closed\""},
       {"expect \"rows\" dw_1 1", "expect needs one of"},
+      {"expect title", "expect title TEXT"},
+      {"open ws_x struct", "open CLASS struct TYPE"},
+      {"open ws_x struct str_opciones titulo", "open CLASS struct TYPE"},
+      {"open ws_x struct str_nada", "no structure type str_nada"},
+      {"open ws_x struct str_opciones color \"rojo\"", "str_opciones has no field color"},
+      {"open ws_x struct str_opciones fila_inicial \"dos\"", "fila_inicial must be a whole number"},
   };
   for (const Case& c : cases) {
     try {
@@ -192,6 +203,22 @@ TEST(ScriptCommands, ScriptReportsTheFirstBadLine) {
   } catch (const ScriptError& e) {
     EXPECT_EQ(e.line(), 3);
   }
+}
+
+TEST(ScriptStructures, ListsSplitAtSemicolonsAndUnnamedFieldsKeepTheirStart) {
+  auto c = parse_line("open ws_x struct str_opciones opciones \";a;;b;\" fila_inicial null", 1);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->struct_type, "str_opciones");
+  auto built = build_structure(c->struct_type, c->struct_fields);
+  const auto* s = dynamic_cast<const str_opciones*>(built.get());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->opciones, (std::vector<Value>{Value(""), Value("a"), Value(""), Value("b"), Value("")}));
+  EXPECT_TRUE(s->fila_inicial.is_null());
+  EXPECT_EQ(s->titulo, Value(""));
+  EXPECT_TRUE(s->comentarios.empty());
+  auto empty = build_structure("str_opciones", {{"opciones", ""}, {"fila_inicial", "-3"}});
+  EXPECT_TRUE(dynamic_cast<const str_opciones&>(*empty).opciones.empty());
+  EXPECT_EQ(dynamic_cast<const str_opciones&>(*empty).fila_inicial, Value(int64_t{-3}));
 }
 
 TEST(ScriptQuote, RoundTripsThroughTheTokenizer) {
