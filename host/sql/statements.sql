@@ -146,3 +146,33 @@ SELECT nit, mascara_cuenta, nivel_cuentas, idf_moneda_local FROM empresas WHERE 
 
 -- statement: registrar_cliente_o_proveedor
 INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social) VALUES (?, ?, ?);
+
+-- statement: conteo_de_serie_y_numero_por_tipo
+SELECT COUNT(*)
+  FROM documentos_contables d
+  JOIN periodos_mensuales p ON p.id_periodo_mensual = d.idf_periodo_mensual
+ WHERE d.idf_documento = ?
+   AND COALESCE(d.serie, CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8)
+       = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
+   AND d.numero = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
+   AND p.idf_empresa = ?;
+
+-- statement: conteo_de_serie_y_numero_por_forma
+SELECT COUNT(*)
+  FROM documentos_contables d
+  JOIN periodos_mensuales p ON p.id_periodo_mensual = d.idf_periodo_mensual
+ WHERE COALESCE(d.serie, CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8)
+       = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
+   AND d.numero = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
+   AND p.idf_empresa = ?
+   AND d.forma_que_afecta_iva = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: conteo_de_serie_y_numero_por_nit
+SELECT COUNT(*)
+  FROM documentos_contables d
+  JOIN periodos_mensuales p ON p.id_periodo_mensual = d.idf_periodo_mensual
+ WHERE COALESCE(d.serie, CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8)
+       = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
+   AND d.numero = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
+   AND d.nit = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
+   AND p.idf_empresa = ?;

@@ -9,6 +9,7 @@
 #include "common/registry.h"
 #include "common/services.h"
 #include "common/window.h"
+#include "tq5win02/document/core/w_documentos_contables_barra.h"
 #include "tq5win02/document/header/w_documentos_contables_encabezado.h"
 #include "tq5win02/document/lines/w_documentos_contables_listas.h"
 
@@ -61,7 +62,12 @@ void w_documentos_contables_tab_cxx::create() {
 
 // --- the window ----------------------------------------------------------------------
 
-TQ5_HANDLERS(w_documentos_contables, TQ5_ON(ue_nuevo), TQ5_ON(ue_salvar), TQ5_ON(ue_limpiar),
+TQ5_HANDLERS(w_documentos_contables, TQ5_ON(ue_nuevo), TQ5_ON(ue_seleccionar_documento), TQ5_ON(ue_salvar),
+             TQ5_ON(ue_limpiar), TQ5_ON(ue_abrir), TQ5_ON(ue_anular), TQ5_ON(ue_imprimir),
+             TQ5_ON(ue_eliminar_detalle), TQ5_ON(ue_eliminar), TQ5_ON(ue_imprimir2),
+             TQ5_ON(ue_documento_anterior), TQ5_ON(ue_documento_proximo), TQ5_ON(ue_fel),
+             TQ5_ON(ue_otras_opciones), TQ5_ON(wf_estado_es), TQ5_ON(wf_tiene_reversion),
+             TQ5_ON(wf_anular_documento), TQ5_ON(wf_navegar),
              TQ5_ON(wf_fijar_periodo), TQ5_ON(wf_llamar_global_1), TQ5_ON(wf_hay_cambios),
              TQ5_ON(wf_preguntar_salvar), TQ5_ON(wf_tipo_documento), TQ5_ON(wf_llamar_global_2),
              TQ5_ON(wf_cargar_documento), TQ5_ON(wf_configurar_tipo_documento),
@@ -79,11 +85,11 @@ std::unique_ptr<w_documento_base_encabezado> w_documentos_contables::crear_idw_e
 
 void w_documentos_contables::create() {
   Super::create();
-  uo_botones = &add_control<uo_barra_botones>("uo_botones");
+  uo_botones = &add_control<w_documentos_contables_uo_botones>("uo_botones");
   st_nombre_documento = &add_control<StaticText>("st_nombre_documento");
   st_campo = &add_control<StaticText>("st_campo");
   st_color_documento = &add_control<StaticText>("st_color_documento");
-  dw_4 = &add_control<DataWindow>("dw_4");
+  dw_4 = &add_control<w_documentos_contables_dw_4>("dw_4");
   tab_cxx = &add_control<w_documentos_contables_tab_cxx>("tab_cxx");
   tab_cxx->TriggerEvent("create");
 }
