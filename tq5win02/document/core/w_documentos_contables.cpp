@@ -72,7 +72,8 @@ TQ5_HANDLERS(w_documentos_contables, TQ5_ON(ue_nuevo), TQ5_ON(ue_seleccionar_doc
              TQ5_ON(wf_preguntar_salvar), TQ5_ON(wf_tipo_documento), TQ5_ON(wf_llamar_global_2),
              TQ5_ON(wf_cargar_documento), TQ5_ON(wf_configurar_tipo_documento),
              TQ5_ON(wf_salvar_documento), TQ5_ON(wf_aplicar_documento_cxx_1),
-             TQ5_ON(wf_aplicar_documento_cxx_2))
+             TQ5_ON(wf_aplicar_documento_cxx_2), TQ5_ON(wf_validar_serie),
+             TQ5_ON(wf_proteger_encabezado), TQ5_ON(wf_proteger_grabado))
 TQ5_REGISTER_CLASS(w_documentos_contables)
 
 std::unique_ptr<w_documento_base_detalle> w_documentos_contables::crear_idw_detalle() {

@@ -412,6 +412,16 @@ TEST_F(TipoDocumentoTest, HeaderFollowsTypeModesAndSavedFormForVoidedOrReversed)
   }
 }
 
+TEST_F(TipoDocumentoTest, NewDocumentTakesTheTypesProtection) {
+  w_documentos_contables& w = abrir("TD-PLENO");  // usa_nombre "0"
+  DataWindow& e = *w.idw_encabezado;
+  e.Modify("nombre.protect='0'");
+  w.TriggerEvent("ue_nuevo");
+  run_until_idle();
+  ASSERT_EQ(e.RowCount(), 1);
+  EXPECT_EQ(e.Describe("nombre.protect"), "1\t if(isrownew(),1,1)");
+}
+
 TEST_F(TipoDocumentoTest, NumeroFallsBackToNumberColourAndCurrencyListTakesHeaderColour) {
   w_documentos_contables& w = abrir("TD-NULO");
   DataWindow& e = *w.idw_encabezado;
