@@ -176,3 +176,8 @@ SELECT COUNT(*)
    AND d.numero = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
    AND d.nit = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
    AND p.idf_empresa = ?;
+
+-- statement: liberar_reversion_de_documento_eliminado
+-- Al eliminar un documento con reversión: el documento de reversión deja de señalar
+-- a otro documento. Un id nulo o vacío no cambia nada.
+UPDATE documentos_contables SET idf_documento_anulacion = NULL WHERE id_documento_contable = ?;

@@ -718,6 +718,8 @@ TEST_F(ComandosDocumentoTest, VoidIsConfirmedInEitherForm) {
     EXPECT_EQ(boxes[0].default_button, 2);
     EXPECT_EQ(disparados("ue_anular", "w_documentos_contables.idw_encabezado"), respuesta == 1 ? 1 : 0);
   }
+  // The confirmed void left the document voided; the questions below need it normal again.
+  w.idw_encabezado->SetItem(1, "estado_del_documento", "1");
 
   // The header's own F6 asks through the host's question window; Enter takes "NO anular".
   std::string texto;
