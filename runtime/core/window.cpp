@@ -253,6 +253,7 @@ int open_window(std::string_view class_name, OpenKind kind, Window* frame) {
     return 1;
   }
 
+  const ObjectRef prior_focus = st.focus;
   std::unique_ptr<PowerObject> obj = create_object(class_name);
   if (!dynamic_cast<Window*>(obj.get()))
     throw RuntimeError("La clase " + std::string(class_name) + " no es una ventana");
@@ -290,6 +291,12 @@ int open_window(std::string_view class_name, OpenKind kind, Window* frame) {
     dispatch_guarded(path + ".activate", [&] { live->TriggerEvent("activate"); });
   if (modal) {
     modal_loop(ref, std::move(actions), record);
+    // Focus goes back to the control that held it before the modal window took it.
+    if (!st.focus.get()) {
+      Control* back = prior_focus.as<Control>();
+      Window* owner = back ? back->owner_window() : nullptr;
+      if (owner && !owner->is_closed()) st.focus = prior_focus;
+    }
     return 1;
   }
   if (Window* live = ref.as<Window>(); live && !live->is_closed()) {

@@ -125,6 +125,19 @@ TEST_F(Windows, ModalLookupReturnsItsTextAndPlainCloseYieldsEmpty) {
   EXPECT_EQ(r.parent_class, "w_caller_t");
 }
 
+TEST_F(Windows, FocusReturnsToTheOpenersControlWhenAModalWindowCloses) {
+  auto& caller = open_main<w_caller_t>("w_caller_t");
+  auto& edit = caller.add_control<SingleLineEdit>("sle_1");
+  edit.SetFocus();
+  user::when_opens("ws_lookup_t", {[](Window& v) {
+                     v.add_control<SingleLineEdit>("sle_buscar").SetFocus();
+                     v.TriggerEvent("ue_seleccionar");
+                   }});
+  caller.TriggerEvent("ue_buscar");
+  EXPECT_EQ(caller.result, Value("key:abc"));
+  EXPECT_EQ(GetFocus(), &edit);
+}
+
 TEST_F(Windows, UnscriptedModalWindowIsClosedFromOutsideWhenIdle) {
   auto& caller = open_main<w_caller_t>("w_caller_t");
   Message().PowerObjectParm = ObjectParm(caller);
