@@ -7,19 +7,12 @@
 
 #include "common/datawindow_control.h"
 #include "common/host/ancestors.h"
+#include "common/structures/str_cuenta_recomendada.h"
 #include "common/value.h"
 
 namespace tq5 {
 
 class w_documentos_contables;
-
-// The object parameter of ws_cuentas_contables_recomendadas (Ctrl+F2 on an account):
-// the document type and the header's NIT the recommendations are for.
-struct str_cuenta_recomendada : StructureOf<str_cuenta_recomendada> {
-  static constexpr std::string_view kClassName = "str_cuenta_recomendada";
-  Value id_tipo_documento = Value::null(ValueType::String);  // 1
-  Value nit_documento = Value::null(ValueType::String);      // 2
-};
 
 // idw_detalle: the journal lines of the document, one row of detalles_de_diario each.
 class w_documentos_contables_detalle : public w_documento_base_detalle {

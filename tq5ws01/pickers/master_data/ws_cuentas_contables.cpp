@@ -1,0 +1,54 @@
+#include "tq5ws01/pickers/master_data/ws_cuentas_contables.h"
+
+#include "common/builtins.h"
+#include "common/host/context.h"
+#include "common/host/functions.h"
+#include "common/message.h"
+#include "common/registry.h"
+
+namespace tq5::pickers {
+
+TQ5_HANDLERS(ws_cuentas_contables)
+TQ5_REGISTER_CLASS(ws_cuentas_contables)
+
+void ws_cuentas_contables::wf_cambiar_Retorno(int64_t row) { is_retorno = dw_1->GetItemString(row, "cuenta"); }
+
+// The code goes into the find expression as it is: one that does not evaluate finds
+// nothing, and row 1 is marked.
+void ws_cuentas_contables::wf_recuperar(Value parameter) {
+  const Value flag = Upper(Left(parameter, Value(int64_t{1})));
+  const Value code = Mid(parameter, Value(int64_t{2}), Value(int64_t{255}));
+  const Value mask_argument = gf_mascara_para_sql(gs_mascara_cuenta);
+  dw_1->Modify("cuenta.editmask.mask='" + gs_mascara_cuenta.to_display() + "'");
+  dw_1->Retrieve(gs_empresa, mask_argument, gi_nivel_cuentas);
+  if (!flag.is_null() && flag.as_string() == "D") {
+    dw_1->SetSort("cuenta  D");
+    dw_1->Sort();
+  }
+  if (!code.is_null() && !code.as_string().empty()) {
+    int64_t row = dw_1->Find("cuenta='" + code.as_string() + "'", 1, 999999);
+    il_fila_inicial = row > 0 ? row : 1;
+  }
+}
+
+void ws_cuentas_contables::create() {
+  Super::create();
+  st_texto_hint = &add_control<StaticText>("st_texto_hint");
+  dw_1->DataObject("d_cuentas_contables");
+}
+
+void ws_cuentas_contables::open() {
+  wf_recuperar(Message().StringParm);
+  fijar_indicador_fila();
+  if (dw_1->RowCount() != 0 && il_fila_inicial != 0) wf_marcar_fila(il_fila_inicial);
+  sle_buscar->SetFocus();
+}
+
+void ws_cuentas_contables::dw_1_constructor() {
+  Super::dw_1_constructor();
+  wf_agregar_columna_busqueda("cuenta");
+  wf_agregar_columna_busqueda("cuenta_con_mascara");
+  wf_agregar_columna_busqueda("nombre");
+}
+
+}  // namespace tq5::pickers
