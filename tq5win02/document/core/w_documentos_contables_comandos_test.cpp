@@ -3,9 +3,6 @@
 // and deleting, printouts and the layout.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,20 +17,13 @@
 #include "common/structures/str_documento_fel.h"
 #include "common/structures/str_parametro_fel.h"
 #include "runtime/core/scripted_user.h"
-#include "runtime/db/fresh_database.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/testing/documento_test_base.h"
 
 namespace tq5 {
 namespace {
 
-using db::FbTransaction;
-using db::FreshDatabase;
 using namespace script;
-
-std::filesystem::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
 
 // Three journal documents in entry-number order (DOC-A, DOC-B, DOC-C), one of them
 // voided and one with a reversal, in April 2031.
@@ -86,51 +76,12 @@ const char* const kPreguntaPerder = "El documento tiene cambios que no han sido 
 
 Value dec(const char* text) { return Value(*Decimal::parse(text)); }
 
-class ComandosDocumentoTest : public ::testing::Test {
+class ComandosDocumentoTest : public documento_test::DocumentoTestBase {
  protected:
-  static void SetUpTestSuite() { catalogue_ = host_startup(source_dir() / "host", false).catalogue; }
-
-  void SetUp() override {
-    reset_all();
-    static const std::string schema = db::read_text_file(source_dir() / "host" / "sql" / "schema.sql");
-    db_ = std::make_unique<FreshDatabase>(db::fresh_database_from_text({schema, kFixture}));
-    tr_ = db_->connect();
-    tr_->set_catalogue(catalogue_);
-    gnv_transaccion.set(tr_.get());
-    gs_empresa = "EMP-N";
-    gs_usuario = "ana";
-    gs_mascara_cuenta = "#-###";
-  }
-
-  void TearDown() override {
-    reset_all();
-    gnv_transaccion.set(nullptr);
-    tr_.reset();
-    reset_context();
-  }
-
-  static void reset_all() {
-    reset_runtime();
-    reset_host_windows();
-    reset_host_functions();
-  }
+  ComandosDocumentoTest() : DocumentoTestBase({.filas = kFixture, .empresa = "EMP-N", .periodo = "PM-N-04"}) {}
 
   // The window on a stored document, or (id "") on the period and type without one.
-  w_documentos_contables& abrir(const char* id = "") {
-    if (*id == '\0') {
-      user::stub_open("ws_periodos_mensuales", user::Result::returning("PM-N-04"));
-      user::stub_open("ws_documentos_periodo", user::Result::returning("TD-PD"));
-    }
-    OpenWithParm("w_documentos_contables", id);
-    run_until_idle();
-    auto* w = dynamic_cast<w_documentos_contables*>(find_window("w_documentos_contables"));
-    EXPECT_NE(w, nullptr);
-    take_message_boxes();
-    clear_host_calls();
-    reset_host_windows();
-    clear_event_log();
-    return *w;
-  }
+  w_documentos_contables& abrir(const char* id = "") { return abrir_sin_registros(id); }
 
   static Value documento(const w_documentos_contables& w) {
     return w.idw_encabezado->RowCount() == 0 ? Value("(ninguno)")
@@ -149,10 +100,6 @@ class ComandosDocumentoTest : public ::testing::Test {
     }
     return nullptr;
   }
-
-  static inline std::shared_ptr<const db::SqlCatalogue> catalogue_;
-  std::unique_ptr<FreshDatabase> db_;
-  std::unique_ptr<FbTransaction> tr_;
 };
 
 // --- moving between documents ------------------------------------------------------------

@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,19 +14,12 @@
 #include "common/host/windows.h"
 #include "common/services.h"
 #include "runtime/core/scripted_user.h"
-#include "runtime/db/fresh_database.h"
+#include "tq5win02/document/testing/documento_test_base.h"
 
 namespace tq5 {
 namespace {
 
-using db::FbTransaction;
-using db::FreshDatabase;
 using namespace script;
-
-std::filesystem::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
 
 // One company with a period, a journal type, a payable type whose list 1 must match the
 // document total, two accounts, a stored journal document with two lines and a row in
@@ -76,46 +66,15 @@ std::vector<std::string> opened_lookups() {
   return out;
 }
 
-class DocumentoContableTest : public ::testing::Test {
+class DocumentoContableTest : public documento_test::DocumentoTestBase {
  protected:
-  static void SetUpTestSuite() { catalogue_ = host_startup(source_dir() / "host", false).catalogue; }
+  DocumentoContableTest() : DocumentoTestBase({.filas = kFixture, .empresa = "EMP-T", .periodo = "PM-T-03"}) {}
 
-  void SetUp() override {
-    reset_all();
-    static const std::string schema = db::read_text_file(source_dir() / "host" / "sql" / "schema.sql");
-    db_ = std::make_unique<FreshDatabase>(db::fresh_database_from_text({schema, kFixture}));
-    tr_ = db_->connect();
-    tr_->set_catalogue(catalogue_);
-    gnv_transaccion.set(tr_.get());
-    gs_empresa = "EMP-T";
-    gs_usuario = "ana";
-    gs_mascara_cuenta = "#-###";
-  }
-
-  void TearDown() override {
-    reset_all();
-    gnv_transaccion.set(nullptr);
-    tr_.reset();
-    reset_context();
-  }
-
-  static void reset_all() {
-    reset_runtime();
-    reset_host_windows();
-    reset_host_functions();
-  }
-
-  // Opens the window with the open parameter and runs its set-up.
-  w_documentos_contables* abrir(const Value& parametro) {
-    OpenWithParm("w_documentos_contables", parametro);
-    run_until_idle();
-    return dynamic_cast<w_documentos_contables*>(find_window("w_documentos_contables"));
-  }
+  w_documentos_contables* abrir(const Value& parametro) { return abrir_ventana(parametro); }
 
   // A window on an empty new document of `tipo` in the period.
   w_documentos_contables& nuevo(const char* tipo = "TD-PD") {
-    user::stub_open("ws_periodos_mensuales", user::Result::returning("PM-T-03"));
-    user::stub_open("ws_documentos_periodo", user::Result::returning(tipo));
+    responder_periodo_y_tipo(tipo);
     w_documentos_contables* w = abrir("");
     w->ue_nuevo();
     take_message_boxes();
@@ -134,23 +93,9 @@ class DocumentoContableTest : public ::testing::Test {
     d.SetItem(fila, "cantidad", (debe.is_null() ? Value(0) : debe) - (haber.is_null() ? Value(0) : haber));
   }
 
-  // A value read on a connection of its own: only committed data.
-  Value leer(const std::string& sql, std::vector<Value> params = {}) {
-    auto otra = db_->connect();
-    Value out;
-    otra->execute(sql, params, [&](SqlRow row) {
-      out = row[0];
-      return false;
-    });
-    return out;
-  }
   int64_t contar(const std::string& tabla) {
     return leer("SELECT COUNT(*) FROM " + tabla).as_long();
   }
-
-  static inline std::shared_ptr<const db::SqlCatalogue> catalogue_;
-  std::unique_ptr<FreshDatabase> db_;
-  std::unique_ptr<FbTransaction> tr_;
 };
 
 // --- set-up --------------------------------------------------------------------------------

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,20 +13,13 @@
 #include "common/message.h"
 #include "common/services.h"
 #include "runtime/core/scripted_user.h"
-#include "runtime/db/fresh_database.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/testing/documento_test_base.h"
 
 namespace tq5 {
 namespace {
 
-using db::FbTransaction;
-using db::FreshDatabase;
 using namespace script;
-
-std::filesystem::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
 
 // Users with every kind of level; a type with two application lists; DOC-A with
 // journal lines and a row in each list (its list-1 row applies to DOC-APL); documents
@@ -92,52 +82,17 @@ const char* const kVentana = "w_documentos_contables";
 
 Value dec(const char* text) { return Value(*Decimal::parse(text)); }
 
-class EncabezadoTest : public ::testing::Test {
+class EncabezadoTest : public documento_test::DocumentoTestBase {
  protected:
-  static void SetUpTestSuite() { catalogue_ = host_startup(source_dir() / "host", false).catalogue; }
-
-  void SetUp() override {
-    reset_all();
-    static const std::string schema = db::read_text_file(source_dir() / "host" / "sql" / "schema.sql");
-    db_ = std::make_unique<FreshDatabase>(db::fresh_database_from_text({schema, kFixture}));
-    tr_ = db_->connect();
-    tr_->set_catalogue(catalogue_);
-    gnv_transaccion.set(tr_.get());
-    gs_empresa = "EMP-H";
-    gs_usuario = "admin";
-    gs_mascara_cuenta = "#-###";
-  }
-
-  void TearDown() override {
-    reset_all();
-    gnv_transaccion.set(nullptr);
-    tr_.reset();
-    reset_context();
-  }
-
-  static void reset_all() {
-    reset_runtime();
-    reset_host_windows();
-    reset_host_functions();
-  }
+  EncabezadoTest()
+      : DocumentoTestBase(
+            {.filas = kFixture, .empresa = "EMP-H", .periodo = "PM-H-05", .tipo = "TD-PG", .usuario = "admin"}) {}
 
   // The window on a stored document, or (id "") on the period and type without one;
   // every record of the opening cleared.
   w_documentos_contables& abrir(const char* id) {
     reset_all();
-    if (*id == '\0') {
-      user::stub_open("ws_periodos_mensuales", user::Result::returning("PM-H-05"));
-      user::stub_open("ws_documentos_periodo", user::Result::returning("TD-PG"));
-    }
-    OpenWithParm("w_documentos_contables", id);
-    run_until_idle();
-    auto* w = dynamic_cast<w_documentos_contables*>(find_window("w_documentos_contables"));
-    EXPECT_NE(w, nullptr);
-    take_message_boxes();
-    clear_host_calls();
-    reset_host_windows();
-    clear_event_log();
-    return *w;
+    return abrir_sin_registros(id);
   }
 
   // Counts read on a connection of their own, so only committed data shows.
@@ -159,10 +114,6 @@ class EncabezadoTest : public ::testing::Test {
     for (const auto& r : event_log()) n += r.kind == kind && r.name == nombre && r.target == destino;
     return n;
   }
-
-  static inline std::shared_ptr<const db::SqlCatalogue> catalogue_;
-  std::unique_ptr<FreshDatabase> db_;
-  std::unique_ptr<FbTransaction> tr_;
 };
 
 // --- deleting ---------------------------------------------------------------------------

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,20 +13,13 @@
 #include "common/message.h"
 #include "common/services.h"
 #include "runtime/core/scripted_user.h"
-#include "runtime/db/fresh_database.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/testing/documento_test_base.h"
 
 namespace tq5 {
 namespace {
 
-using db::FbTransaction;
-using db::FreshDatabase;
 using namespace script;
-
-std::filesystem::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
 
 // A company with a period; a journal type, a type that locks lines of earlier sessions
 // and a type with two application lists; a detail and a summary account; two stored
@@ -91,50 +81,16 @@ std::string primera_orden() {
   return o.empty() ? std::string() : o.front();
 }
 
-class ListasTest : public ::testing::Test {
+class ListasTest : public documento_test::DocumentoTestBase {
  protected:
-  static void SetUpTestSuite() { catalogue_ = host_startup(source_dir() / "host", false).catalogue; }
+  ListasTest() : DocumentoTestBase({.filas = kFixture, .empresa = "EMP-T", .periodo = "PM-T-03"}) {}
 
-  void SetUp() override {
-    reset_all();
-    static const std::string schema = db::read_text_file(source_dir() / "host" / "sql" / "schema.sql");
-    db_ = std::make_unique<FreshDatabase>(db::fresh_database_from_text({schema, kFixture}));
-    tr_ = db_->connect();
-    tr_->set_catalogue(catalogue_);
-    gnv_transaccion.set(tr_.get());
-    preparar_contexto();
-  }
-
-  void TearDown() override {
-    reset_all();
-    gnv_transaccion.set(nullptr);
-    tr_.reset();
-    reset_context();
-  }
-
-  static void preparar_contexto() {
-    gs_empresa = "EMP-T";
-    gs_usuario = "ana";
-    gs_mascara_cuenta = "#-###";
-  }
-
-  static void reset_all() {
-    reset_runtime();
-    reset_host_windows();
-    reset_host_functions();
-  }
-
-  w_documentos_contables* abrir(const Value& parametro) {
-    OpenWithParm("w_documentos_contables", parametro);
-    run_until_idle();
-    return dynamic_cast<w_documentos_contables*>(find_window("w_documentos_contables"));
-  }
+  w_documentos_contables* abrir(const Value& parametro) { return abrir_ventana(parametro); }
 
   // A window on a new document of `tipo`, its header given a description.
   w_documentos_contables& nuevo(const char* tipo = "TD-PD") {
     reset_all();
-    user::stub_open("ws_periodos_mensuales", user::Result::returning("PM-T-03"));
-    user::stub_open("ws_documentos_periodo", user::Result::returning(tipo));
+    responder_periodo_y_tipo(tipo);
     w_documentos_contables* w = abrir("");
     EXPECT_NE(w, nullptr);
     w->ue_nuevo();
@@ -155,20 +111,6 @@ class ListasTest : public ::testing::Test {
     take_message_boxes();
     return d;
   }
-
-  Value leer(const std::string& sql, std::vector<Value> params = {}) {
-    auto otra = db_->connect();
-    Value out;
-    otra->execute(sql, params, [&](SqlRow row) {
-      out = row[0];
-      return false;
-    });
-    return out;
-  }
-
-  static inline std::shared_ptr<const db::SqlCatalogue> catalogue_;
-  std::unique_ptr<FreshDatabase> db_;
-  std::unique_ptr<FbTransaction> tr_;
 };
 
 // --- journal lines ---------------------------------------------------------------------

@@ -3,9 +3,6 @@
 // protection modes, the required flags, the working period and the series check.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,20 +12,13 @@
 #include "common/host/windows.h"
 #include "common/services.h"
 #include "runtime/core/scripted_user.h"
-#include "runtime/db/fresh_database.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/testing/documento_test_base.h"
 
 namespace tq5 {
 namespace {
 
-using db::FbTransaction;
-using db::FreshDatabase;
 using namespace script;
-
-std::filesystem::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
 
 // Two periods of one company; a type with no optional value, a fully set type, one type
 // per pair of receivable/payable kinds, a type whose initial values hold quotes, and
@@ -87,54 +77,26 @@ INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_peri
 
 const Value kNull = Value::null(ValueType::String);
 
-class TipoDocumentoTest : public ::testing::Test {
+class TipoDocumentoTest : public documento_test::DocumentoTestBase {
  protected:
-  static void SetUpTestSuite() { catalogue_ = host_startup(source_dir() / "host", false).catalogue; }
+  TipoDocumentoTest() : DocumentoTestBase({.filas = kFixture, .empresa = "EMP-T", .periodo = "PM-T-03"}) {}
 
   void SetUp() override {
-    reset_all();
-    static const std::string schema = db::read_text_file(source_dir() / "host" / "sql" / "schema.sql");
-    db_ = std::make_unique<FreshDatabase>(db::fresh_database_from_text({schema, kFixture}));
-    tr_ = db_->connect();
-    tr_->set_catalogue(catalogue_);
-    gnv_transaccion.set(tr_.get());
-    gs_empresa = "EMP-T";
-    gs_usuario = "ana";
-    gs_mascara_cuenta = "#-###";
+    DocumentoTestBase::SetUp();
     gl_color_numero = Value(255);
     gl_color_encabezado = Value(65535);
   }
 
-  void TearDown() override {
-    reset_all();
-    gnv_transaccion.set(nullptr);
-    tr_.reset();
-    reset_context();
-  }
-
-  static void reset_all() {
-    reset_runtime();
-    reset_host_windows();
-    reset_host_functions();
-  }
-
   // The window open in the period on an empty form of `tipo`.
   w_documentos_contables& abrir(const char* tipo) {
-    user::stub_open("ws_periodos_mensuales", user::Result::returning("PM-T-03"));
-    user::stub_open("ws_documentos_periodo", user::Result::returning(tipo));
-    OpenWithParm("w_documentos_contables", "");
-    run_until_idle();
-    auto* w = dynamic_cast<w_documentos_contables*>(find_window("w_documentos_contables"));
+    responder_periodo_y_tipo(tipo);
+    auto* w = abrir_ventana("");
     if (!w) throw std::runtime_error("the window did not open");
     // The header's background, as its definition would give it.
     w->idw_encabezado->Modify("datawindow.color='12632256'");
     take_message_boxes();
     return *w;
   }
-
-  static inline std::shared_ptr<const db::SqlCatalogue> catalogue_;
-  std::unique_ptr<FreshDatabase> db_;
-  std::unique_ptr<FbTransaction> tr_;
 };
 
 // --- settings --------------------------------------------------------------------------
