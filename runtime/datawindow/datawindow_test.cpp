@@ -498,6 +498,33 @@ TEST(Query, SearchFilterKeepsAccentedAndDropsNullRows) {
   ASSERT_EQ(ds.RowCount(), 4);
   for (int64_t r = 1; r <= 3; ++r)  // back in their former order
     EXPECT_EQ(ds.GetItem(r, "n"), Value(r));
+  // Filters in a row leave the filter buffer out of order; rows coming back still take
+  // their former places, with their edits, and the current row follows its row.
+  ds.SetItem(3, "c1", Value("Carlos"));
+  const int64_t modified = ds.ModifiedCount();
+  ds.SetRow(3);
+  ds.SetFilter("n >= 2");
+  ds.Filter();  // out: 1 and the null row
+  EXPECT_EQ(ds.GetRow(), 2);
+  ds.SetFilter("n = 3");
+  ds.Filter();  // out: 2, then 1 and the null row
+  ASSERT_EQ(ds.RowCount(), 1);
+  EXPECT_EQ(ds.FilteredCount(), 3);
+  EXPECT_EQ(ds.GetRow(), 1);
+  ds.SetFilter("n <> 3");
+  ds.Filter();  // 2 and 1 come back, 3 goes out
+  ASSERT_EQ(ds.RowCount(), 2);
+  EXPECT_EQ(ds.FilteredCount(), 2);
+  EXPECT_EQ(ds.GetItem(1, "n"), Value(int64_t{1}));
+  EXPECT_EQ(ds.GetItem(2, "n"), Value(int64_t{2}));
+  ds.SetFilter("");
+  ds.Filter();
+  ASSERT_EQ(ds.RowCount(), 4);
+  EXPECT_EQ(ds.FilteredCount(), 0);
+  for (int64_t r = 1; r <= 3; ++r) EXPECT_EQ(ds.GetItem(r, "n"), Value(r));
+  EXPECT_TRUE(ds.GetItem(4, "n").is_null());
+  EXPECT_EQ(ds.GetItemString(3, "c1").as_string(), "Carlos");
+  EXPECT_EQ(ds.ModifiedCount(), modified);
   EXPECT_EQ(ds.Describe("datawindow.table.filter"), "?");
 }
 

@@ -70,7 +70,7 @@ struct DataWindowEngine::Impl : expr::RowContext {
   std::vector<PrintRecord> prints;
 
   // The buffer expressions read; Primary except while filtering the filter buffer.
-  mutable const std::vector<dw::Row>* ctx_rows = nullptr;
+  mutable const dw::RowBuffer* ctx_rows = nullptr;
 
   // --- RowContext -----------------------------------------------------------------
   int column_index(std::string_view name) const override;
@@ -85,8 +85,8 @@ struct DataWindowEngine::Impl : expr::RowContext {
   // --- helpers shared by the engine's files -------------------------------------------
   bool loaded() const { return def != nullptr; }
   int ncols() const { return def ? static_cast<int>(def->columns.size()) : 0; }
-  std::vector<dw::Row>& primary() { return store->primary(); }
-  const std::vector<dw::Row>& primary() const { return store->primary(); }
+  dw::RowBuffer& primary() { return store->primary(); }
+  const dw::RowBuffer& primary() const { return store->primary(); }
   int64_t nrows() const { return store ? static_cast<int64_t>(store->primary().size()) : 0; }
   // Column number (1-based) of a column name; 0 if none. Computed fields are not columns.
   int col_number(std::string_view name) const;
@@ -130,6 +130,9 @@ struct DataWindowEngine::Impl : expr::RowContext {
   // Filtering (query.cpp)
   // `follow_current`: the current row follows its row, or moves to row 1 when filtered out.
   void apply_filter(bool follow_current = true);
+  // Kept between filters, so that filtering reuses their storage.
+  std::vector<uint8_t> filter_pass;
+  dw::RowBuffer::Handles filter_out, filter_back;
   int apply_sort(std::string* error);
 };
 

@@ -13,12 +13,14 @@ namespace {
 
 bool is_true(const Value& v) { return !v.is_null() && v.type() == ValueType::Boolean && v.as_bool(); }
 
-bool by_ord(const Row& a, const Row& b) { return a.ord < b.ord; }
+using Handle = std::unique_ptr<Row>;
+
+bool by_ord(const Handle& a, const Handle& b) { return a->ord < b->ord; }
 
 // Where the row of order `ord` now stands in the primary buffer (sorted by ord); 0 if gone.
-int64_t position_of(const std::vector<Row>& rows, double ord) {
-  auto it = std::lower_bound(rows.begin(), rows.end(), ord, [](const Row& r, double o) { return r.ord < o; });
-  if (it == rows.end() || it->ord != ord) return 0;
+int64_t position_of(const dw::RowBuffer::Handles& rows, double ord) {
+  auto it = std::lower_bound(rows.begin(), rows.end(), ord, [](const Handle& r, double o) { return r->ord < o; });
+  if (it == rows.end() || (*it)->ord != ord) return 0;
   return static_cast<int64_t>(it - rows.begin()) + 1;
 }
 
@@ -95,36 +97,44 @@ void DataWindowEngine::Impl::apply_filter(bool follow_current) {
   auto& prim = store->primary();
   auto& filt = store->buffer(DWBuffer::Filter);
   double cur_ord = cur_row >= 1 && cur_row <= nrows() ? prim[static_cast<size_t>(cur_row - 1)].ord : -1;
-  std::vector<Row> keep, out, back;
-  keep.reserve(prim.size() + filt.size());
-  out.reserve(prim.size() + filt.size());
-  back.reserve(filt.size());
+  // Every row is judged before any moves, primary rows first, then the filter buffer.
+  filter_pass.clear();
   auto saved = ctx_rows;
   ctx_rows = &prim;
-  for (int64_t r = 1; r <= static_cast<int64_t>(prim.size()); ++r) {
-    bool pass = !filter_program || is_true(filter_program->evaluate(*this, r));
-    (pass ? keep : out).push_back(std::move(prim[static_cast<size_t>(r - 1)]));
-  }
+  for (int64_t r = 1; r <= static_cast<int64_t>(prim.size()); ++r)
+    filter_pass.push_back(!filter_program || is_true(filter_program->evaluate(*this, r)));
   ctx_rows = &filt;
-  for (int64_t r = 1; r <= static_cast<int64_t>(filt.size()); ++r) {
-    bool pass = !filter_program || is_true(filter_program->evaluate(*this, r));
-    (pass ? back : out).push_back(std::move(filt[static_cast<size_t>(r - 1)]));
-  }
+  for (int64_t r = 1; r <= static_cast<int64_t>(filt.size()); ++r)
+    filter_pass.push_back(!filter_program || is_true(filter_program->evaluate(*this, r)));
   ctx_rows = saved;
-  std::vector<Row> merged;
-  if (back.empty()) {
-    merged = std::move(keep);
-  } else {
-    std::stable_sort(back.begin(), back.end(), by_ord);
-    merged.reserve(keep.size() + back.size());
+  // Passing primary rows stay in place; the others go out in order, primary ones first.
+  auto& keep = prim.handles();
+  auto& rest = filt.handles();
+  auto& out = filter_out;
+  auto& back = filter_back;
+  out.clear();
+  back.clear();
+  size_t kept = 0;
+  const size_t nprim = keep.size();
+  for (size_t i = 0; i < nprim; ++i) {
+    if (filter_pass[i]) keep[kept++] = std::move(keep[i]);
+    else out.push_back(std::move(keep[i]));
+  }
+  keep.resize(kept);
+  for (size_t i = 0; i < rest.size(); ++i) (filter_pass[nprim + i] ? back : out).push_back(std::move(rest[i]));
+  // Rows coming back take their places among the kept ones by their order numbers.
+  if (!back.empty()) {
+    if (!std::is_sorted(back.begin(), back.end(), by_ord)) std::stable_sort(back.begin(), back.end(), by_ord);
+    rest.clear();
+    rest.reserve(kept + back.size());
     std::merge(std::make_move_iterator(keep.begin()), std::make_move_iterator(keep.end()),
                std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()),
-               std::back_inserter(merged), by_ord);
+               std::back_inserter(rest), by_ord);
+    keep.swap(rest);
   }
-  prim = std::move(merged);
-  filt = std::move(out);
+  rest.swap(out);  // `out` keeps the old storage for the next filter
   store->touch();
-  int64_t pos = cur_ord >= 0 ? position_of(prim, cur_ord) : 0;
+  int64_t pos = cur_ord >= 0 ? position_of(keep, cur_ord) : 0;
   if (!follow_current) return;
   if (pos > 0) {
     cur_row = pos;
@@ -165,19 +175,20 @@ int DataWindowEngine::Impl::apply_sort(std::string* err) {
     return false;
   });
   int64_t cur_index = cur_row >= 1 && cur_row <= static_cast<int64_t>(n) ? cur_row - 1 : -1;
-  std::vector<Row> sorted;
+  auto& handles = prim.handles();
+  dw::RowBuffer::Handles sorted;
   sorted.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    sorted.push_back(std::move(prim[order[i]]));
+    sorted.push_back(std::move(handles[order[i]]));
     if (static_cast<int64_t>(order[i]) == cur_index) cur_row = static_cast<int64_t>(i) + 1;
   }
   // Order numbers follow the new order, so that filtered rows come back among them.
   std::vector<double> ords;
   ords.reserve(n);
-  for (const auto& r : sorted) ords.push_back(r.ord);
+  for (const auto& r : sorted) ords.push_back(r->ord);
   std::sort(ords.begin(), ords.end());
-  for (size_t i = 0; i < n; ++i) sorted[i].ord = ords[i];
-  prim = std::move(sorted);
+  for (size_t i = 0; i < n; ++i) sorted[i]->ord = ords[i];
+  handles = std::move(sorted);
   store->touch();
   return 1;
 }

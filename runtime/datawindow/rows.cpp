@@ -44,20 +44,21 @@ double RowStore::ord_before(int64_t before) {
 }
 
 int64_t RowStore::insert(DWBuffer b, int64_t before, Row r) {
-  auto& v = buffer(b);
+  auto& v = buffer(b).handles();
   ++version_;
+  auto p = std::make_unique<Row>(std::move(r));
   if (before < 1 || before > static_cast<int64_t>(v.size())) {
-    v.push_back(std::move(r));
+    v.push_back(std::move(p));
     return static_cast<int64_t>(v.size());
   }
-  v.insert(v.begin() + (before - 1), std::move(r));
+  v.insert(v.begin() + (before - 1), std::move(p));
   return before;
 }
 
 Row RowStore::take(DWBuffer b, int64_t n) {
-  auto& v = buffer(b);
+  auto& v = buffer(b).handles();
   ++version_;
-  Row r = std::move(v[static_cast<size_t>(n - 1)]);
+  Row r = std::move(*v[static_cast<size_t>(n - 1)]);
   v.erase(v.begin() + (n - 1));
   return r;
 }

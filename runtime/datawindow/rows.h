@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/datawindow.h"
@@ -24,6 +25,46 @@ struct Row {
   bool item_modified(int c) const { return !modified.empty() && modified[static_cast<size_t>(c)]; }
 };
 
+// The rows of one buffer, in order. Each row has an allocation of its own, so that Filter
+// and Sort move 8-byte handles between buffers instead of rows.
+class RowBuffer {
+ public:
+  using Handles = std::vector<std::unique_ptr<Row>>;
+
+  template <class HandleIt, class R>
+  class Iter {
+   public:
+    explicit Iter(HandleIt it) : it_(it) {}
+    R& operator*() const { return **it_; }
+    R* operator->() const { return it_->get(); }
+    Iter& operator++() { ++it_; return *this; }
+    bool operator==(const Iter& o) const { return it_ == o.it_; }
+
+   private:
+    HandleIt it_;
+  };
+  using iterator = Iter<Handles::iterator, Row>;
+  using const_iterator = Iter<Handles::const_iterator, const Row>;
+
+  size_t size() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
+  Row& operator[](size_t i) { return *rows_[i]; }
+  const Row& operator[](size_t i) const { return *rows_[i]; }
+  iterator begin() { return iterator(rows_.begin()); }
+  iterator end() { return iterator(rows_.end()); }
+  const_iterator begin() const { return const_iterator(rows_.begin()); }
+  const_iterator end() const { return const_iterator(rows_.end()); }
+  void push_back(Row r) { rows_.push_back(std::make_unique<Row>(std::move(r))); }
+  void clear() { rows_.clear(); }
+
+  // The handles themselves, for moving rows without copying them. Never null.
+  Handles& handles() { return rows_; }
+  const Handles& handles() const { return rows_; }
+
+ private:
+  Handles rows_;
+};
+
 class RowStore {
  public:
   explicit RowStore(std::vector<ValueType> types) : types_(std::move(types)) {}
@@ -31,10 +72,10 @@ class RowStore {
   const std::vector<ValueType>& types() const { return types_; }
   int column_count() const { return static_cast<int>(types_.size()); }
 
-  std::vector<Row>& buffer(DWBuffer b) { return buffers_[static_cast<int>(b)]; }
-  const std::vector<Row>& buffer(DWBuffer b) const { return buffers_[static_cast<int>(b)]; }
-  std::vector<Row>& primary() { return buffer(DWBuffer::Primary); }
-  const std::vector<Row>& primary() const { return buffer(DWBuffer::Primary); }
+  RowBuffer& buffer(DWBuffer b) { return buffers_[static_cast<int>(b)]; }
+  const RowBuffer& buffer(DWBuffer b) const { return buffers_[static_cast<int>(b)]; }
+  RowBuffer& primary() { return buffer(DWBuffer::Primary); }
+  const RowBuffer& primary() const { return buffer(DWBuffer::Primary); }
 
   // The row, or null when `row` is outside 1..size of the buffer.
   Row* row(DWBuffer b, int64_t row);
@@ -73,7 +114,7 @@ class RowStore {
 
  private:
   std::vector<ValueType> types_;
-  std::vector<Row> buffers_[3];
+  RowBuffer buffers_[3];
   uint64_t version_ = 0;
   double next_ord_ = 0;
   uint64_t next_id_ = 0;
