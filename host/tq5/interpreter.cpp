@@ -213,7 +213,15 @@ void refused(std::ostream& out, int result, const std::string& what) {
 
 }  // namespace
 
-void Interpreter::execute(const Command& c) {
+void Interpreter::execute(const Command& written) {
+  // A bare $NAME argument stands for the text a `keep` line stored under NAME.
+  Command c = written;
+  for (Arg& arg : c.args) {
+    if (arg.quoted || arg.text.size() < 2 || arg.text[0] != '$') continue;
+    auto it = kept_.find(arg.text.substr(1));
+    if (it == kept_.end()) throw ScriptError(c.line, "nothing kept as " + arg.text);
+    arg = Arg{it->second, true};
+  }
   const auto& a = c.args;
   const std::string& v = c.verb;
   out_ << "> " << v;
@@ -408,6 +416,12 @@ void Interpreter::execute(const Command& c) {
     } else if (c.what == "text") {
       out_ << "[text] " << a[0].text << " = " << quote(text_of(control_of(c, a[0].text))) << "\n";
     }
+  } else if (v == "keep") {
+    DataWindow& dw = as_datawindow(c, control_of(c, a[1].text));
+    Value item = dw.GetItemString(*parse_int(a[2].text), a[3].text);
+    if (item.is_null()) throw ScriptError(c.line, "keep: " + a[1].text + " " + a[2].text + " " + a[3].text + " is null");
+    kept_[a[0].text] = item.as_string();
+    out_ << "[keep] " << a[0].text << " = " << quote(item.as_string()) << "\n";
   } else if (v == "expect") {
     if (c.what == "message") {
       const std::string& text = a.back().text;

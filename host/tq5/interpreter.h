@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -70,6 +71,7 @@ class Interpreter {
   bool any_closed_ = false;
   size_t errors_seen_ = 0;
   bool failed_ = false;
+  std::map<std::string, std::string> kept_;  // texts kept by `keep`, by name
 };
 
 }  // namespace tq5::cmd

@@ -140,6 +140,9 @@ void check(Command& c) {
   } else if (v == "toolbar") {
     arity(c, 1, 1, "toolbar N");
     number_arg(c, 0, "the button", 1);
+  } else if (v == "keep") {
+    arity(c, 4, 4, "keep NAME CONTROL ROW COLUMN");
+    number_arg(c, 2, "the row", 1);
   } else if (v == "event") {
     arity(c, 1, 1, "event NAME");
   } else if (v == "close") {

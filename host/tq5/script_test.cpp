@@ -99,6 +99,7 @@ TEST(ScriptCommands, GoodLines) {
       {"doubleclick cb_aceptar", "doubleclick", "", 1},
       {"toolbar 3", "toolbar", "", 1},
       {"event ue_guardar", "event", "", 1},
+      {"keep doc idw_encabezado 1 id_documento_contable", "keep", "", 4},
       {"close", "close", "", 0},
       {"show rows dw_1", "show", "rows", 1},
       {"show windows", "show", "windows", 0},
@@ -146,6 +147,8 @@ TEST(ScriptCommands, BadLinesNameTheProblem) {
   };
   const Case cases[] = {
       {"launch w_x", "unknown command \"launch\""},
+      {"keep doc dw_1 x id", "the row"},
+      {"keep doc dw_1 1", "keep NAME CONTROL ROW COLUMN"},
       {"\"open\" w_x", "must start with its name"},
       {"user", "user ID"},
       {"user a b", "user ID"},
