@@ -24,6 +24,7 @@ namespace tq5 {
 
 // The ancestors' handlers that ran, oldest first ("w_documento_base.open").
 const std::vector<std::string>& ancestor_trace();
+// Empties the trace.
 void clear_ancestor_trace();
 
 // Definition names the ancestors give their DataWindows.

@@ -31,6 +31,7 @@ struct HostCall {
 
 // Calls recorded since the last clear, oldest first.
 const std::vector<HostCall>& host_calls();
+// Forgets the recorded calls.
 void clear_host_calls();
 // Recording is on by default; the interactive program may switch it off.
 void set_host_call_recording(bool on);
@@ -40,6 +41,7 @@ void set_host_call_recording(bool on);
 // gf_siguiente_secuencia is not among the args.
 using HostOverride = std::function<Value(std::vector<Value>& args)>;
 void override_host_function(std::string_view function, HostOverride result);
+// Drops every override: each function runs its own body again.
 void clear_host_overrides();
 // Calls, overrides, the key generator's memory: all back to the start state.
 void reset_host_functions();
@@ -112,7 +114,8 @@ Value gf_registrar_nit(const Value& company, const Value& nit, const Value& name
 Value gf_periodo_tipo_documento(const Value& company, const Value& document, Value& period,
                                 Value& type);
 // The next entry number in the period: the highest `secuencia` of its documents plus
-// one (1 for an empty period), read on `transaction`. No lock is taken.
+// one (1 for an empty period), read on `transaction`; null when the read fails. No
+// lock is taken.
 Value gf_siguiente_secuencia(const Value& period, Transaction& transaction);
 // The id of gs_empresa's account with that code; null (never "") when none.
 Value gf_cuenta_contable(const Value& code);

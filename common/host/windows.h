@@ -102,6 +102,7 @@ class WindowOpener {
 };
 extern WindowOpener gnv_ventanas;
 
+// The opener calls since the last reset_host_windows(), oldest first.
 const std::vector<OpenerCall>& opener_calls();
 
 // --- the frame -------------------------------------------------------------------------
@@ -112,6 +113,7 @@ struct FrameCall {
   std::string object_class;  // the window or menu handed over; "" for none
   Value string_parm;         // StringParm when it ran
 };
+// The frame calls since the last reset_host_windows(), oldest first.
 const std::vector<FrameCall>& frame_calls();
 
 // The host's frame window: parent of the sheets the host opens.
@@ -160,6 +162,7 @@ struct ApplicationObject {
   Value ToolbarText = Value(true);
   Value ToolbarTips = Value(true);
 };
+// The one application object; reset_host_windows() puts its flags back.
 ApplicationObject& GetApplication();
 
 // --- global functions with windows ---------------------------------------------------

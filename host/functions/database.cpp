@@ -119,8 +119,10 @@ Value gf_periodo_tipo_documento(const Value& company, const Value& document, Val
 Value gf_siguiente_secuencia(const Value& period, Transaction& transaction) {
   Row args{period};
   return dispatch("gf_siguiente_secuencia", args, [&transaction](Row& a) {
-    std::optional<Row> row = first_row(transaction, "ultima_secuencia_del_periodo", a);
-    int64_t last = row && !(*row)[0].is_null() ? (*row)[0].as_long() : 0;
+    Row out;
+    // A failed read is no empty period: numbering it 1 would repeat an entry number.
+    if (transaction.run("ultima_secuencia_del_periodo", a, &out) < 0) return Value::null(ValueType::Long);
+    int64_t last = !out.empty() && !out[0].is_null() ? out[0].as_long() : 0;
     return Value(last + 1);
   });
 }

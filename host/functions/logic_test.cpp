@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <map>
+#include <set>
 
 #include "common/host/context.h"
 #include "common/host/functions.h"
@@ -19,11 +20,13 @@ class ScriptedTransaction : public Transaction {
     std::vector<Value> inputs;
   };
   std::map<std::string, std::vector<Value>, std::less<>> rows;
+  std::set<std::string, std::less<>> failing;  // statements that fail (SQLCode -1)
   std::vector<Run> runs;
 
   int execute(std::string_view, std::span<const Value>, const RowSink&) override { return SQLCode = -1; }
   int run(std::string_view name, std::span<const Value> inputs, std::vector<Value>* outputs) override {
     runs.push_back({std::string(name), {inputs.begin(), inputs.end()}});
+    if (failing.contains(name)) return SQLCode = -1;
     auto it = rows.find(name);
     if (it == rows.end()) return SQLCode = 100;
     if (outputs) *outputs = it->second;
@@ -60,6 +63,15 @@ TEST_F(HostLogic, NivelDeAccesoAdministrators) {
   t.rows.clear();
   EXPECT_TRUE(gf_nivel_de_acceso(Value("E1"), Value("otro")).is_null());
   EXPECT_TRUE(gf_nivel_de_acceso(Value("E1"), kNull).is_null());
+}
+
+TEST_F(HostLogic, SiguienteSecuenciaIsNullWhenTheReadFails) {
+  t.rows["ultima_secuencia_del_periodo"] = {Value(int64_t{7})};
+  EXPECT_EQ(gf_siguiente_secuencia(Value("P1"), t).as_long(), 8);
+  t.rows["ultima_secuencia_del_periodo"] = {Value::null(ValueType::Long)};
+  EXPECT_EQ(gf_siguiente_secuencia(Value("P1"), t).as_long(), 1);  // an empty period
+  t.failing.insert("ultima_secuencia_del_periodo");
+  EXPECT_TRUE(gf_siguiente_secuencia(Value("P1"), t).is_null());  // not taken as an empty period
 }
 
 TEST_F(HostLogic, DocumentosOperadosWithNullsAnswersZero) {

@@ -434,7 +434,8 @@ void w_panel_base::ue_ajustar_izquierda() { note(kPan, "ue_ajustar_izquierda"); 
 int w_panel_base::user_select_opcion(std::string_view caption) {
   for (const OpcionPanel& o : opciones_) {
     if (o.caption != caption) continue;
-    TriggerEvent(o.event);
+    std::string evento = o.event;  // the handler may add options
+    TriggerEvent(evento);
     return 1;
   }
   return -1;

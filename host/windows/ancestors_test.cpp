@@ -249,5 +249,34 @@ TEST_F(Ancestors, PanelBaseCreatesTheDescendantsControlClasses) {
   EXPECT_NE(std::find(t.begin(), t.end(), "w_panel_base.ue_gastos_interanual"), t.end());
 }
 
+// An option whose event adds options (growing the list) and then fails.
+class w_panel_opciones_t : public w_panel_base {
+  TQ5_CLASS(w_panel_opciones_t, w_panel_base)
+
+ public:
+  void ue_interanual() override {
+    for (int i = 0; i < 64; ++i)
+      wf_agregar_opcion(std::string(40, static_cast<char>('a' + i % 26)), std::string(40, 'z'));
+    throw RuntimeError("sin datos");
+  }
+};
+TQ5_HANDLERS(w_panel_opciones_t)
+TQ5_REGISTER_CLASS(w_panel_opciones_t)
+
+TEST_F(Ancestors, PanelOptionWhoseEventAddsOptionsIsNamedByItsEvent) {
+  Open("w_panel_opciones_t");
+  auto* w = dynamic_cast<w_panel_opciones_t*>(last_opened_window());
+  ASSERT_NE(w, nullptr);
+  w->wf_agregar_opcion("Interanual", "ue_interanual");
+  std::string where;
+  try {
+    w->user_select_opcion("Interanual");
+  } catch (const RuntimeError& e) {
+    where = e.where();
+  }
+  EXPECT_TRUE(where.ends_with(".ue_interanual")) << where;
+  EXPECT_EQ(w->opciones().size(), 65u);
+}
+
 }  // namespace
 }  // namespace tq5

@@ -179,5 +179,41 @@ TEST_F(HostWindowsDatabase, NitRegistrationEventsAcceptAndCancel) {
   EXPECT_TRUE(committed_nit("1234567-9"));
 }
 
+// Stores every statement but cannot commit.
+class CommitFails : public Transaction {
+ public:
+  int execute(std::string_view, std::span<const Value>, const RowSink&) override { return SQLCode = 0; }
+  int run(std::string_view, std::span<const Value>, std::vector<Value>*) override { return SQLCode = 0; }
+  int COMMIT() override {
+    SQLErrText = "deadlock";
+    return SQLCode = -1;
+  }
+  int ROLLBACK() override { return SQLCode = 0; }
+};
+
+TEST_F(HostTest, NitRegistrationWhoseCommitFailsIsRefusedAndStaysOpen) {
+  reset_context();
+  gs_empresa = Value("E1");
+  CommitFails t;
+  gnv_transaccion.set(&t);
+  int result = 0;
+  bool closed = true;
+  user::when_opens(std::string(kVentanaRegistroNit),
+                   {user::type("sle_nombre", "Nombre"),
+                    [&](Window& w) {
+                      result = dynamic_cast<w_registro_nit&>(w).wf_aceptar();
+                      closed = w.is_closed();
+                    },
+                    user::click("cb_cancelar")});
+  OpenWithParm(kVentanaRegistroNit, "1234561-K");
+  reset_context();
+  EXPECT_EQ(result, -1);
+  EXPECT_FALSE(closed);
+  ASSERT_FALSE(script::message_boxes().empty());
+  EXPECT_EQ(script::message_boxes().back().title, "Registro de NIT");
+  EXPECT_NE(script::message_boxes().back().text.find("deadlock"), std::string::npos)
+      << script::message_boxes().back().text;
+}
+
 }  // namespace
 }  // namespace tq5

@@ -165,14 +165,15 @@ int w_registro_nit::wf_aceptar() {
       gf_pregunta(Value("El NIT '" + nit + "' no es válido. ¿Desea registrarlo de todos modos?"), Value("Si"),
                   Value("No"), Value(2)) != 1)
     return -1;
-  if (gf_registrar_nit(gs_empresa, Value(nit), Value(nombre)).as_long() != 1) {
+  // A store or a COMMIT that fails leaves the window open with the database's reason.
+  if (gf_registrar_nit(gs_empresa, Value(nit), Value(nombre)).as_long() != 1 ||
+      gnv_transaccion.of_transaccion().COMMIT() != 0) {
     Transaction* t = gnv_transaccion.get();
     MessageBox("Registro de NIT", "No se pudo registrar el NIT '" + nit + "'." +
                                       (t && !t->SQLErrText.empty() ? "\n" + t->SQLErrText : std::string()),
                Icon::StopSign);
     return -1;
   }
-  gnv_transaccion.of_transaccion().COMMIT();
   Close(*this);
   return 1;
 }
