@@ -121,14 +121,16 @@ void ws_documentos_fel::ue_seleccionar() {
   // Without the product list the invoice's text is its comment.
   resultado.comentario = istr_fel.comentario;
 
+  // The current row is read before the filter is cleared: the rows coming back take
+  // their places by order, so the row's number then names another invoice.
   const int64_t actual = dw_1->GetRow();
+  const Value serie = actual > 0 ? dw_1->GetItemString(actual, "serie") : Value::null(ValueType::String);
+  const Value numero = actual > 0 ? entero(dw_1->GetItemNumber(actual, "numero")) : Value::null(ValueType::Long);
   if (dw_1->RowCount() > 0) {
     DataStore& guardados = *istr_parametro.ds_documentos;
     guardados.Reset();
     dw_1->SetFilter("");
     dw_1->Filter();
-    const Value serie = actual > 0 ? dw_1->GetItemString(actual, "serie") : Value::null(ValueType::String);
-    const Value numero = actual > 0 ? entero(dw_1->GetItemNumber(actual, "numero")) : Value::null(ValueType::Long);
     dw_1->RowsMove(1, dw_1->RowCount(), DWBuffer::Primary, guardados, 1, DWBuffer::Primary);
     compartidas->ss_ultima_serie = serie;
     compartidas->sll_ultimo_numero = numero;

@@ -82,6 +82,20 @@ TEST_F(DocumentosFel, AcceptingAnswersTheMarkedInvoiceAndWritesTheListBack) {
   abrir({[&](Window& w) { EXPECT_EQ(fel(w).istr_fel.serie, Value("C")); }, user::trigger("ue_cerrar")});
 }
 
+// A search that hides the rows before the marked one: the invoice remembered for the
+// next opening is still the one that was current, not the row of that number once
+// the hidden rows are back.
+TEST_F(DocumentosFel, TheInvoiceRememberedIsTheCurrentOneAlsoAfterASearch) {
+  auto r = abrir({user::type("sle_buscar", "C"),
+                  [&](Window& w) { EXPECT_EQ(column_texts(*fel(w).dw_1, "serie"), (std::vector<std::string>{"C"})); },
+                  user::trigger("ue_seleccionar")});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->serie, Value("C"));
+  EXPECT_EQ(column_texts(*guardados, "serie"), (std::vector<std::string>{"A", "B", "C"}));
+
+  abrir({[&](Window& w) { EXPECT_EQ(fel(w).istr_fel.serie, Value("C")); }, user::trigger("ue_cerrar")});
+}
+
 TEST_F(DocumentosFel, BookedInvoiceAsksAndNoKeepsTheWindowOpen) {
   bool abierta_tras_no = false;
   answer_message_box_when_title("Duplicado", 2, 1);

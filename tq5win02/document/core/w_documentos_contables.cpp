@@ -1,5 +1,6 @@
 #include "tq5win02/document/core/w_documentos_contables.h"
 
+#include <array>
 #include <vector>
 
 #include "common/builtins.h"
@@ -37,6 +38,12 @@ bool tiene_borrados_guardados(const DataWindow& dw) {
     if (estado == DWItemStatus::NotModified || estado == DWItemStatus::DataModified) return true;
   }
   return false;
+}
+
+// The four lists of a document in the order in which they are accepted and written:
+// header, journal lines, application list 1, application list 2.
+std::array<DataWindow*, 4> listas_del_documento(w_documentos_contables& w) {
+  return {w.idw_encabezado, w.idw_detalle, w.idw_cxx_1, w.idw_cxx_2};
 }
 
 }  // namespace
@@ -192,16 +199,14 @@ Value w_documentos_contables::wf_llamar_global_1(Value codigo) { return gf_cuent
 // --- unsaved-change check and save prompt ------------------------------------------------
 
 bool w_documentos_contables::wf_hay_cambios() {
-  for (DataWindow* lista : {static_cast<DataWindow*>(idw_encabezado), static_cast<DataWindow*>(idw_detalle),
-                            idw_cxx_1, idw_cxx_2}) {
+  for (DataWindow* lista : listas_del_documento(*this)) {
     if (lista && (lista->ModifiedCount() > 0 || tiene_borrados_guardados(*lista))) return true;
   }
   return false;
 }
 
 int w_documentos_contables::wf_preguntar_salvar(bool cancelar) {
-  for (DataWindow* lista : {static_cast<DataWindow*>(idw_encabezado), static_cast<DataWindow*>(idw_detalle),
-                            idw_cxx_1, idw_cxx_2}) {
+  for (DataWindow* lista : listas_del_documento(*this)) {
     if (lista->AcceptText() == -1) return -1;
   }
   if (!wf_hay_cambios()) return 1;
@@ -252,8 +257,7 @@ bool w_documentos_contables::lista_cuadra(const Value& clase, DataWindow& lista,
 }
 
 bool w_documentos_contables::wf_salvar_documento() {
-  for (DataWindow* lista : {static_cast<DataWindow*>(idw_encabezado), static_cast<DataWindow*>(idw_detalle),
-                            idw_cxx_1, idw_cxx_2}) {
+  for (DataWindow* lista : listas_del_documento(*this)) {
     if (lista->AcceptText() == -1) return false;
   }
   Transaction& transaccion = gnv_transaccion.of_transaccion();
@@ -301,8 +305,7 @@ bool w_documentos_contables::wf_salvar_documento() {
   if (!lista_cuadra(is_clase_cxx_1, *idw_cxx_1, total, "Alerta CxP/C 1", "CxP/C 1")) return false;
   if (!lista_cuadra(is_clase_cxx_2, *idw_cxx_2, total, "Alerta CxP/C 2", "CxP/C 2")) return false;
 
-  for (DataWindow* lista : {static_cast<DataWindow*>(idw_encabezado), static_cast<DataWindow*>(idw_detalle),
-                            idw_cxx_1, idw_cxx_2}) {
+  for (DataWindow* lista : listas_del_documento(*this)) {
     if (lista->Update(false, false) == -1) {
       transaccion.ROLLBACK();
       return false;
@@ -316,8 +319,7 @@ bool w_documentos_contables::wf_salvar_documento() {
     MessageBox("Error", error);
     return false;
   }
-  for (DataWindow* lista : {static_cast<DataWindow*>(idw_encabezado), static_cast<DataWindow*>(idw_detalle),
-                            idw_cxx_1, idw_cxx_2}) {
+  for (DataWindow* lista : listas_del_documento(*this)) {
     lista->ResetUpdate();
   }
   return true;

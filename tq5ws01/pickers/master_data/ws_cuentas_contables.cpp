@@ -19,7 +19,7 @@ void ws_cuentas_contables::wf_recuperar(Value parameter) {
   const Value flag = Upper(Left(parameter, Value(int64_t{1})));
   const Value code = Mid(parameter, Value(int64_t{2}), Value(int64_t{255}));
   const Value mask_argument = gf_mascara_para_sql(gs_mascara_cuenta);
-  dw_1->Modify("cuenta.editmask.mask='" + gs_mascara_cuenta.to_display() + "'");
+  dw_1->Modify("cuenta.editmask.mask='" + lit(gs_mascara_cuenta) + "'");
   dw_1->Retrieve(gs_empresa, mask_argument, gi_nivel_cuentas);
   if (!flag.is_null() && flag.as_string() == "D") {
     dw_1->SetSort("cuenta  D");

@@ -92,6 +92,16 @@ TEST_F(CuentasContables, SearchesCodeThenMaskedCodeThenNameAndCancelAnswersEmpty
   EXPECT_EQ(abrir("x1101001", v, "ue_cerrar"), Value(""));
 }
 
+// A mask holding a quote or a tilde is set on the list exactly as it is.
+TEST_F(CuentasContables, TheMaskReachesTheListUnchangedWhateverItHolds) {
+  for (const char* mascara : {"#'#-##", "#~#-##", "#~'#\"#"}) {
+    gs_mascara_cuenta = Value(mascara);
+    Vista v;
+    abrir("", v);
+    EXPECT_EQ(v.mascara, mascara);
+  }
+}
+
 TEST_F(CuentasContables, AnEmptyListMarksNothingEvenWithACode) {
   tx.rows.clear();
   Vista v;
