@@ -75,6 +75,20 @@ bool dispatch_guarded(const std::string& dispatched, const std::function<void()>
 // Destroys a closed window now: destroy and destructor events, then the objects.
 void destroy_window(Window& w);
 
+// Holds the window of `o` (if any) for the time of one user action: a Close during the
+// action marks the window closed at once and destroys it once the action is over, so
+// that the action never goes on over destroyed objects.
+class WindowHold {
+ public:
+  explicit WindowHold(PowerObject& o);
+  ~WindowHold();
+  WindowHold(const WindowHold&) = delete;
+  WindowHold& operator=(const WindowHold&) = delete;
+
+ private:
+  Window* w_;
+};
+
 // Case-insensitive ASCII equality.
 bool iequals(std::string_view a, std::string_view b);
 

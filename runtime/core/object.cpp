@@ -318,6 +318,9 @@ bool run_one() {
   std::string where = (target ? target->path() + "." : std::string()) + item.name;
   if (item.call) {
     log_event(EventRecord::Kind::Call, item.name, target, true);
+    // A call posted to an object runs as a script of its window: a Close inside it
+    // destroys the window only once the call has returned.
+    HandlerScope scope(target ? target->owner_window() : nullptr);
     dispatch_guarded(where, item.call);
     return true;
   }

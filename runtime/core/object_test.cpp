@@ -185,6 +185,19 @@ TEST_F(ObjectModel, PostedCallsShareTheQueueAndAreDroppedWithTheirTarget) {
   EXPECT_EQ(logged(EventRecord::Kind::Dropped).size(), 2u);
 }
 
+TEST_F(ObjectModel, APostedCallThatClosesItsWindowRunsToItsEndBeforeTheWindowGoes) {
+  w_obj_base& w = open("w_obj_base");
+  ObjectRef ref = w.ref();
+  w.Post("wf_cerrar", [&] {
+    Close(w);
+    note(ref.get() ? "still there" : "destroyed");
+    note(w.is_closed() ? "closed" : "open");
+  });
+  run_until_idle();
+  EXPECT_EQ(trace, (std::vector<std::string>{"still there", "closed"}));
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
 TEST_F(ObjectModel, RuntimeErrorEndsTheWholeEventAndTheNextQueuedEventRuns) {
   Open("w_obj_child");
   auto& w = *last_opened_window();

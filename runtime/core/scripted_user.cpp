@@ -84,6 +84,7 @@ int close_from_outside(Window& w) { return Close(w); }
 
 int press_key(PowerObject& target, int key, int keyflags, std::initializer_list<Key> held) {
   HoldForPress hold(key, keyflags, held);
+  WindowHold window(target);
   int result = 0;
   dispatch_guarded(target.path() + ".(tecla)", [&] {
     if (auto* c = dynamic_cast<Control*>(&target))
@@ -98,6 +99,7 @@ int press_key(PowerObject& target, int key, int keyflags, std::initializer_list<
 
 int release_key(SingleLineEdit& edit, int key, int keyflags, std::initializer_list<Key> held) {
   HoldForPress hold(key, keyflags, held, false);
+  WindowHold window(edit);
   int result = 0;
   dispatch_guarded(edit.path() + ".keyup", [&] { result = edit.user_key_up(key, keyflags); });
   return result;
@@ -112,22 +114,29 @@ void type_text(SingleLineEdit& edit, std::string_view text) {
     auto* e = ref.as<SingleLineEdit>();
     if (!e || e->is_gone()) return;
     std::string_view ch = text.substr(i, n);
+    WindowHold window(*e);
     dispatch_guarded(e->path() + ".change", [&] { e->user_type(ch); });
     i += n;
   }
 }
 
 void click(Control& c) {
+  WindowHold window(c);
   dispatch_guarded(c.path() + ".clicked", [&] {
     // Acting on another control takes the focused DataWindow's pending edit first; a
-    // refused edit keeps the focus there and the click does not happen.
+    // refused edit keeps the focus there and the click does not happen, nor does it
+    // when taking the edit closed the control's window.
     auto* focused = dynamic_cast<DataWindowInput*>(GetFocus());
-    if (focused && GetFocus() != &c && focused->user_leave() != 1) return;
+    if (focused && GetFocus() != &c) {
+      WindowHold focused_window(*GetFocus());
+      if (focused->user_leave() != 1 || c.is_gone()) return;
+    }
     c.user_click();
   });
 }
 
 void double_click(Control& c) {
+  WindowHold window(c);
   dispatch_guarded(c.path() + ".doubleclicked", [&] { c.user_double_click(); });
 }
 
@@ -137,6 +146,7 @@ void double_click(Window& w, int x, int y) {
 }
 
 void resize(Window& w, int width, int height) {
+  WindowHold window(w);
   dispatch_guarded(w.path() + ".resize", [&] { w.Resize(width, height); });
 }
 
@@ -159,6 +169,7 @@ DataWindowInput& input_of(Control& c) {
 
 int dw_action(Control& c, const char* event, const std::function<int(DataWindowInput&)>& fn) {
   DataWindowInput& in = input_of(c);
+  WindowHold window(c);
   int result = 0;
   dispatch_guarded(c.path() + "." + event, [&] { result = fn(in); });
   return result;

@@ -91,7 +91,6 @@ void destroy_window(Window& w) {
   RuntimeAccess::destroy_pending(w) = false;
   RuntimeAccess::closed(w) = true;
   RuntimeAccess::timer_ms(w) = 0;
-  ObjectRef ref = w.ref();
   std::string label = w.path() + ".destroy";
   // Keep the window's depth above zero so that handlers run here cannot destroy it again.
   ++RuntimeAccess::depth(w);
@@ -107,6 +106,14 @@ void destroy_window(Window& w) {
     st.windows.erase(it);
     owned.reset();
   }
+}
+
+WindowHold::WindowHold(PowerObject& o) : w_(o.owner_window()) {
+  if (w_) ++RuntimeAccess::depth(*w_);
+}
+
+WindowHold::~WindowHold() {
+  if (w_ && --RuntimeAccess::depth(*w_) == 0 && RuntimeAccess::destroy_pending(*w_)) destroy_window(*w_);
 }
 
 // --- closing --------------------------------------------------------------------------------------

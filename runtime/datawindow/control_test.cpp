@@ -62,11 +62,13 @@ class dw_lineas_t : public DataWindow {
   int handled_key = -1;  // ue_tecla answers 1 for this key
   bool post_after = false;
   std::string set_in_handler;  // SetItem into the edited column before answering
+  bool close_window = false;   // closes its window before answering
 
   long itemchanged(int64_t row, std::string dwo, std::string data) override {
     note("itemchanged " + std::to_string(row) + " " + dwo + " " + data + " [" + GetColumnName() + "]");
     if (post_after) PostEvent("ue_despues");
     if (!set_in_handler.empty()) SetItem(row, dwo, set_in_handler);
+    if (close_window) Close(*owner_window());
     return changed_answer;
   }
   long itemerror(int64_t row, std::string dwo, std::string data) override {
@@ -385,6 +387,21 @@ TEST_F(ControlTest, ClicksMoveToTheCellAfterClickedAndAcceptThePendingEdit) {
   trace.clear();
   user::click(*w->cb_1);
   EXPECT_EQ(trace, (std::vector<std::string>{"itemchanged 1 cuenta zz [cuenta]", "itemerror 1 cuenta zz"}));
+}
+
+TEST_F(ControlTest, AnItemChangedThatClosesTheWindowEndsTheUserActionWithoutTouchingItAgain) {
+  ObjectRef window = w->ref();
+  type_at(1, "cuenta", "1-01");
+  dw->close_window = true;
+  clear_event_log();
+  user::click(*w->cb_1);
+  EXPECT_EQ(window.get(), nullptr);
+  EXPECT_EQ(trace, (std::vector<std::string>{"itemchanged 1 cuenta 1-01 [cuenta]"}));
+  // The click on the button of the closed window does not happen.
+  for (const auto& e : logged(EventRecord::Kind::Triggered)) EXPECT_NE(e, "w_dwc_prueba.cb_1.clicked");
+  EXPECT_TRUE(runtime_errors().empty());
+  w = nullptr;
+  dw = nullptr;
 }
 
 TEST_F(ControlTest, FocusMovesThroughLoseFocusWhichTakesThePendingEdit) {

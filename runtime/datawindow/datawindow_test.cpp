@@ -616,6 +616,10 @@ TEST(Properties, DescribeReturnsWhatModifyStored) {
   EXPECT_EQ(ds.Modify("cuenta.editmask.required='Yes'"), "");
   EXPECT_NE(ds.Modify("debe.protect='1\tif(nope,0,1)'"), "");
   EXPECT_EQ(ds.Modify(""), "");
+  // A bad sort criterion is an error like the others: the text before it is not set.
+  EXPECT_NE(ds.Modify("t_cuenta.text='otro' datawindow.table.sort='nope D'"), "");
+  EXPECT_EQ(ds.Describe("t_cuenta.text"), "Descripción 'x' ~ \"y\"");
+  EXPECT_EQ(ds.Describe("datawindow.table.sort"), "?");
 }
 
 TEST(Properties, ConditionalValuesEvaluatePerRowAndFollowTheData) {
@@ -722,6 +726,21 @@ TEST_F(Retrieved, RowFocusRulesForEachCause) {
     Value linea = d.GetItem(d.GetRow(), "linea");
     EXPECT_EQ(linea.is_null() ? 0 : linea.as_long(), c.linea);
   }
+}
+
+// A computed total read before ShareData is not taken for the total of the shared rows,
+// whatever the two row stores have been through.
+TEST_F(Retrieved, AComputedTotalIsRecomputedOverTheSharedRows) {
+  DataStore view("d_t_lines");
+  ASSERT_EQ(view.InsertRow(0), 1);
+  for (const char* v : {"100", "200", "300"}) ASSERT_EQ(view.SetItem(1, "debe", Value(*Decimal::parse(v))), 1);
+  EXPECT_EQ(view.GetItemString(1, "suma_debe").to_display(), "300");
+  ASSERT_EQ(ds.ShareData(view), 1);
+  EXPECT_EQ(view.GetItemString(1, "suma_debe").to_display(), ds.GetItemString(1, "suma_debe").to_display());
+  EXPECT_EQ(view.GetItemString(1, "suma_debe").to_display(), "10");
+  ASSERT_EQ(view.ShareDataOff(), 1);
+  ASSERT_EQ(view.InsertRow(0), 1);
+  EXPECT_EQ(view.GetItemString(1, "suma_debe").to_display(), "0");
 }
 
 // The secondary of ShareData sees every change of the shared rows, and each side keeps

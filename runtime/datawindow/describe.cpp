@@ -129,7 +129,10 @@ std::string DataWindowEngine::Modify(std::string_view properties) {
     if (o->kind == DWObject::Kind::DataWindow && a.property == "table.filter") {
       if (!a.value.empty() && !d.compile(a.value, &err)) return "Invalid filter: " + err;
     } else if (o->kind == DWObject::Kind::DataWindow && a.property == "table.sort") {
-      // checked when applied through SetSort below
+      // SetSort checks the criteria; the ones in force stay until the changes are made.
+      const std::string in_force = d.sort_text;
+      if (SetSort(a.value) != 1) return "Invalid sort criteria";
+      d.sort_text = in_force;
     } else if (a.property == "expression" && o->kind == DWObject::Kind::Compute) {
       c.program = d.compile(a.value, &err);
       if (!c.program) return "Invalid expression: " + err;

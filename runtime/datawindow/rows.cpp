@@ -45,7 +45,7 @@ double RowStore::ord_before(int64_t before) {
 
 int64_t RowStore::insert(DWBuffer b, int64_t before, Row r) {
   auto& v = buffer(b).handles();
-  ++version_;
+  touch();
   auto p = std::make_unique<Row>(std::move(r));
   if (before < 1 || before > static_cast<int64_t>(v.size())) {
     v.push_back(std::move(p));
@@ -57,14 +57,14 @@ int64_t RowStore::insert(DWBuffer b, int64_t before, Row r) {
 
 Row RowStore::take(DWBuffer b, int64_t n) {
   auto& v = buffer(b).handles();
-  ++version_;
+  touch();
   Row r = std::move(*v[static_cast<size_t>(n - 1)]);
   v.erase(v.begin() + (n - 1));
   return r;
 }
 
 void RowStore::set_item(Row& r, int c, Value v) {
-  ++version_;
+  touch();
   if (!r.is_new() && r.original.empty()) r.original = r.items;
   if (r.modified.empty()) r.modified.assign(types_.size(), 0);
   r.items[static_cast<size_t>(c)] = std::move(v);
@@ -80,7 +80,7 @@ DWItemStatus RowStore::item_status(const Row& r, int column) const {
 
 bool RowStore::set_status(Row& r, int column, DWItemStatus s) {
   if (column < 0 || column > column_count()) return false;
-  ++version_;
+  touch();
   if (column > 0) {  // one item: only modified or not
     size_t c = static_cast<size_t>(column - 1);
     if (s == DWItemStatus::DataModified || s == DWItemStatus::NewModified) {
@@ -125,14 +125,14 @@ void RowStore::mark_stored(Row& r) {
 
 void RowStore::clear() {
   for (auto& b : buffers_) b.clear();
-  ++version_;
+  touch();
 }
 
 void RowStore::reset_update() {
   for (auto& r : primary()) mark_stored(r);
   for (auto& r : buffer(DWBuffer::Filter)) mark_stored(r);
   buffer(DWBuffer::Delete).clear();
-  ++version_;
+  touch();
 }
 
 int64_t RowStore::modified_count() const {

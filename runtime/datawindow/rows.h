@@ -103,8 +103,10 @@ class RowStore {
   int64_t modified_count() const;
 
   // Bumped by every change of items or row membership (caches of computed fields).
+  // Versions are unique over all stores, so that a cache taken over one store is never
+  // taken for one over another (an engine changes stores with ShareData).
   uint64_t version() const { return version_; }
-  void touch() { ++version_; }
+  void touch() { version_ = ++last_version_; }
 
   // A fresh order number after every row so far.
   double next_ord() { return next_ord_ += 1; }
@@ -115,7 +117,8 @@ class RowStore {
  private:
   std::vector<ValueType> types_;
   RowBuffer buffers_[3];
-  uint64_t version_ = 0;
+  static inline uint64_t last_version_ = 0;
+  uint64_t version_ = ++last_version_;
   double next_ord_ = 0;
   uint64_t next_id_ = 0;
 };

@@ -80,9 +80,12 @@ int FbTransaction::run_sql(std::string_view name, std::string_view sql, std::spa
     std::unique_ptr<Statement> stmt = Statement::prepare(session_->attachment(), tra_, sql, error);
     if (!stmt) return set_result(error.code, error.text, 0);
     // Ending the unit of work through SQL text goes through COMMIT/ROLLBACK, so that
-    // the handle this object keeps stays right.
-    if (stmt->type() == isc_info_sql_stmt_commit) return COMMIT();
-    if (stmt->type() == isc_info_sql_stmt_rollback) return ROLLBACK();
+    // the handle this object keeps stays right; they log it themselves, once.
+    const unsigned type = stmt->type();
+    if (type == isc_info_sql_stmt_commit || type == isc_info_sql_stmt_rollback) {
+      if (logging_ && !log_.empty()) log_.pop_back();
+      return finish(type == isc_info_sql_stmt_commit);
+    }
     if (cache_.size() >= kMaxCachedStatements) cache_.clear();
     it = cache_.emplace(std::string(sql), std::move(stmt)).first;
   }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -309,11 +310,29 @@ TEST_F(TransactionTest, StatementsAreCachedAndSinksCanStop) {
   EXPECT_EQ(tr_->SQLNRows, 50);
 }
 
+TEST_F(TransactionTest, ASinkThatThrowsLeavesTheCachedSelectReusable) {
+  const char* sql = "SELECT id FROM empresas ORDER BY id";
+  EXPECT_THROW(tr_->execute(sql, {}, [](SqlRow) -> bool { throw std::runtime_error("handler failed"); }),
+               std::runtime_error);
+  // The same cached statement opens its cursor again.
+  EXPECT_EQ(rows(*tr_, sql).size(), 2u) << tr_->SQLErrText;
+  EXPECT_EQ(tr_->SQLCode, 0);
+}
+
 TEST_F(TransactionTest, CommitThroughSqlTextEndsTheUnit) {
   ASSERT_EQ(tr_->execute("INSERT INTO empresas VALUES ('E3', 'Tres')", {}, {}), 0);
   EXPECT_EQ(tr_->execute("COMMIT", {}, {}), 0);
   EXPECT_FALSE(tr_->in_unit_of_work());
   EXPECT_EQ(count(*db_->connect(), "empresas"), 3);
+}
+
+TEST_F(TransactionTest, CommitThroughSqlTextIsLoggedOnce) {
+  tr_->set_logging(true);
+  ASSERT_EQ(tr_->execute("INSERT INTO empresas VALUES ('E3', 'Tres')", {}, {}), 0);
+  EXPECT_EQ(tr_->execute("COMMIT", {}, {}), 0);
+  ASSERT_EQ(tr_->log().size(), 2u);
+  EXPECT_EQ(tr_->log()[1].sql, "COMMIT");
+  EXPECT_EQ(tr_->log()[1].sqlcode, 0);
 }
 
 TEST(FreshDatabaseTest, CopiesAreIndependentAndRemoved) {

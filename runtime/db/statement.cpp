@@ -54,24 +54,34 @@ int Statement::run(Firebird::IAttachment* att, Firebird::ITransaction* tra, std:
       error = translate(st);
       return error.code;
     }
-    bool ok = true;
-    while (rs->fetchNext(&st, out_.buffer()) == Firebird::IStatus::RESULT_OK) {
-      ++rows;
-      if (!sink) continue;
-      if (!out_.read(att, tra, row_, text)) {
-        error = SqlError{-1, text};
-        ok = false;
-        break;
+    // Closes the cursor however the fetch ends, a sink that throws included, so that the
+    // cached statement can open it again.
+    struct CursorCloser {
+      Firebird::IResultSet* rs;
+      ~CursorCloser() {
+        LocalStatus close_status;
+        rs->close(&close_status);
+        if (failed(close_status)) rs->release();
       }
-      if (!sink(SqlRow(row_))) break;
+    };
+    bool ok = true;
+    {
+      CursorCloser closer{rs};
+      while (rs->fetchNext(&st, out_.buffer()) == Firebird::IStatus::RESULT_OK) {
+        ++rows;
+        if (!sink) continue;
+        if (!out_.read(att, tra, row_, text)) {
+          error = SqlError{-1, text};
+          ok = false;
+          break;
+        }
+        if (!sink(SqlRow(row_))) break;
+      }
+      if (ok && failed(st)) {
+        error = translate(st);
+        ok = false;
+      }
     }
-    if (ok && failed(st)) {
-      error = translate(st);
-      ok = false;
-    }
-    LocalStatus close_status;
-    rs->close(&close_status);
-    if (failed(close_status)) rs->release();
     if (!ok) return error.code;
     return rows == 0 ? 100 : 0;
   }
