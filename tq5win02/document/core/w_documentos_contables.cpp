@@ -13,8 +13,12 @@
 #include "tq5win02/document/core/w_documentos_contables_barra.h"
 #include "tq5win02/document/header/w_documentos_contables_encabezado.h"
 #include "tq5win02/document/lines/w_documentos_contables_listas.h"
+#include "tq5win02/document/valores.h"
 
 namespace tq5 {
+
+using documento::es;
+using documento::vacio;
 
 namespace {
 
@@ -22,12 +26,6 @@ namespace {
 constexpr const char* kLookupPeriodos = "ws_periodos_mensuales";
 constexpr const char* kLookupTipos = "ws_documentos_periodo";
 constexpr const char* kDefinicionAplicaciones = "d_aplicaciones";
-
-bool es(const Value& v, std::string_view texto) {
-  return !v.is_null() && v.type() == ValueType::String && v.as_string() == texto;
-}
-
-bool vacio(const Value& v) { return v.is_null() || es(v, ""); }
 
 Value decimal_o_cero(const Value& v) { return v.is_null() ? Value(Decimal(0)) : v; }
 

@@ -5,8 +5,12 @@
 #include "common/message.h"
 #include "common/window.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/valores.h"
 
 namespace tq5 {
+
+using documento::es;
+using documento::vacio;
 
 namespace {
 
@@ -15,8 +19,6 @@ constexpr const char* kLookupDocumentos = "ws_documentos_contables";
 constexpr const char* kLookupTipos = "ws_documentos_periodo";
 constexpr const char* kPreguntaPerderCambios =
     "El documento tiene cambios que no han sido guardados. ¿Desea perder los cambios?";
-
-bool vacio(const Value& v) { return v.is_null() || v.as_string().empty(); }
 
 }  // namespace
 

@@ -8,8 +8,12 @@
 #include "common/services.h"
 #include "common/window.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/valores.h"
 
 namespace tq5 {
+
+using documento::es;
+using documento::vacio;
 
 namespace {
 
@@ -23,12 +27,6 @@ constexpr const char* kPorFavorGrabe = "Por favor grabe o elimine para poder agr
 w_documentos_contables& ventana_de(const PowerObject& control) {
   return dynamic_cast<w_documentos_contables&>(*control.owner_window());
 }
-
-bool es(const Value& v, std::string_view texto) {
-  return !v.is_null() && v.type() == ValueType::String && v.as_string() == texto;
-}
-
-bool vacio(const Value& v) { return v.is_null() || es(v, ""); }
 
 bool verdadero(const Value& v) { return !v.is_null() && v.as_bool(); }
 

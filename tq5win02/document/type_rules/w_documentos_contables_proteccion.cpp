@@ -8,17 +8,17 @@
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/valores.h"
 
 namespace tq5 {
+
+using documento::es;
+using documento::vacio;
 
 namespace {
 
 constexpr long kCian = 16776960;    // editable, with a lookup window
 constexpr long kBlanco = 16777215;  // editable
-
-bool es(const Value& v, std::string_view texto) {
-  return !v.is_null() && v.type() == ValueType::String && v.as_string() == texto;
-}
 
 // The fixed family: background in double quotes, the DataWindow's own colour as it
 // describes it.

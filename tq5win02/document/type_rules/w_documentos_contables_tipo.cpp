@@ -6,17 +6,17 @@
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/valores.h"
 
 namespace tq5 {
+
+using documento::es;
+using documento::vacio;
 
 namespace {
 
 // The type's settings come in one row of 61 values; numbers below are 1-based.
 constexpr size_t kValores = 61;
-
-bool es(const Value& v, std::string_view texto) {
-  return !v.is_null() && v.type() == ValueType::String && v.as_string() == texto;
-}
 
 Value o_bien(const Value& v, const char* por_defecto) { return v.is_null() ? Value(por_defecto) : v; }
 
