@@ -276,3 +276,32 @@ INSERT INTO aplicaciones (id_aplicacion, idf_documento_aplicacion, cxx, descripc
 -- the electricity bill is the template of its supplier's NIT
 INSERT INTO plantillas (id_plantilla, idf_empresa, tipo, nit, idf_documento, idf_documento_contable)
     VALUES ('PLA-DEMO-0001', 'EMP-DEMO', 'NIT', '81357923', NULL, 'DOC-DEMO-0005');
+
+-- ---------------------------------------------------------------------------
+-- A second company of admin and mlopez, and a third, inactive one that neither is
+-- linked to; a third user with no link row. Keys hold "DEMO2" / "DEMO3".
+-- ---------------------------------------------------------------------------
+INSERT INTO empresas (id_empresa, nit, nombre, estado, pais, usa_sucursales, mascara_cuenta, nivel_cuentas, idf_moneda_local)
+    VALUES ('EMP-DEMO-2', '45678901', 'Servicios Agrícolas del Pacífico, S.A.', 'A', 'GT', 'N', '#-#-##-###', 4, 'GTQ');
+INSERT INTO empresas (id_empresa, nit, nombre, estado, pais, usa_sucursales, mascara_cuenta, nivel_cuentas, idf_moneda_local)
+    VALUES ('EMP-DEMO-3', '23456787', 'Inversiones El Mirador, S.A.', 'I', 'GT', 'N', '#-#-##-###', 4, 'GTQ');
+
+INSERT INTO usuarios (id_usuario, nombre, estado) VALUES ('cgarcia', 'Carlos Enrique García Ruiz', 'A');
+
+INSERT INTO usuarios_empresas (idf_usuario, idf_empresa, nivel_de_acceso) VALUES ('admin', 'EMP-DEMO-2', '9');
+INSERT INTO usuarios_empresas (idf_usuario, idf_empresa, nivel_de_acceso) VALUES ('mlopez', 'EMP-DEMO-2', '1');
+
+INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano_fiscal, nombre_corto, nombre)
+    VALUES ('PA-DEMO2-${YEAR}', 'EMP-DEMO-2', ${YEAR}, '${YEAR}', 'Ejercicio fiscal ${YEAR}');
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-01', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 1, 'Enero ${YEAR}', DATE '${YEAR}-01-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-02', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 2, 'Febrero ${YEAR}', DATE '${YEAR}-02-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-03', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 3, 'Marzo ${YEAR}', DATE '${YEAR}-03-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-04', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 4, 'Abril ${YEAR}', DATE '${YEAR}-04-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-05', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 5, 'Mayo ${YEAR}', DATE '${YEAR}-05-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-06', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 6, 'Junio ${YEAR}', DATE '${YEAR}-06-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-07', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 7, 'Julio ${YEAR}', DATE '${YEAR}-07-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-08', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 8, 'Agosto ${YEAR}', DATE '${YEAR}-08-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-09', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 9, 'Septiembre ${YEAR}', DATE '${YEAR}-09-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-10', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 10, 'Octubre ${YEAR}', DATE '${YEAR}-10-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-11', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 11, 'Noviembre ${YEAR}', DATE '${YEAR}-11-01', 'S', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-12', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 12, 'Diciembre ${YEAR}', DATE '${YEAR}-12-01', 'S', 12);
