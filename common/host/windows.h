@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -305,6 +306,10 @@ struct HostStartup {
 // is false). `host_dir` is the source folder host/. Throws std::runtime_error when the
 // catalogue cannot be read.
 HostStartup host_startup(const std::filesystem::path& host_dir, bool open_frame_window = true);
+
+// The placeholders of the demo data (host/sql/demo.sql): ${YEAR} is `year`, ${YEAR_1} and
+// ${YEAR_2} the two fiscal years before it.
+std::map<std::string, std::string, std::less<>> demo_placeholders(int year);
 
 // Empties the records of this header and resets the application object's flags.
 void reset_host_windows();

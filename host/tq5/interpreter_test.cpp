@@ -277,7 +277,7 @@ TEST_F(Interpreter, CompanyLoadsItsContextAndIsRememberedForTheUser) {
   db::FreshDatabase database = db::fresh_database_from_text(
       {db::read_text_file(host / "sql" / "schema.sql"), db::read_text_file(host / "sql" / "demo.sql"),
        "INSERT INTO empresas (id_empresa, nit, nombre) VALUES ('EMP-DOS', '6-K', 'Otra');"},
-      {{"YEAR", "2031"}});
+      demo_placeholders(2031));
   auto catalogue = std::make_shared<db::SqlCatalogue>(db::SqlCatalogue::load(host / "sql" / "statements.sql"));
   std::unique_ptr<db::FbTransaction> t = database.connect();
   t->set_catalogue(catalogue);

@@ -109,7 +109,7 @@ bool create_database(const fs::path& path, std::ostream& err) {
     settings.database = fs::absolute(path).string();
     auto session = db::Session::create(settings);
     db::run_script_file(*session, sql / "schema.sql");
-    db::run_script_file(*session, sql / "demo.sql", {{"YEAR", std::to_string(Today().year)}});
+    db::run_script_file(*session, sql / "demo.sql", demo_placeholders(Today().year));
   } catch (const std::exception& e) {
     err << "tq5: cannot create " << path.string() << ": " << e.what() << "\n";
     std::error_code ec;

@@ -51,7 +51,7 @@ class HostWindowsDatabase : public HostTest {
  protected:
   static void SetUpTestSuite() {
     db_.emplace(db::fresh_database({host_dir() / "sql" / "schema.sql", host_dir() / "sql" / "demo.sql"},
-                                   {{"YEAR", "2031"}}));
+                                   demo_placeholders(2031)));
   }
   static void TearDownTestSuite() { db_.reset(); }
 

@@ -159,4 +159,8 @@ HostStartup host_startup(const std::filesystem::path& host_dir, bool open_frame_
 
 void reset_host_windows() { records() = Records{}; }
 
+std::map<std::string, std::string, std::less<>> demo_placeholders(int year) {
+  return {{"YEAR", std::to_string(year)}, {"YEAR_1", std::to_string(year - 1)}, {"YEAR_2", std::to_string(year - 2)}};
+}
+
 }  // namespace tq5
