@@ -31,7 +31,7 @@ INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, 
 INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, cuenta_con_mascara, totalizadora, bloqueada, nivel) VALUES ('CC-4101', 'EMP-T', '4101', 'VENTAS', '4-1-01', 'S', 'N', 3);
 INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, cuenta_con_mascara, totalizadora, bloqueada, nivel) VALUES ('CC-O-1101001', 'EMP-O', '1101001', 'Caja de la otra', '1-1-01-001', 'N', 'N', 4);
 
-INSERT INTO tipos_de_documento (id_documento, idf_empresa, nombre) VALUES ('TD-T-PD', 'EMP-T', 'Partida');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre) VALUES ('TD-T-PD', 'EMP-T', 'PD', 'Partida');
 INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, descripcion) VALUES ('DOC-T-1', 'TD-T-PD', 'PM-T-02', '2031-02-10', 'Febrero');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, cantidad) VALUES ('DET-T-1', 'DOC-T-1', '1101001', 'CC-1101001', 'Caja', 100, 100);
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, haber, cantidad) VALUES ('DET-T-2', 'DOC-T-1', '2101001', 'CC-2101001', 'Proveedor', 100, -100);
