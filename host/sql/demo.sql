@@ -305,3 +305,22 @@ INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anu
 INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-10', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 10, 'Octubre ${YEAR}', DATE '${YEAR}-10-01', 'S', 12);
 INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-11', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 11, 'Noviembre ${YEAR}', DATE '${YEAR}-11-01', 'S', 12);
 INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-12', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 12, 'Diciembre ${YEAR}', DATE '${YEAR}-12-01', 'S', 12);
+
+-- ---------------------------------------------------------------------------
+-- Master-data lookups: a blocked account, SAT accounts with accented names, a
+-- client known by a trade name unlike its legal name and an inactive document
+-- type. Keys hold "DEMO-MD". Already above: "Energía eléctrica" (6101003) is
+-- used in February only, and the cheque type PP has a bank account.
+-- ---------------------------------------------------------------------------
+INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, cuenta_con_mascara, totalizadora, bloqueada, nivel, tipo_de_cuenta) VALUES ('CTA-DEMO-MD-1101005', 'EMP-DEMO', '1101005', 'Fondo fijo de la sucursal Xela (cerrado)', '1-1-01-005', 'N', 'S', 4, 'A');
+
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-MD-05', 'EMP-DEMO', 'Activo', 'Activo corriente', 'Crédito fiscal del IVA');
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-MD-06', 'EMP-DEMO', 'Activo', 'Activo no corriente', 'Depreciación acumulada de propiedad, planta y equipo');
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-MD-07', 'EMP-DEMO', 'Pasivo', 'Pasivo corriente', 'Débito fiscal del IVA por pagar');
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-MD-08', 'EMP-DEMO', 'Gastos', 'Gastos de administración', 'Energía eléctrica, teléfono y agua');
+
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social, nombre_comercial, direccion, es_cliente, es_proveedor, pequeno_contribuyente, agente_retencion_isr, retener_isr)
+    VALUES ('EMP-DEMO', '48593729', 'Corporación Agroindustrial Xelajú, S.A.', 'Café Los Altos', '14 avenida 3-21, zona 3, Quetzaltenango', 'S', 'N', 'N', 'N', 'N');
+
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, nombre_documento, nombre_corto, sistema, id_origen_de_documento, estado, color_rgb, forma_que_afecta_iva, signo_contable, idf_grupo1, base_cxx, base_cx2)
+    VALUES ('TD-DEMO-MD-FEX', 'EMP-DEMO', 'FEX', 'Factura de exportación (descontinuada)', 'Factura de exportación', 'FC', 'N', 'TD-DEMO-MD-FEX', 'I', 14408667, '1', 1, 'GR-DEMO-VEN', 'CB', 'XX');
