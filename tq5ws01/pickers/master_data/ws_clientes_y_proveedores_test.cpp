@@ -63,6 +63,7 @@ TEST_F(Clientes, TheListsOverTheDatabase) {
            Caso{kYEmpresa, Value("EMP-T"), "", de_t},
            Caso{kEliminar, Value("EMP-T"), "EMP-O", {"81357923"}},
            Caso{kEliminar, Value("EMP-T"), "", {}},
+           Caso{kEliminar, Value("EMP-T"), "EMP-O' OR '1'='1", {}},  // a bound argument, never SQL
        }) {
     gs_empresa = c.empresa;
     Vista v;

@@ -24,6 +24,7 @@ void ws_cuentas_sat::ue_seleccionar() {
 // The id goes into the find expression as it is: one that does not evaluate finds
 // nothing, and the blank row stays marked.
 void ws_cuentas_sat::ue_postopen() {
+  Super::ue_postopen();
   const Value& ultima = shared->ss_ultima_cuenta_sat;
   if (ultima.is_null() || ultima.as_string().empty()) return;
   const int64_t row = dw_1->Find("id_cuenta_sat='" + ultima.as_string() + "'", 1, 9999);

@@ -31,6 +31,7 @@ TEST_F(Documentos, EachListByCompanyAndParameter) {
            Caso{kDocumentos, Value("EMP-T"), Value(""), {"TD-T-FV", "TD-T-PD", "TD-T-PP"}},
            Caso{kDocumentos, Value("EMP-T"), nulo, {"TD-T-FV", "TD-T-PD", "TD-T-PP"}},
            Caso{kDocumentos, Value("EMP-T"), Value("GR-T-TES"), {"TD-T-PP"}},
+           Caso{kDocumentos, Value("EMP-T"), Value("x' OR '1'='1"), {}},  // a bound argument, never SQL
            Caso{kActivosInactivos, Value("EMP-T"), Value(""), {"TD-T-DV", "TD-T-FV", "TD-T-FX", "TD-T-PD", "TD-T-PP"}},
            Caso{kActivosInactivos, Value("EMP-T"), Value("GR-T-VEN"), {"TD-T-FV", "TD-T-FX"}},
            Caso{kConCuenta, Value("EMP-T"), Value(""), {"TD-T-PP"}},
