@@ -158,14 +158,17 @@ TEST_F(ParaDerechos, AFailedUpdateIsRolledBack) {
   EXPECT_NE(script::message_boxes()[0].text.find("truncation"), std::string::npos) << script::message_boxes()[0].text;
 }
 
-// The toolbar is hidden; in dw_2 only the level takes typing. Enter in the company list
-// and a double-click accept.
+// The toolbar is hidden; dw_2 takes the host's background colour and only its level
+// takes typing. Enter in the company list and a double-click accept.
 TEST_F(ParaDerechos, TheToolbarIsHiddenAndOnlyTheLevelIsEditable) {
+  gl_color_fondo = Value(int64_t{12632256});
   std::vector<std::string> editables;
   bool barra_visible = true;
+  std::string color;
   Value r = abrir("ws_empresas_para_derechos", Value(""),
                   {[&](Window& w) {
                      barra_visible = ventana(w).uo_1->Visible();
+                     color = accesos(w).Describe("datawindow.color");
                      DataWindow& dw = accesos(w);
                      for (const char* c : {"usuarios_id_usuario", "empresas_id_empresa", "usuarios_empresas_idf_empresa",
                                            "usuarios_empresas_idf_usuario", kNivel, "usuarios_nombre"}) {
@@ -176,6 +179,7 @@ TEST_F(ParaDerechos, TheToolbarIsHiddenAndOnlyTheLevelIsEditable) {
                    },
                    [](Window& w) { user::press_key(lista(w), vk::Enter); }});
   EXPECT_FALSE(barra_visible);
+  EXPECT_EQ(color, "12632256");
   EXPECT_EQ(editables, (std::vector<std::string>{kNivel}));
   EXPECT_EQ(r, Value("E-A"));
   EXPECT_EQ(abrir("ws_empresas_para_derechos", Value(""), {user::double_click("dw_1", 2, "nombre")}), Value("E-B"));
