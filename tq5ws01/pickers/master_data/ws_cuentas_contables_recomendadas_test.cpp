@@ -98,6 +98,12 @@ TEST_F(CuentasRecomendadas, TheAccountsOfTheTypeAndNitMostUsedFirstOrByCodeDesce
     EXPECT_EQ(v.marcada, 1);
     EXPECT_EQ(v.mascara, "#-###");
   }
+  // The mask reaches the edit mask exactly, whatever characters it holds.
+  gs_mascara_cuenta = Value("#'#~\"#\t###");
+  Vista v;
+  abrir(Value("123"), Value(""), v);
+  EXPECT_EQ(v.mascara, "#'#~\"#\t###");
+  EXPECT_EQ(v.orden, usadas);
 }
 
 TEST_F(CuentasRecomendadas, TheNitSelectsTheDocumentsAndAnEmptyListAnswersNothing) {
