@@ -97,13 +97,13 @@ long login_refused_error() { return isc_login; }
 std::unique_ptr<Session> Session::attach(const ConnectionSettings& settings) {
   bool remote = false;
   Firebird::IAttachment* a = open(settings, false, remote);
-  return std::unique_ptr<Session>(new Session(a, remote, settings.database));
+  return std::unique_ptr<Session>(new Session(a, remote, settings));
 }
 
 std::unique_ptr<Session> Session::create(const ConnectionSettings& settings) {
   bool remote = false;
   Firebird::IAttachment* a = open(settings, true, remote);
-  std::unique_ptr<Session> session(new Session(a, remote, settings.database));
+  std::unique_ptr<Session> session(new Session(a, remote, settings));
   LocalStatus st;
   Firebird::ITransaction* tra = a->startTransaction(&st, 0, nullptr);
   throw_if_failed(st, "cannot set up " + settings.database);

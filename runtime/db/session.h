@@ -21,6 +21,9 @@ struct ConnectionSettings {
   std::string password;  // server only: else $ISC_PASSWORD. Never part of an error text
   std::string role;      // optional
   int page_size = 8192;  // used when a database is created
+  // Seconds a statement waits for a row that another user's unfinished transaction
+  // holds, before it fails with Firebird's lock error (0: it fails at once).
+  int lock_timeout = 10;
 };
 
 // True when `database` names a server ("host:path", "host/port:path", "inet://...")
@@ -54,13 +57,15 @@ class Session {
   Firebird::IAttachment* attachment() const { return attachment_; }
   bool remote() const { return remote_; }
   const std::string& database() const { return database_; }
+  int lock_timeout() const { return lock_timeout_; }
 
  private:
-  Session(Firebird::IAttachment* a, bool remote, std::string database)
-      : attachment_(a), remote_(remote), database_(std::move(database)) {}
+  Session(Firebird::IAttachment* a, bool remote, const ConnectionSettings& s)
+      : attachment_(a), remote_(remote), database_(s.database), lock_timeout_(s.lock_timeout) {}
   Firebird::IAttachment* attachment_;
   bool remote_;
   std::string database_;
+  int lock_timeout_;
 };
 
 }  // namespace tq5::db
