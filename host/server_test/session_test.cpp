@@ -11,7 +11,9 @@
 #include <random>
 #include <string>
 
+#include "runtime/db/fb_error.h"
 #include "runtime/db/fresh_database.h"
+#include "runtime/db/session.h"
 
 namespace {
 
@@ -104,6 +106,35 @@ TEST_F(ServerSession, RefusedPasswordIsOneLineWithoutThePassword) {
       EXPECT_EQ(o.output, expected);
       EXPECT_EQ(o.output.find(wrong), std::string::npos);
     }
+  }
+}
+
+// The connection settings' user and password come first; the environment's are the
+// client's own fallback. Neither is ever part of the error.
+TEST_F(ServerSession, SettingsCredentialsComeBeforeTheEnvironment) {
+  ASSERT_EQ(tq5("init --db " + db_).exit_code, 0);
+  const char* env_password = std::getenv("ISC_PASSWORD");
+  ASSERT_NE(env_password, nullptr) << "the server tests get the password in ISC_PASSWORD";
+  const std::string password = env_password;
+  namespace db = tq5::db;
+  {
+    ScopedEnv none("ISC_PASSWORD", std::nullopt);
+    db::ConnectionSettings s;
+    s.database = db_;
+    s.user = "SYSDBA";
+    s.password = password;
+    EXPECT_NO_THROW(db::Session::attach(s));
+  }
+  db::ConnectionSettings s;
+  s.database = db_;
+  s.user = "SYSDBA";
+  s.password = "Wr0ng-" + std::to_string(std::random_device{}());
+  try {
+    db::Session::attach(s);
+    ADD_FAILURE() << "a wrong password was accepted";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.gds(), db::login_refused_error());
+    EXPECT_EQ(std::string(e.what()), "cannot connect to " + db_ + ": the server refused the user or password");
   }
 }
 
