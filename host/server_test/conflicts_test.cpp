@@ -39,11 +39,11 @@ TEST_F(Conflicts, SaveMeetingTheOtherUsersLockRollsBackAndGoesThroughSavedAgain)
   struct Case {
     const char* what;
     int lock_timeout;        // the window's wait, in seconds
-    int other_commits_after; // ms after the save starts; -1: only after the save gave up
+    int other_commits_after; // ms after the save's UPDATE began to wait; -1: only after it gave up
     const char* error;       // in Firebird's text
   };
   for (const Case& c : {Case{"the lock outlasts the wait", 1, -1, "update conflicts"},
-                        Case{"the other user commits during the wait", 30, 300, "update conflicts"}}) {
+                        Case{"the other user commits during the wait", 30, 200, "update conflicts"}}) {
     SCOPED_TRACE(c.what);
     db_ = server_database();
     db::ConnectionSettings settings = db_->settings();
@@ -63,6 +63,21 @@ TEST_F(Conflicts, SaveMeetingTheOtherUsersLockRollsBackAndGoesThroughSavedAgain)
     std::thread committer;
     if (c.other_commits_after >= 0)
       committer = std::thread([&] {
+        // Once the window's UPDATE of the header is running (waiting on the lock).
+        auto monitor = db_->connect();
+        for (int i = 0; i < 200; ++i) {
+          const std::vector<Value> none;
+          int64_t waiting = 0;
+          monitor->execute("SELECT COUNT(*) FROM mon$statements WHERE mon$state = 1 AND mon$attachment_id <> "
+                           "CURRENT_CONNECTION AND mon$sql_text STARTING WITH 'UPDATE documentos_contables'",
+                           none, [&](SqlRow r) {
+                             waiting = r[0].as_long();
+                             return false;
+                           });
+          monitor->COMMIT();  // a new snapshot of the monitoring tables for the next look
+          if (waiting > 0) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(c.other_commits_after));
         other->COMMIT();
       });
