@@ -19,6 +19,7 @@ SqlError translate(Status& st) {
   const ISC_STATUS* vector = st.getErrors();
   const ISC_LONG code = isc_sqlcode(vector);
   e.code = code < 0 ? static_cast<int>(code) : -1;
+  if (vector[0] == isc_arg_gds) e.gds = static_cast<long>(vector[1]);
   char buf[2048];
   util()->formatStatus(buf, sizeof buf, &st);
   e.text = buf;
@@ -30,7 +31,7 @@ SqlError translate(Status& st) {
 void throw_if_failed(Status& st, const std::string& context) {
   if (!failed(st)) return;
   SqlError e = translate(st);
-  throw DbError(e.code, context.empty() ? e.text : context + ": " + e.text);
+  throw DbError(e.code, context.empty() ? e.text : context + ": " + e.text, e.gds);
 }
 
 }  // namespace tq5::db
