@@ -274,7 +274,7 @@ void BM_ConcurrentSaves(benchmark::State& state) {
     ++document;
     std::vector<std::unique_ptr<NewDocument>> documents;
     for (int u = 0; u < users; ++u) {
-      char id[32];
+      char id[48];
       std::snprintf(id, sizeof id, "DOC-%d-%08lld", u, static_cast<long long>(document));
       documents.push_back(std::make_unique<NewDocument>(connections[static_cast<size_t>(u)].get(), id, 200));
     }
