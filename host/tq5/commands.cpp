@@ -132,8 +132,50 @@ void check_row_arg(Command& c) { number_arg(c, 1, "the row", 1); }
 void check_rows(Command& c) { number_arg(c, 1, "the number of rows", 0); }
 
 void check_window(Command& c) {
-  if (c.args[1].text != "open" && c.args[1].text != "closed")
+  if (c.args.size() == 2 && c.args[1].text != "open" && c.args[1].text != "closed")
     fail(c, "expect window: \"open\" or \"closed\", not \"" + c.args[1].text + "\"");
+}
+
+// `expect message [N] [TITLE] TEXT`: with three arguments, or two whose first is a bare
+// whole number, the first is the box's position.
+void check_message(Command& c) {
+  const bool position = c.args.size() == 3 || (c.args.size() == 2 && !c.args[0].quoted && parse_int(c.args[0].text));
+  if (position) {
+    std::optional<int64_t> n = parse_int(c.args[0].text);
+    if (c.args[0].quoted || !n || *n == 0) fail(c, "expect message: the position is a whole number, 1 the first box, -1 the last");
+  }
+}
+
+void check_count(Command& c) { number_arg(c, 0, "the number", 0); }
+
+void check_no(Command& c) {
+  if (c.args[0].quoted || c.args[0].text != "message") wrong_arguments(c);
+}
+
+// `property CONTROL [ROW] PROPERTY`: a row when there is one more argument than the least.
+void check_property(Command& c) {
+  if (c.args.size() == c.spec->max_args) number_arg(c, 1, "the row", 1);
+}
+
+void check_row_count(Command& c) { number_arg(c, 1, "the row", 0); }
+
+void check_selected(Command& c) {
+  for (size_t i = 1; i < c.args.size(); ++i) number_arg(c, i, "the row", 1);
+}
+
+bool status_name(std::string_view s) {
+  if (s.ends_with("!")) s.remove_suffix(1);
+  return s == "NotModified" || s == "DataModified" || s == "New" || s == "NewModified";
+}
+
+void check_status(Command& c) {
+  number_arg(c, 1, "the row", 1);
+  if (c.verb == "expect" && !status_name(c.args.back().text))
+    fail(c, "expect status: NotModified, DataModified, New or NewModified, not \"" + c.args.back().text + "\"");
+}
+
+void check_sql(Command& c) {
+  if (!c.args[0].quoted) fail(c, c.verb + " sql: the query is a quoted text");
 }
 
 }  // namespace
@@ -179,14 +221,31 @@ std::span<const CommandSpec> Interpreter::commands() {
     {"show value", "show value CONTROL ROW COLUMN", 3, 3, check_row_arg, &I::show_value},
     {"show text", "show text CONTROL", 1, 1, nullptr, &I::show_text},
     {"show clipboard", "show clipboard", 0, 0, nullptr, &I::show_clipboard},
-    {"expect message", "expect message [TITLE] TEXT", 1, 2, nullptr, &I::expect_message},
+    {"expect message", "expect message [N] [TITLE] TEXT", 1, 3, check_message, &I::expect_message},
+    {"expect messages", "expect messages N", 1, 1, check_count, &I::expect_messages},
+    {"expect no", "expect no message", 1, 1, check_no, &I::expect_no},
     {"expect value", "expect value CONTROL ROW COLUMN TEXT", 4, 4, check_row_arg, &I::expect_value},
     {"expect rows", "expect rows CONTROL N", 2, 2, check_rows, &I::expect_rows},
     {"expect result", "expect result TEXT", 1, 1, nullptr, &I::expect_result},
-    {"expect window", "expect window CLASS open|closed", 2, 2, check_window, &I::expect_window},
+    {"show window", "show window", 0, 0, nullptr, &I::show_window},
+    {"expect window", "expect window CLASS open|closed, or expect window TEXT", 1, 2, check_window, &I::expect_window},
     {"expect text", "expect text CONTROL TEXT", 2, 2, nullptr, &I::expect_text},
     {"expect title", "expect title TEXT", 1, 1, nullptr, &I::expect_title},
     {"expect clipboard", "expect clipboard TEXT", 1, 1, nullptr, &I::expect_clipboard},
+    {"show property", "show property CONTROL [ROW] PROPERTY", 2, 3, check_property, &I::show_property},
+    {"expect property", "expect property CONTROL [ROW] PROPERTY TEXT", 3, 4, check_property, &I::expect_property},
+    {"show opened", "show opened CLASS", 1, 1, nullptr, &I::show_opened},
+    {"expect opened", "expect opened CLASS TEXT", 2, 2, nullptr, &I::expect_opened},
+    {"show focus", "show focus", 0, 0, nullptr, &I::show_focus},
+    {"expect focus", "expect focus CONTROL [COLUMN]", 1, 2, nullptr, &I::expect_focus},
+    {"show row", "show row CONTROL", 1, 1, nullptr, &I::show_row},
+    {"expect row", "expect row CONTROL N", 2, 2, check_row_count, &I::expect_row},
+    {"show selected", "show selected CONTROL", 1, 1, nullptr, &I::show_selected},
+    {"expect selected", "expect selected CONTROL [ROW]...", 1, kAny, check_selected, &I::expect_selected},
+    {"show status", "show status CONTROL ROW [COLUMN]", 2, 3, check_status, &I::show_status},
+    {"expect status", "expect status CONTROL ROW [COLUMN] STATUS", 3, 4, check_status, &I::expect_status},
+    {"show sql", "show sql \"SELECT ...\" [VALUE]...", 1, kAny, check_sql, &I::show_sql},
+    {"expect sql", "expect sql \"SELECT ...\" [VALUE]... TEXT", 2, kAny, check_sql, &I::expect_sql},
   };
   return table;
 }

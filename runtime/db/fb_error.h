@@ -29,6 +29,7 @@ class LocalStatus : public Status {
 struct SqlError {
   int code = 0;          // the SQLCODE Firebird gives (negative), or -1 when it gives none
   std::string text;      // Firebird's message text, lines joined by "\n"
+  bool connection_lost = false;  // the attachment is gone (shut down, network failure)
 };
 
 // True when the status holds an error.

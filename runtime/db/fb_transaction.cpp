@@ -1,5 +1,7 @@
 #include "runtime/db/fb_transaction.h"
 
+#include <cctype>
+
 #include "runtime/db/fb_error.h"
 #include "runtime/db/statement.h"
 
@@ -37,6 +39,11 @@ int FbTransaction::set_result(int code, std::string text, int64_t rows) {
   return code;
 }
 
+int FbTransaction::set_error(const SqlError& e) {
+  if (e.connection_lost) connection_lost_ = true;
+  return set_result(e.code, e.text, 0);
+}
+
 void FbTransaction::record(std::string_view name, std::string_view sql, std::span<const Value> params) {
   if (!logging_) return;
   log_.push_back(LoggedStatement{std::string(name), std::string(sql), {params.begin(), params.end()}, 0});
@@ -56,8 +63,7 @@ bool FbTransaction::begin() {
   tpb->dispose();
   if (failed(st)) {
     tra_ = nullptr;
-    const SqlError e = translate(st);
-    set_result(e.code, e.text, 0);
+    set_error(translate(st));
     return false;
   }
   return true;
@@ -78,7 +84,7 @@ int FbTransaction::run_sql(std::string_view name, std::string_view sql, std::spa
   if (it == cache_.end()) {
     SqlError error;
     std::unique_ptr<Statement> stmt = Statement::prepare(session_->attachment(), tra_, sql, error);
-    if (!stmt) return set_result(error.code, error.text, 0);
+    if (!stmt) return set_error(error);
     // Ending the unit of work through SQL text goes through COMMIT/ROLLBACK, so that
     // the handle this object keeps stays right; they log it themselves, once.
     const unsigned type = stmt->type();
@@ -92,7 +98,7 @@ int FbTransaction::run_sql(std::string_view name, std::string_view sql, std::spa
   SqlError error;
   int64_t rows = 0;
   const int code = it->second->run(session_->attachment(), tra_, params, sink, rows, error);
-  if (code < 0) return set_result(code, error.text, 0);
+  if (code < 0) return set_error(error);
   return set_result(code, {}, rows);
 }
 
@@ -128,11 +134,65 @@ int FbTransaction::finish(bool commit) {
   }
   if (failed(st)) {
     // Firebird keeps a transaction whose commit failed: the caller may still roll back.
-    const SqlError e = translate(st);
-    return set_result(e.code, e.text, 0);
+    return set_error(translate(st));
   }
   tra_ = nullptr;
   return set_result(0, {}, 0);
+}
+
+int FbTransaction::select_read_only(std::string_view sql, std::span<const Value> params, const RowSink& sink,
+                                    std::vector<std::string>* columns, std::string& error) {
+  auto refuse = [&](std::string why) {
+    error = std::move(why);
+    return -1;
+  };
+  size_t start = sql.find_first_not_of(" \t\r\n");
+  std::string first;
+  for (size_t i = start; i != std::string_view::npos && i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+    first += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+  if (first != "SELECT") return refuse("only a single SELECT is run");
+  LocalStatus st;
+  Firebird::IXpbBuilder* tpb = util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
+  tpb->insertTag(&st, isc_tpb_read);
+  tpb->insertTag(&st, isc_tpb_read_committed);
+  tpb->insertTag(&st, isc_tpb_rec_version);
+  tpb->insertTag(&st, isc_tpb_nowait);
+  Firebird::ITransaction* tra = nullptr;
+  if (!failed(st))
+    tra = session_->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+  tpb->dispose();
+  if (failed(st)) {
+    SqlError e = translate(st);
+    if (e.connection_lost) connection_lost_ = true;
+    return refuse(e.text);
+  }
+  int code = -1;
+  {
+    SqlError e;
+    std::unique_ptr<Statement> stmt = Statement::prepare(session_->attachment(), tra, sql, e);
+    if (!stmt) {
+      if (e.connection_lost) connection_lost_ = true;
+      error = e.text;
+    } else if (stmt->type() != isc_info_sql_stmt_select) {
+      error = "only a single SELECT is run";
+    } else if (stmt->parameter_count() != params.size()) {
+      error = "the query has " + std::to_string(stmt->parameter_count()) + " markers (?) and " +
+              std::to_string(params.size()) + " values";
+    } else {
+      if (columns) *columns = stmt->column_names();
+      int64_t rows = 0;
+      code = stmt->run(session_->attachment(), tra, params, sink, rows, e);
+      if (code < 0) {
+        if (e.connection_lost) connection_lost_ = true;
+        error = e.text;
+        code = -1;
+      }
+    }
+  }
+  LocalStatus end;
+  tra->rollback(&end);
+  if (failed(end)) tra->release();
+  return code;
 }
 
 int FbTransaction::COMMIT() { return finish(true); }

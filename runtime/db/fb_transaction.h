@@ -28,6 +28,7 @@ class ITransaction;
 namespace tq5::db {
 
 class Statement;
+struct SqlError;
 
 // The SQLErrText of an injected failure unless the test gives its own.
 inline constexpr std::string_view kInjectedFailureText = "injected failure";
@@ -59,6 +60,18 @@ class FbTransaction final : public Transaction {
   void set_catalogue(std::shared_ptr<const SqlCatalogue> catalogue) { catalogue_ = std::move(catalogue); }
 
   bool in_unit_of_work() const { return tra_ != nullptr; }
+
+  // Runs one plain SELECT (no FOR UPDATE, no WITH LOCK) in a read-only, read-committed
+  // transaction of its own, so that it changes nothing and sees what is committed;
+  // `params` bind its "?" markers (their count must match). The unit of work is not
+  // touched. `columns` (when given) gets the column names. Returns 0, 100 for no row,
+  // or -1 with `error` set: anything but a single SELECT is refused before it runs.
+  int select_read_only(std::string_view sql, std::span<const Value> params, const RowSink& sink,
+                       std::vector<std::string>* columns, std::string& error);
+
+  // True once a statement or COMMIT failed because the connection to the database is
+  // gone (the engine shut it, the server went away): nothing more can be done on it.
+  bool connection_lost() const { return connection_lost_; }
   Session& session() { return *session_; }
   size_t cached_statements() const { return cache_.size(); }
 
@@ -89,6 +102,7 @@ class FbTransaction final : public Transaction {
   bool begin();
   int finish(bool commit);
   int set_result(int code, std::string text, int64_t rows);
+  int set_error(const SqlError& e);
   void record(std::string_view name, std::string_view sql, std::span<const Value> params);
 
   std::unique_ptr<Session> session_;
@@ -99,6 +113,7 @@ class FbTransaction final : public Transaction {
   Fault commit_fault_;
   bool logging_ = false;
   std::vector<LoggedStatement> log_;
+  bool connection_lost_ = false;
 };
 
 }  // namespace tq5::db
