@@ -97,7 +97,23 @@ void check_open(Command& c) {
     }
     return;
   }
+  if (c.args.size() >= 2 && !c.args[1].quoted && c.args[1].text == "object") {
+    if (c.args.size() != 3) fail(c, "wrong arguments: open CLASS object NAME|frame");
+    return;
+  }
   if (c.args.size() > 2) wrong_arguments(c);
+}
+
+void check_fail(Command& c) {
+  if (c.args.size() >= 2) number_arg(c, 1, "the run", 1);
+  if (c.args.size() == 3) {
+    std::optional<int64_t> code = parse_int(c.args[2].text);
+    if (!code || *code >= 0) fail(c, "fail: the SQLCODE is a negative number, not \"" + c.args[2].text + "\"");
+  }
+}
+
+void check_row(Command& c) {
+  if (c.args.size() % 2 == 0) wrong_arguments(c);
 }
 
 void check_cell_or_control(Command& c) {
@@ -194,6 +210,9 @@ std::span<const CommandSpec> Interpreter::commands() {
     {"choose", "choose PATH|cancel", 1, 1, nullptr, &I::run_choose},
     {"answer", "answer [TITLE] BUTTON", 1, 2, check_answer, &I::run_answer},
     {"when", "when CLASS ACTION...", 2, kAny, check_when, &I::run_when},
+    {"fail", "fail STATEMENT|DEFINITION|commit [N] [SQLCODE]", 1, 3, check_fail, &I::run_fail},
+    {"datastore", "datastore NAME DEFINITION", 2, 2, nullptr, &I::run_datastore},
+    {"row", "row NAME COLUMN VALUE [COLUMN VALUE]...", 3, kAny, check_row, &I::run_row},
     // windows
     {"open", "open CLASS [TEXT]", 1, kAny, check_open, &I::run_open, true},
     {"close", "close", 0, 0, nullptr, &I::run_close, true},
@@ -213,6 +232,7 @@ std::span<const CommandSpec> Interpreter::commands() {
     {"doubleclick", "[Shift+][Ctrl+][Alt+]doubleclick [CONTROL [ROW OBJECT]]", 0, 3, check_click, &I::run_click, true},
     {"rclick", "[Shift+][Ctrl+][Alt+]rclick [CONTROL [ROW OBJECT]]", 0, 3, check_click, &I::run_click, true},
     {"wait", "wait SECONDS", 1, 1, check_wait, &I::run_wait, true},
+    {"idle", "idle", 0, 0, nullptr, &I::run_idle},
     {"keep", "keep NAME CONTROL ROW COLUMN", 4, 4, check_keep, &I::run_keep},
     // observing
     {"show rows", "show rows CONTROL", 1, 1, nullptr, &I::show_rows},

@@ -17,6 +17,7 @@
 #include "common/window.h"
 #include "host/tq5/structures.h"
 #include "runtime/core/scripted_user.h"
+#include "runtime/datawindow/definition.h"
 #include "runtime/db/fb_transaction.h"
 
 namespace tq5::cmd {
@@ -215,7 +216,7 @@ class Interpreter::Observer : public ObjectObserver {
     if (!w) return;
     in_.report_new_errors();
  in_.opened_.push_back(w->ref());
-    in_.openings_.push_back({w->ClassName(), Message().StringParm, Message().PowerObjectParm.ClassName()});
+    in_.openings_.push_back({w->ClassName(), Message().StringParm, object_parameter()});
     in_.out_ << "[open] " << w->ClassName() << " " << shown(Message().StringParm) << "\n";
   }
   void object_destroyed(PowerObject& o) override {
@@ -249,6 +250,8 @@ Interpreter::Interpreter(std::ostream& out, std::ostream& err, std::string scrip
 }
 
 Interpreter::~Interpreter() {
+  if (fault_hooked_ && fault_hooked_ == gnv_transaccion.get())
+    static_cast<db::FbTransaction*>(fault_hooked_)->on_fault({});
   script::on_message_box({});
   script::on_dialog({});
   user::on_unknown_class({});
@@ -461,6 +464,44 @@ void Interpreter::run_when(const Command& c) {
   std::vector<user::Action> actions;
   std::string cls = c.args[0].text;
   const int line = c.line;
+  if (!find_class(cls)) {
+    // No library has the class yet: a stand-in records how it was opened and leaves
+    // what `return` says (else "", as a close does).
+    user::Result result = user::Result::cancel();
+    std::string answer = "\"\"";
+    for (const WhenAction& w : c.actions) {
+      switch (w.kind) {
+        case WhenAction::Kind::Return:
+          result = user::Result::returning(Value(w.text));
+          answer = quote(w.text);
+          break;
+        case WhenAction::Kind::ReturnNull:
+          result = user::Result::returning(Value::null(ValueType::String));
+          answer = "null";
+          break;
+        case WhenAction::Kind::Cancel:
+        case WhenAction::Kind::Close:
+          result = user::Result::cancel();
+          answer = "\"\"";
+          break;
+        default:
+          throw ScriptError(line, "when: no library registers " + cls +
+                                      "; its stand-in takes only return, return-null, cancel or close");
+      }
+    }
+    user::stub_open(cls, [this, cls, result, answer](const OpenRecord& r) {
+      report_new_errors();
+      const std::string object = object_parameter();
+      openings_.push_back({cls, r.string_parm, object});
+      // It closes at once, leaving its result.
+      last_result_ = result.kind == user::Result::Kind::Text ? result.text : Value("");
+      any_closed_ = true;
+      out_ << "[stand-in] " << cls << " " << shown(r.string_parm) << (object.empty() ? "" : " " + object) << " -> "
+           << answer << "\n";
+      return result;
+    });
+    return;
+  }
   for (const WhenAction& w : c.actions) {
     std::string label = action_text(w);
     actions.push_back([this, w, cls, label, line](Window& win) {
@@ -509,9 +550,27 @@ void Interpreter::run_when(const Command& c) {
 
 void Interpreter::run_open(const Command& c) {
   std::string cls = c.args[0].text;
+  if (c.args.size() == 3 && !c.args[1].quoted && c.args[1].text == "object") {
+    // A DataStore of the script, the frame or a control as the object parameter.
+    PowerObject* o = object_named(c.args[2].text);
+    if (!o) throw ScriptError(c.line, "open: no DataStore, control or window " + c.args[2].text);
+    ObjectRef ref = o->ref();
+    act(c, "open " + cls, [ref, cls] {
+      Message().StringParm = Value("");
+      if (PowerObject* parm = ref.get()) Message().PowerObjectParm = ObjectParm(*parm);
+      gnv_ventanas.of_abrir_ventana(cls);
+    });
+    return;
+  }
   if (!c.struct_type.empty()) {
     // A structure travels as the object parameter; the text parameter is "".
-    std::shared_ptr<const Structure> parm = build_structure(c.struct_type, c.struct_fields);
+    std::shared_ptr<const Structure> parm;
+    try {
+      parm = build_structure(c.struct_type, c.struct_fields,
+                             [this](const std::string& name) { return object_named(name); });
+    } catch (const StructError& e) {
+      throw ScriptError(c.line, std::string("open: ") + e.what());
+    }
     act(c, "open " + cls, [parm, cls] {
       Message().StringParm = Value("");
       Message().PowerObjectParm = ObjectParm(*parm);
@@ -858,6 +917,74 @@ void Interpreter::expect_window(const Command& c) {
 void Interpreter::expect_clipboard(const Command& c) {
   const std::string& found = script::clipboard();
   expect(c, found == c.args[0].text, "clipboard " + quote(c.args[0].text), quote(found));
+}
+
+// --- faults, DataStores, the queue -------------------------------------------------------------
+
+void Interpreter::run_fail(const Command& c) {
+  auto* t = dynamic_cast<db::FbTransaction*>(gnv_transaccion.get());
+  if (!t) throw ScriptError(c.line, "fail: no database is connected");
+  const std::string& name = c.args[0].text;
+  std::string lower = name;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  std::string why;
+  const bool known = lower == "commit" || (t->catalogue() && t->catalogue()->find(name)) ||
+                     dw::DefinitionRegistry::global().find(name, &why);
+  if (!known) throw ScriptError(c.line, "fail: no named statement or DataWindow definition " + name);
+  const int nth = c.args.size() > 1 ? static_cast<int>(*parse_int(c.args[1].text)) : 1;
+  const int code = c.args.size() > 2 ? static_cast<int>(*parse_int(c.args[2].text)) : -1;
+  if (fault_hooked_ != t) {
+    t->on_fault([this](const std::string& what, int sqlcode, const std::string& text) {
+      report_new_errors();
+      out_ << "[fault] " << what << " fails: SQLCODE " << sqlcode << " " << one_line(text) << "\n";
+    });
+    fault_hooked_ = t;
+  }
+  t->fail_named(name, nth, std::string(db::kInjectedFailureText), code);
+}
+
+void Interpreter::run_datastore(const Command& c) {
+  const std::string& name = c.args[0].text;
+  DataStoreRef ds;
+  try {
+    ds = CreateDataStore(c.args[1].text);
+  } catch (const RuntimeError& e) {
+    throw ScriptError(c.line, std::string("datastore: ") + e.what());
+  }
+  if (Transaction* t = gnv_transaccion.get()) ds->SetTransObject(t);
+  if (auto it = datastores_.find(name); it != datastores_.end()) Destroy(it->second);
+  datastores_[name] = ds;
+}
+
+void Interpreter::run_row(const Command& c) {
+  auto it = datastores_.find(c.args[0].text);
+  if (it == datastores_.end() || !it->second.IsValid())
+    throw ScriptError(c.line, "row: no DataStore " + c.args[0].text + " (datastore NAME DEFINITION makes one)");
+  DataStore& ds = *it->second;
+  const int64_t row = ds.InsertRow(0);
+  for (size_t i = 1; i + 1 < c.args.size(); i += 2) {
+    if (ds.SetItem(row, c.args[i].text, value_of(c.args[i + 1])) != 1)
+      throw ScriptError(c.line, "row: " + c.args[0].text + " takes no " + c.args[i + 1].text + " in " + c.args[i].text);
+  }
+}
+
+void Interpreter::run_idle(const Command&) { settle(); }
+
+PowerObject* Interpreter::object_named(const std::string& name) const {
+  if (auto it = datastores_.find(name); it != datastores_.end()) return it->second.get();
+  if (name == "frame") return frame_window();
+  Window* w = active_window();
+  return w ? find_control(*w, name) : nullptr;
+}
+
+std::string Interpreter::object_parameter() {
+  const ObjectParm& p = Message().PowerObjectParm;
+  if (const Structure* s = p.structure()) return describe_structure(*s);
+  if (PowerObject* o = p.object()) {
+    if (auto* ds = dynamic_cast<DataStore*>(o)) return "DataStore(" + ds->DataObject() + ")";
+    return o->as_window() ? o->ClassName() : o->path();
+  }
+  return "";
 }
 
 // --- properties, focus, rows, status ------------------------------------------------------------

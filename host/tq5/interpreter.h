@@ -149,6 +149,16 @@ class Interpreter {
   void show_window(const Command& c);
   void show_sql(const Command& c);
   void expect_sql(const Command& c);
+  void run_fail(const Command& c);
+  void run_datastore(const Command& c);
+  void run_row(const Command& c);
+  void run_idle(const Command& c);
+
+  // What an object parameter or field names: a DataStore of the script, `frame`, or a
+  // control of the active window; nullptr when none.
+  PowerObject* object_named(const std::string& name) const;
+  // How the transcript shows the object parameter of the message object.
+  static std::string object_parameter();
 
   // What `property` reads: a control's property, a DataWindow's Describe (per row with
   // a row), a toolbar button's ("2.picture").
@@ -182,6 +192,8 @@ class Interpreter {
   std::map<std::string, std::string> kept_;  // texts kept by `keep`, by name
   std::vector<std::string> unknown_classes_;  // opened by code, registered by no library
   std::function<bool(std::string&)> stop_check_;
+  std::map<std::string, DataStoreRef> datastores_;  // made by `datastore`, by name
+  void* fault_hooked_ = nullptr;  // the database transaction told to report faults here
 };
 
 }  // namespace tq5::cmd

@@ -1,5 +1,6 @@
 #include "runtime/db/fb_transaction.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "runtime/db/fb_error.h"
@@ -78,7 +79,11 @@ int FbTransaction::run_sql(std::string_view name, std::string_view sql, std::spa
   record(name, sql, params);
   if (!begin()) return SQLCode;
   if (statement_fault_.countdown > 0 && --statement_fault_.countdown == 0) {
-    return set_result(statement_fault_.code, statement_fault_.text, 0);
+    return injected(std::string(name.empty() ? std::string_view(update_source_) : name), statement_fault_);
+  }
+  const std::string_view source = name.empty() ? std::string_view(update_source_) : name;
+  if (!source.empty()) {
+    if (std::optional<Fault> f = named_fault(source)) return injected(std::string(source), *f);
   }
   auto it = cache_.find(sql);
   if (it == cache_.end()) {
@@ -123,7 +128,10 @@ int FbTransaction::finish(bool commit) {
   record({}, commit ? "COMMIT" : "ROLLBACK", {});
   if (commit && commit_fault_.countdown > 0) {
     commit_fault_.countdown = 0;
-    return set_result(commit_fault_.code, commit_fault_.text, 0);
+    return injected("COMMIT", commit_fault_);
+  }
+  if (commit) {
+    if (std::optional<Fault> f = named_fault("commit")) return injected("COMMIT", *f);
   }
   if (!tra_) return set_result(0, {}, 0);
   LocalStatus st;
@@ -209,6 +217,35 @@ void FbTransaction::fail_next_commit(std::string text, int code) {
 void FbTransaction::clear_faults() {
   statement_fault_ = Fault{};
   commit_fault_ = Fault{};
+  named_faults_.clear();
+}
+
+void FbTransaction::fail_named(std::string name, int nth, std::string text, int code) {
+  if (nth < 1) return;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  named_faults_.push_back({std::move(name), Fault{nth, std::move(text), code}});
+}
+
+std::optional<FbTransaction::Fault> FbTransaction::named_fault(std::string_view name) {
+  std::optional<Fault> due;
+  for (auto it = named_faults_.begin(); it != named_faults_.end();) {
+    bool same = it->name.size() == name.size() &&
+                std::equal(name.begin(), name.end(), it->name.begin(), [](char a, char b) {
+                  return std::tolower(static_cast<unsigned char>(a)) == b;
+                });
+    if (same && --it->fault.countdown == 0) {
+      if (!due) due = it->fault;
+      it = named_faults_.erase(it);
+      continue;
+    }
+    ++it;
+  }
+  return due;
+}
+
+int FbTransaction::injected(const std::string& what, const Fault& f) {
+  if (fault_hook_) fault_hook_(what, f.code, f.text);
+  return set_result(f.code, f.text, 0);
 }
 
 }  // namespace tq5::db
