@@ -2,13 +2,17 @@
 // lists the window classes of the two libraries.
 //
 //   tq5 init [--db PATH]
-//   tq5 run SCRIPT [--db PATH] [--lib DIR]
+//   tq5 run SCRIPT|- [--db PATH] [--lib DIR]
 //   tq5 classes [--lib DIR]
+//
+// `tq5 run -` reads the commands from standard input and runs each as it comes (with a
+// prompt on a terminal).
 //
 // Folders: the class libraries are in DIR, or in the lib folder beside the program's
 // bin folder. The host's files (sql/, definitions/) are in $TQ5_SOURCE_DIR/host, else
 // in share/tq5/host beside the bin folder, else in the source tree it was built from.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,7 +55,7 @@ struct Options {
 
 void usage(std::ostream& err) {
   err << "usage: tq5 init [--db PATH]\n"
-         "       tq5 run SCRIPT [--db PATH] [--lib DIR]\n"
+         "       tq5 run SCRIPT|- [--db PATH] [--lib DIR]\n"
          "       tq5 classes [--lib DIR]\n";
 }
 
@@ -181,25 +185,50 @@ int cmd_classes(const Options& o, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// The script's text; false (with the reason written) when it cannot be read.
+bool read_script(const std::string& path, std::string& text, std::ostream& err) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    err << "tq5: cannot read " << path << ": it is a folder, not a script\n";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    err << "tq5: cannot read " << path << "\n";
+    return false;
+  }
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::exception& e) {
+    err << "tq5: cannot read " << path << ": " << e.what() << "\n";
+    return false;
+  }
+  if (in.bad()) {
+    err << "tq5: cannot read " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
 int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.positional.size() != 1) {
     usage(err);
     return kUsage;
   }
   const std::string& script_path = o.positional[0];
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in) {
-    err << "tq5: cannot read " << script_path << "\n";
-    return kScriptError;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::string name = fs::path(script_path).filename().string();
+  // "-": the commands come from standard input and run as each line arrives.
+  const bool from_input = script_path == "-";
+  std::string name = from_input ? "stdin" : fs::path(script_path).filename().string();
   std::vector<Command> commands;
-  try {
-    commands = parse_script(text);
-  } catch (const ScriptError& e) {
-    err << name << ":" << e.line() << ": " << e.what() << "\n";
-    return kScriptError;
+  if (!from_input) {
+    std::string text;
+    if (!read_script(script_path, text, err)) return kScriptError;
+    try {
+      commands = parse_script(text);
+    } catch (const ScriptError& e) {
+      err << name << ":" << e.line() << ": " << e.what() << "\n";
+      return kScriptError;
+    }
   }
 
   fs::path db_path = o.db ? fs::path(*o.db) : default_db();
@@ -227,7 +256,7 @@ int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
       err << "tq5: sec_nuevo_id could not be read; new keys carry the process id instead\n";
     transaction->COMMIT();
     Interpreter interpreter(out, err, name);
-    result = interpreter.run(commands);
+    result = from_input ? interpreter.run_stream(std::cin, isatty(STDIN_FILENO) == 1) : interpreter.run(commands);
   } catch (const std::exception& e) {
     err << "tq5: " << e.what() << "\n";
   }

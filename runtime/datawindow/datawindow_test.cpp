@@ -349,6 +349,10 @@ TEST_F(Retrieved, UpdateSendsDeleteUpdateInsertWithBoundValues) {
             "UPDATE lineas SET linea = ?, cuenta = ? WHERE id_documento = ? AND linea = ? AND cuenta = ?");
   EXPECT_EQ(tr.calls[1].params,
             (std::vector<Value>{Value(20), Value("O'Brien"), Value("D1"), Value(2), Value("2-01")}));
+  // The transaction knows which definition's Update sent them, until it is over.
+  EXPECT_EQ(tr.calls[0].source, "d_t_lines");
+  EXPECT_EQ(tr.calls[1].source, "d_t_lines");
+  EXPECT_EQ(tr.source, "");
   EXPECT_EQ(ds.DeletedCount(), 0);  // reset after success
   EXPECT_EQ(ds.GetItemStatus(1, 0), DWItemStatus::NotModified);
 }

@@ -189,6 +189,15 @@ int DataWindowEngine::Update(bool accept, bool reset) {
     d.error = "Update without a transaction (SetTransObject)";
     return -1;
   }
+  struct Source {
+    Transaction* t;
+    Source(Transaction* trans, std::string_view name) : t(trans) {
+      if (t) t->update_source(name);
+    }
+    ~Source() {
+      if (t) t->update_source("");
+    }
+  } source(statements.empty() ? nullptr : d.trans, d.dataobject);
   for (const auto& s : statements) {
     if (d.trans->execute(s.sql, s.params, RowSink()) < 0) {
       d.db_error(*d.trans, s.sql, s.buffer, s.row);

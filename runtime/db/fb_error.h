@@ -30,6 +30,7 @@ struct SqlError {
   int code = 0;          // the SQLCODE Firebird gives (negative), or -1 when it gives none
   std::string text;      // Firebird's message text, lines joined by "\n"
   long gds = 0;          // Firebird's first error number (isc_...), 0 when none
+  bool connection_lost = false;  // the attachment is gone (shut down, network failure)
 };
 
 // True when the status holds an error.
