@@ -1,7 +1,8 @@
 // Test support shared by the accounting document window's tests: a fresh embedded
 // database from the host schema plus the test's own rows, the transaction with the SQL
-// catalogue, the host context, the reset of runtime and host state, and opening the
-// window with the period and type lookups answered.
+// catalogue, the host context, the reset of runtime and host state, opening the
+// window with the period and type lookups answered, and the lookup library loaded so
+// that a test can drive the real lookups the window opens.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "common/host/windows.h"
+#include "common/registry.h"
 #include "common/services.h"
 #include "runtime/core/scripted_user.h"
 #include "runtime/db/fresh_database.h"
@@ -42,7 +44,25 @@ class DocumentoTestBase : public ::testing::Test {
  protected:
   explicit DocumentoTestBase(const Escenario& escenario) : escenario_(escenario) {}
 
-  static void SetUpTestSuite() { catalogue_ = host_startup(source_dir() / "host", false).catalogue; }
+  static void SetUpTestSuite() {
+    catalogue_ = host_startup(source_dir() / "host", false).catalogue;
+    cargar_lookups();
+  }
+
+  // The lookup library, loaded once as the host loads it: its classes replace any of
+  // the same name that a test program defined before (a test that keeps a stand-in of
+  // its own registers it again). A stubbed class still opens no window.
+  static void cargar_lookups() {
+#ifdef TQ5_LOOKUP_LIBRARY
+    static const int clases = [] {
+      std::string error;
+      const int n = load_class_library(TQ5_LOOKUP_LIBRARY, &error);
+      EXPECT_GT(n, 0) << error;
+      return n;
+    }();
+    (void)clases;
+#endif
+  }
 
   void SetUp() override {
     reset_all();
