@@ -103,18 +103,19 @@ void BM_CxxConSaldoRetrieve(benchmark::State& state) {
   gnv_transaccion.set(tr.get());
   gs_empresa = Value("EMP-B");
   int64_t rows = 0;
-  user::when_opens("ws_documentos_cxx_con_saldo", {[&](Window& w) {
-                     auto& lookup = dynamic_cast<pickers::ws_documentos_cxx_con_saldo&>(w);
-                     for (auto _ : state) {
-                       lookup.wf_recuperar(Value(""));
-                       rows = lookup.dw_1->RowCount();
-                       if (rows != state.range(0)) {
-                         state.SkipWithError(("listed " + std::to_string(rows) + " rows: " + tr->SQLErrText).c_str());
-                         break;
-                       }
-                     }
-                   },
-                                                   user::close_from_outside()});
+  user::when_opens("ws_documentos_cxx_con_saldo",
+                   {[&](Window& w) {
+                      auto& lookup = dynamic_cast<pickers::ws_documentos_cxx_con_saldo&>(w);
+                      for (auto _ : state) {
+                        lookup.wf_recuperar(Value(""));
+                        rows = lookup.dw_1->RowCount();
+                        if (rows != state.range(0)) {
+                          state.SkipWithError(("listed " + std::to_string(rows) + " rows: " + tr->SQLErrText).c_str());
+                          break;
+                        }
+                      }
+                    },
+                    user::close_from_outside()});
   OpenWithParm("ws_documentos_cxx_con_saldo", "1C31/12/2099");
   state.SetItemsProcessed(state.iterations() * state.range(0));
   tr->COMMIT();

@@ -16,7 +16,7 @@ TEST_F(DocumentosContables1Tipo, ListsTheTypeInEveryPeriodAndMarksWithoutHighlig
                    {[&](Window& win) {
                       auto& w = dynamic_cast<ws_documentos_contables_1tipo&>(win);
                       args = argumentos();
-                      EXPECT_EQ(w.dw_1->RowCount(), 23);  // 21 of March, one of January, one of February
+                      EXPECT_EQ(w.dw_1->RowCount(), 23);            // 21 of March, one of January, one of February
                       EXPECT_EQ(w.is_retorno, Value("DOC.PUNTO"));  // row 1: the latest period first
                       user::click(*w.dw_1, 3, "descripcion");
                       EXPECT_EQ(w.is_retorno, w.dw_1->GetItemString(3, "id_documento_contable"));
@@ -35,11 +35,10 @@ TEST_F(DocumentosContables1Tipo, SearchesTheSixColumnsAndCancelAnswersNothing) {
   };
   for (const Caso& c : {Caso{"902", 1}, Caso{"partida de", 2}, Caso{"/21", 0}, Caso{"21", 1}, Caso{"nombre", 0}}) {
     int64_t filas = -1;
-    user::when_opens("ws_documentos_contables_1tipo", {user::type("sle_buscar", c.texto),
-                                                       [&](Window& w) {
-                                                         filas = dynamic_cast<ws_documentos_contables_1tipo&>(w).dw_1->RowCount();
-                                                       },
-                                                       user::trigger("ue_cerrar")});
+    user::when_opens("ws_documentos_contables_1tipo",
+                     {user::type("sle_buscar", c.texto),
+                      [&](Window& w) { filas = dynamic_cast<ws_documentos_contables_1tipo&>(w).dw_1->RowCount(); },
+                      user::trigger("ue_cerrar")});
     EXPECT_EQ(llamador->abrir("ws_documentos_contables_1tipo", Value("TD-PD")), Value("")) << c.texto;
     EXPECT_EQ(filas, c.filas) << c.texto;
   }

@@ -73,8 +73,8 @@ void ws_documentos_contables_con_saldo::dw_1_constructor() {
   Super::dw_1_constructor();
   dw_1->Modify("t_descripcion.x=" + dw_1->Describe("t_nombre.x"));
   dw_1->Modify("descripcion.x=" + dw_1->Describe("t_nombre.x"));
-  for (const char* c :
-       {"string(secuencia_mes_fiscal)", "abreviatura", "serie", "numero", "descripcion", "nombre", "nit", "string(valor,'0.00')"})
+  for (const char* c : {"string(secuencia_mes_fiscal)", "abreviatura", "serie", "numero", "descripcion", "nombre",
+                        "nit", "string(valor,'0.00')"})
     wf_agregar_columna_busqueda(c);
   wf_mostrar_columna();
 }

@@ -38,12 +38,12 @@ TEST_F(DocumentosContablesConSaldo, ListsOnlyDocumentsWithABalanceAndMarksTheGiv
     std::vector<int64_t> marcadas;
     const char* resultado;
   };
-  for (const Caso& c : {Caso{"PM-T-03.TD-FV.FV-3", "TD-FV", {2}, "FV-3"}, Caso{"PM-T-03.TD-FV.", "TD-FV", {1}, "FV-2"},
-                        Caso{"PM-T-03.TD-FV.FV-1", "TD-FV", {1}, "FV-2"},  // fully applied: not listed
-                        Caso{"PM-T-03.TD-FV.FV'3", "TD-FV", {1}, "FV-2"},
-                        Caso{"PM-T-03.TD-FC.FC-1", "TD-FC", {1}, "FC-1"},  // FC-2 is paid
-                        Caso{"PM-T-03.TD-PD.DOC-PD-17", "TD-PD", {17}, "DOC-PD-17"},
-                        Caso{"PM-T-03.TD-NO", "TD-NO", {}, ""}}) {
+  for (const Caso& c :
+       {Caso{"PM-T-03.TD-FV.FV-3", "TD-FV", {2}, "FV-3"}, Caso{"PM-T-03.TD-FV.", "TD-FV", {1}, "FV-2"},
+        Caso{"PM-T-03.TD-FV.FV-1", "TD-FV", {1}, "FV-2"},  // fully applied: not listed
+        Caso{"PM-T-03.TD-FV.FV'3", "TD-FV", {1}, "FV-2"},
+        Caso{"PM-T-03.TD-FC.FC-1", "TD-FC", {1}, "FC-1"},  // FC-2 is paid
+        Caso{"PM-T-03.TD-PD.DOC-PD-17", "TD-PD", {17}, "DOC-PD-17"}, Caso{"PM-T-03.TD-NO", "TD-NO", {}, ""}}) {
     std::vector<int64_t> marcadas;
     std::vector<Value> args;
     std::vector<std::string> ids;
@@ -86,8 +86,8 @@ TEST_F(DocumentosContablesConSaldo, SearchesTheFirstEightColumns) {
     const char* texto;
     int64_t filas;
   };
-  for (const Caso& c : {Caso{"venta tres", 1}, Caso{"cliente dos", 1}, Caso{"500.00", 1}, Caso{"05/03/2024", 0},
-                        Caso{"222", 1}}) {
+  for (const Caso& c :
+       {Caso{"venta tres", 1}, Caso{"cliente dos", 1}, Caso{"500.00", 1}, Caso{"05/03/2024", 0}, Caso{"222", 1}}) {
     int64_t filas = -1;
     abrir("PM-T-03.TD-FV.", [&](ws_documentos_contables_con_saldo& w) {
       user::type_text(*w.sle_buscar, c.texto);

@@ -14,8 +14,9 @@ class DocumentosContables : public testing::DocumentosTest {
  protected:
   // Opens the lookup with `parametro`, runs `mirar` in it, then accepts.
   Value abrir(const char* parametro, std::function<void(ws_documentos_contables&)> mirar) {
-    user::when_opens("ws_documentos_contables", {[mirar](Window& w) { mirar(dynamic_cast<ws_documentos_contables&>(w)); },
-                                                 user::trigger("ue_seleccionar")});
+    user::when_opens(
+        "ws_documentos_contables",
+        {[mirar](Window& w) { mirar(dynamic_cast<ws_documentos_contables&>(w)); }, user::trigger("ue_seleccionar")});
     return llamador->abrir("ws_documentos_contables", Value(parametro));
   }
   static std::string texto(DataWindowEngine& dw, const std::string& objeto) { return dw.Describe(objeto + ".text"); }
@@ -40,13 +41,13 @@ TEST_F(DocumentosContables, TheParameterGivesTheArgumentsAndTheHighlightedDocume
   };
   for (const Caso& c : {
            Caso{"PM-T-03.TD-PD.DOC-PD-17", "TD-PD", 17, "DOC-PD-17"},
-           Caso{"PM-T-03.TD-PD", "TD-PD", 1, "DOC-PD-01"},       // one dot: no document
-           Caso{"PM-T-03.TD-PD.", "TD-PD", 1, "DOC-PD-01"},      // ends with the second dot
+           Caso{"PM-T-03.TD-PD", "TD-PD", 1, "DOC-PD-01"},             // one dot: no document
+           Caso{"PM-T-03.TD-PD.", "TD-PD", 1, "DOC-PD-01"},            // ends with the second dot
            Caso{"PM-T-03.TD-PD.DOC.PUNTO", "TD-PD", 21, "DOC.PUNTO"},  // only two dots split
            Caso{"PM-T-03.TD-PD.DOC-PD-99", "TD-PD", 1, "DOC-PD-01"},   // not listed
            Caso{"PM-T-03.TD-PD.DOC'17", "TD-PD", 1, "DOC-PD-01"},      // the find does not evaluate
            Caso{"PM-T-03.TD-FV.FV-3", "TD-FV", 3, "FV-3"},
-           Caso{"PM-T-03.TD-NO.FV-3", "TD-NO", 0, ""},                 // an empty list marks nothing
+           Caso{"PM-T-03.TD-NO.FV-3", "TD-NO", 0, ""},  // an empty list marks nothing
        }) {
     std::vector<int64_t> marcadas;
     int64_t actual = -1;
@@ -66,7 +67,9 @@ TEST_F(DocumentosContables, TheParameterGivesTheArgumentsAndTheHighlightedDocume
 TEST_F(DocumentosContables, HeaderClicksSortToggleAndMoveTheMarkerKeepingTheMarkedDocument) {
   abrir("PM-T-03.TD-PD.DOC-PD-05", [&](ws_documentos_contables& w) {
     DataWindow& dw = *w.dw_1;
-    auto fila_marcada = [&] { return seleccionadas(dw).size() == 1 ? dw.GetItemString(seleccionadas(dw)[0], "id_documento_contable") : Value(); };
+    auto fila_marcada = [&] {
+      return seleccionadas(dw).size() == 1 ? dw.GetItemString(seleccionadas(dw)[0], "id_documento_contable") : Value();
+    };
     struct Paso {
       const char* encabezado;
       const char* orden;

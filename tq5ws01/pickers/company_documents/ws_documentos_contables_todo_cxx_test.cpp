@@ -14,8 +14,9 @@ class DocumentosContablesTodoCxx : public testing::DocumentosTest {
  protected:
   Value abrir(const Value& parametro, std::function<void(ws_documentos_contables_todo_cxx&)> mirar,
               const char* fin = "ue_seleccionar") {
-    user::when_opens("ws_documentos_contables_todo_cxx",
-                     {[mirar](Window& w) { mirar(dynamic_cast<ws_documentos_contables_todo_cxx&>(w)); }, user::trigger(fin)});
+    user::when_opens(
+        "ws_documentos_contables_todo_cxx",
+        {[mirar](Window& w) { mirar(dynamic_cast<ws_documentos_contables_todo_cxx&>(w)); }, user::trigger(fin)});
     return llamador->abrir("ws_documentos_contables_todo_cxx", parametro);
   }
   static std::string visibles(DataWindowEngine& dw) {
@@ -36,8 +37,8 @@ TEST_F(DocumentosContablesTodoCxx, RetrievesWithTheWholeParameterAndMarksRowOne)
     int64_t filas;
     const char* resultado;
   };
-  for (const Caso& c : {Caso{"EMP-T", 10, "FV-5"}, Caso{"EMP-O", 1, "DOC-O-1"}, Caso{"EMP-T.TD-FV.FV-3", 0, ""},
-                        Caso{"", 0, ""}}) {
+  for (const Caso& c :
+       {Caso{"EMP-T", 10, "FV-5"}, Caso{"EMP-O", 1, "DOC-O-1"}, Caso{"EMP-T.TD-FV.FV-3", 0, ""}, Caso{"", 0, ""}}) {
     int64_t filas = -1;
     std::vector<Value> args;
     std::vector<int64_t> marcadas;
@@ -60,7 +61,8 @@ TEST_F(DocumentosContablesTodoCxx, OpensShowingTheNameAndEachRadioButtonShowsExa
       RadioButton* boton;
       const char* visible;
     };
-    for (const Caso& c : {Caso{w.rb_librado, "librado"}, Caso{w.rb_descripcion, "descripcion"}, Caso{w.rb_proveedor, "nombre"}}) {
+    for (const Caso& c :
+         {Caso{w.rb_librado, "librado"}, Caso{w.rb_descripcion, "descripcion"}, Caso{w.rb_proveedor, "nombre"}}) {
       user::click(*c.boton);
       EXPECT_EQ(visibles(*w.dw_1), c.visible);
       EXPECT_EQ(seleccionadas(*w.dw_1), std::vector<int64_t>{1});  // the radio buttons do not touch the mark
@@ -80,13 +82,16 @@ TEST_F(DocumentosContablesTodoCxx, TheSearchCoversTheTenColumnsShownOrHidden) {
     const char* texto;
     int64_t filas;
   };
-  for (const Caso& c : {Caso{"pagaré", 1}, Caso{"exportación", 1}, Caso{"11/03/2024", 1}, Caso{"1200.00", 1},
-                        Caso{"o'brien", 1}}) {
+  for (const Caso& c :
+       {Caso{"pagaré", 1}, Caso{"exportación", 1}, Caso{"11/03/2024", 1}, Caso{"1200.00", 1}, Caso{"o'brien", 1}}) {
     int64_t filas = -1;
-    abrir(Value("EMP-T"), [&](ws_documentos_contables_todo_cxx& w) {
-      user::type_text(*w.sle_buscar, c.texto);
-      filas = w.dw_1->RowCount();
-    }, "ue_cerrar");
+    abrir(
+        Value("EMP-T"),
+        [&](ws_documentos_contables_todo_cxx& w) {
+          user::type_text(*w.sle_buscar, c.texto);
+          filas = w.dw_1->RowCount();
+        },
+        "ue_cerrar");
     EXPECT_EQ(filas, c.filas) << c.texto;
   }
 }

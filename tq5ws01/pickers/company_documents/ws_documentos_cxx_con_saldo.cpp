@@ -56,7 +56,8 @@ void ws_documentos_cxx_con_saldo::create() {
 
 void ws_documentos_cxx_con_saldo::dw_1_constructor() {
   Super::dw_1_constructor();
-  for (const char* c : {"abreviatura", "serie", "numero", "nombre", "nit", "descripcion"}) wf_agregar_columna_busqueda(c);
+  for (const char* c : {"abreviatura", "serie", "numero", "nombre", "nit", "descripcion"})
+    wf_agregar_columna_busqueda(c);
 }
 
 }  // namespace tq5::pickers

@@ -39,11 +39,11 @@ class ws_documentos_cxx_con_saldo : public selection::ws_basica {
   ws_documentos_cxx_con_saldo_cbx_1* cbx_1 = nullptr;
 
   // --- members: the pieces of the last cut parameter, kept for the window's life
-  Value is_lista = Value("");      // character 1: the application list
-  Value is_clase_cxx = Value("");  // character 2: retrieval argument 2
+  Value is_lista = Value("");                      // character 1: the application list
+  Value is_clase_cxx = Value("");                  // character 2: retrieval argument 2
   Value idt_fecha = Value::null(ValueType::Date);  // characters 3 to 12: argument 3
   Value is_nit = Value::null(ValueType::String);   // from character 13: argument 4; "" is null
-  Value is_saldo = Value("S");     // argument 5; only cbx_1 changes it
+  Value is_saldo = Value("S");                     // argument 5; only cbx_1 changes it
   std::string is_dataobject_1 = "d_documentos_cxx_con_saldo_1";
   std::string is_dataobject_2 = "d_documentos_cxx_con_saldo_2";
 

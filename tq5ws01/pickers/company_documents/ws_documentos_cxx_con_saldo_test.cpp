@@ -32,14 +32,24 @@ TEST_F(DocumentosCxxConSaldo, TheParameterChoosesTheListAndGivesTheArguments) {
   const std::vector<Caso> casos = {
       // 12 characters: no NIT. FV-1 is fully applied, FV-3 later, FV-4 in April.
       {"1C15/03/2024", "d_documentos_cxx_con_saldo_1", Value("C"), fecha(2024, 3, 15), kNitNulo, {"FV-5", "FV-2"}},
-      {"1C31/12/2099111", "d_documentos_cxx_con_saldo_1", Value("C"), fecha(2099, 12, 31), Value("111"), {"FV-2", "FV-4"}},
+      {"1C31/12/2099111",
+       "d_documentos_cxx_con_saldo_1",
+       Value("C"),
+       fecha(2099, 12, 31),
+       Value("111"),
+       {"FV-2", "FV-4"}},
       {"1P31/12/2099", "d_documentos_cxx_con_saldo_1", Value("P"), fecha(2099, 12, 31), kNitNulo, {"FC-1"}},
       {"2C31/12/2099222", "d_documentos_cxx_con_saldo_2", Value("C"), fecha(2099, 12, 31), Value("222"), {"FE-1"}},
       {"2C31/12/2099111", "d_documentos_cxx_con_saldo_2", Value("C"), fecha(2099, 12, 31), Value("111"), {}},
       // Neither "1" nor "2": the class's definition stays.
       {"3C31/12/2099222", "d_documentos_cxx_con_saldo_1", Value("C"), fecha(2099, 12, 31), Value("222"), {"FV-3"}},
       // A NIT that tries to reach the SQL is only a NIT.
-      {"1C31/12/2099' OR '1'='1", "d_documentos_cxx_con_saldo_1", Value("C"), fecha(2099, 12, 31), Value("' OR '1'='1"), {}},
+      {"1C31/12/2099' OR '1'='1",
+       "d_documentos_cxx_con_saldo_1",
+       Value("C"),
+       fecha(2099, 12, 31),
+       Value("' OR '1'='1"),
+       {}},
   };
   for (const Caso& c : casos) {
     std::string definicion;
@@ -83,8 +93,8 @@ TEST_F(DocumentosCxxConSaldo, TypingMarksTheLastRowLeftAndNoRowLeavesTheMarkAsIt
     const char* resultado;
   };
   // With the box checked: FV-1, FV-5, FV-2, FV-3, FV-4.
-  for (const Caso& c : {Caso{"111", 3, "FV-4"}, Caso{"cliente", 4, "FV-4"}, Caso{"venta d", 1, "FV-2"},
-                        Caso{"zzz", 0, "FV-4"}}) {
+  for (const Caso& c :
+       {Caso{"111", 3, "FV-4"}, Caso{"cliente", 4, "FV-4"}, Caso{"venta d", 1, "FV-2"}, Caso{"zzz", 0, "FV-4"}}) {
     int64_t filas = -1;
     std::vector<int64_t> marcadas;
     const Value r = abrir(Value("1C31/12/2099"), [&](ws_documentos_cxx_con_saldo& w) {

@@ -64,7 +64,8 @@ TEST_F(DocumentosCxxConSinSaldo, ASearchLeavingFourRowsMarksTheFourth) {
 
 // The description is not searched here.
 TEST_F(DocumentosCxxConSinSaldo, SearchesFiveColumnsWithoutTheDescription) {
-  for (const auto& [texto, filas] : std::vector<std::pair<const char*, int64_t>>{{"venta", 0}, {"o'brien", 1}, {"444", 1}}) {
+  for (const auto& [texto, filas] :
+       std::vector<std::pair<const char*, int64_t>>{{"venta", 0}, {"o'brien", 1}, {"444", 1}}) {
     int64_t n = -1;
     abrir(Value("C31/12/2099"), [&](ws_documentos_cxx_con_sin_saldo& w) {
       user::type_text(*w.sle_buscar, texto);
