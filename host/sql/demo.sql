@@ -307,6 +307,18 @@ INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anu
 INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-12', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 12, 'Diciembre ${YEAR}', DATE '${YEAR}-12-01', 'S', 12);
 
 -- ---------------------------------------------------------------------------
+-- Company lookups and access levels: admin is also linked to the inactive
+-- company (so the list of active and inactive companies shows it); two monthly
+-- notes for each of the other two companies. Keys hold "NM-DEMO2" / "NM-DEMO3".
+-- ---------------------------------------------------------------------------
+INSERT INTO usuarios_empresas (idf_usuario, idf_empresa, nivel_de_acceso) VALUES ('admin', 'EMP-DEMO-3', '9');
+
+INSERT INTO notas_mensuales (id_nota, id_empresa, nombre_corto, nombre) VALUES ('NM-DEMO2-01', 'EMP-DEMO-2', 'Planilla', 'Pagar la cuota patronal del IGSS antes del día 20');
+INSERT INTO notas_mensuales (id_nota, id_empresa, nombre_corto, nombre) VALUES ('NM-DEMO2-02', 'EMP-DEMO-2', 'Cosecha', 'Registrar las liquidaciones de la cosecha al cierre del mes');
+INSERT INTO notas_mensuales (id_nota, id_empresa, nombre_corto, nombre) VALUES ('NM-DEMO3-01', 'EMP-DEMO-3', 'Alquileres', 'Facturar los alquileres de los locales el primer día hábil');
+INSERT INTO notas_mensuales (id_nota, id_empresa, nombre_corto, nombre) VALUES ('NM-DEMO3-02', 'EMP-DEMO-3', 'ISO', 'Calcular el Impuesto de Solidaridad del trimestre');
+
+-- ---------------------------------------------------------------------------
 -- Accounting-document lookups: a closed period, December ${YEAR_1} (its fiscal
 -- year holds that one month), with its closing entry; and in March ${YEAR}
 -- three journal entries, sales and purchase invoices with and without a balance

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "common/controls.h"
@@ -10,6 +11,7 @@
 #include "common/host/functions.h"
 #include "common/host/windows.h"
 #include "common/message.h"
+#include "common/registry.h"
 #include "common/services.h"
 #include "common/window.h"
 #include "host/tq5/structures.h"
@@ -68,21 +70,139 @@ SingleLineEdit* search_box(Window& w) {
   return first_control<SingleLineEdit>(w.controls());
 }
 
+// A control by name, or by a path of names ("tab_1.tabpage_2.dw_x") each found
+// within the one before it; nullptr when there is none.
+Control* find_control(Window& w, std::string_view path) {
+  PowerObject* at = &w;
+  Control* found = nullptr;
+  while (!path.empty()) {
+    size_t dot = path.find('.');
+    std::string_view name = path.substr(0, dot);
+    found = name.empty() ? nullptr : dynamic_cast<Control*>(at->find(name));
+    if (!found) return nullptr;
+    at = found;
+    path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+  }
+  return found;
+}
+
 std::string action_text(const WhenAction& a) {
   switch (a.kind) {
     case WhenAction::Kind::Pick: return "pick " + std::to_string(a.row);
     case WhenAction::Kind::Type: return "type " + quote(a.text);
     case WhenAction::Kind::Key: return "key " + a.text;
+    case WhenAction::Kind::Click: return "click " + a.text;
     case WhenAction::Kind::Accept: return "accept";
     case WhenAction::Kind::Cancel: return "cancel";
     case WhenAction::Kind::Return: return "return " + quote(a.text);
     case WhenAction::Kind::ReturnNull: return "return-null";
     case WhenAction::Kind::Close: return "close";
+    case WhenAction::Kind::Stay: return "stay";
   }
   return "";
 }
 
+// The keys of a key spec that KeyDown sees while it is held: the key and its modifiers.
+std::vector<Key> keys_of(const KeySpec& k) {
+  std::vector<Key> out;
+  if (k.flags & keyflags::Shift) out.push_back(Key::Shift);
+  if (k.flags & keyflags::Control) out.push_back(Key::Control);
+  if (k.alt) out.push_back(Key::Alt);
+  if (k.code != 0) out.push_back(static_cast<Key>(k.code));
+  return out;
+}
+
+// Holds the modifiers of a mouse command (or Alt of a key) for the time of one action.
+class Holding {
+ public:
+  explicit Holding(std::vector<Key> keys) : before_(script::held_keys()) {
+    for (Key k : keys) script::press_key(k);
+  }
+  ~Holding() {
+    script::release_all_keys();
+    for (Key k : before_) script::press_key(k);
+  }
+  Holding(const Holding&) = delete;
+  Holding& operator=(const Holding&) = delete;
+
+ private:
+  std::set<Key> before_;
+};
+
+// A key press on a control or window; Alt is held for its time (no key flag carries it).
+void press(PowerObject& target, const KeySpec& k) {
+  Holding alt(k.alt ? std::vector<Key>{Key::Alt} : std::vector<Key>{});
+  user::press_key(target, k.code, k.flags);
+}
+
+void refused(std::ostream& out, int result, const std::string& what) {
+  if (result == -1) out << "[refused] " << what << "\n";
+}
+
+// What `show text` / `expect text` read: a DataWindow's edit text, a control's text.
+std::string text_of(Control& ctl) {
+  if (auto* dw = dynamic_cast<DataWindow*>(&ctl)) return dw->GetText();
+  return ctl.Text();
+}
+
 }  // namespace
+
+// --- where the commands come from ----------------------------------------------------------------
+
+class Interpreter::Source {
+ public:
+  virtual ~Source() = default;
+  // The next command; nullopt at the end. Throws ScriptError for a line that does not parse.
+  virtual std::optional<Command> next() = 0;
+  // A person types the commands: errors are reported and the session goes on.
+  virtual bool person() const { return false; }
+};
+
+class Interpreter::ListSource : public Interpreter::Source {
+ public:
+  explicit ListSource(const std::vector<Command>& commands) : commands_(commands) {}
+  std::optional<Command> next() override {
+    if (next_ >= commands_.size()) return std::nullopt;
+    return commands_[next_++];
+  }
+
+ private:
+  const std::vector<Command>& commands_;
+  size_t next_ = 0;
+};
+
+class Interpreter::StreamSource : public Interpreter::Source {
+ public:
+  StreamSource(Interpreter& in, std::istream& stream, bool person) : in_(in), stream_(stream), person_(person) {}
+  std::optional<Command> next() override {
+    std::string text;
+    for (;;) {
+      if (person_) in_.out_ << "tq5> " << std::flush;
+      if (!std::getline(stream_, text)) {
+        if (person_) in_.out_ << "\n";
+        return std::nullopt;
+      }
+      ++line_;
+      if (line_ == 1 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+      try {
+        if (auto c = parse_line(text, line_)) return c;
+      } catch (const ScriptError& e) {
+        if (!person_) throw;
+        in_.err_ << in_.script_ << ":" << e.line() << ": " << e.what() << "\n";
+        in_.had_error_ = true;
+      }
+    }
+  }
+  bool person() const override { return person_; }
+
+ private:
+  Interpreter& in_;
+  std::istream& stream_;
+  bool person_;
+  int line_ = 0;
+};
+
+// --- the transcript of windows and boxes ------------------------------------------------------
 
 // Follows windows opening and closing, and message boxes, into the transcript.
 class Interpreter::Observer : public ObjectObserver {
@@ -108,8 +228,8 @@ class Interpreter::Observer : public ObjectObserver {
   Interpreter& in_;
 };
 
-Interpreter::Interpreter(std::ostream& out, std::string script_name)
-    : out_(out), script_(std::move(script_name)), observer_(std::make_unique<Observer>(*this)) {
+Interpreter::Interpreter(std::ostream& out, std::ostream& err, std::string script_name)
+    : out_(out), err_(err), script_(std::move(script_name)), observer_(std::make_unique<Observer>(*this)) {
   errors_seen_ = runtime_errors().size();
   set_object_observer(observer_.get());
   script::on_message_box([this](const script::MessageBoxRecord& r) {
@@ -117,38 +237,137 @@ Interpreter::Interpreter(std::ostream& out, std::string script_name)
     boxes_.push_back(r);
     out_ << "[box] " << one_line(r.title) << ": " << one_line(r.text) << " -> " << r.answer << "\n";
   });
+  script::on_dialog([this](const script::DialogRecord& r) {
+    report_new_errors();
+    out_ << "[dialog] " << one_line(r.title) << " -> "
+         << (r.answer.confirmed ? quote(r.answer.path) : std::string("cancel")) << "\n";
+  });
+  user::on_unknown_class([this](std::string_view cls) { unknown_classes_.emplace_back(cls); });
 }
 
 Interpreter::~Interpreter() {
   script::on_message_box({});
+  script::on_dialog({});
+  user::on_unknown_class({});
   if (object_observer() == observer_.get()) set_object_observer(nullptr);
 }
 
+// --- running ---------------------------------------------------------------------------------
+
 int Interpreter::run_text(std::string_view text) {
+  std::vector<Command> commands;
   try {
-    return run(parse_script(text));
+    commands = parse_script(text);
   } catch (const ScriptError& e) {
-    out_ << script_ << ":" << e.line() << ": " << e.what() << "\n";
+    err_ << script_ << ":" << e.line() << ": " << e.what() << "\n";
     return kScriptError;
   }
+  return run(commands);
 }
 
 int Interpreter::run(const std::vector<Command>& commands) {
-  for (const Command& c : commands) {
+  ListSource source(commands);
+  return drive(source);
+}
+
+int Interpreter::run_stream(std::istream& in, bool person) {
+  StreamSource source(*this, in, person);
+  echo_ = !person;
+  return drive(source);
+}
+
+int Interpreter::drive(Source& source) {
+  source_ = &source;
+  int line = 0;
+  for (;;) {
     try {
-      execute(c);
+      std::optional<Command> c = source.next();
+      if (!c) break;
+      line = c->line;
+      execute(*c);
     } catch (const ScriptError& e) {
-      out_ << script_ << ":" << e.line() << ": " << e.what() << "\n";
-      return kScriptError;
+      report_new_errors();
+      err_ << script_ << ":" << e.line() << ": " << e.what() << "\n";
+      had_error_ = true;
+      if (source.person()) continue;
+      break;
     } catch (const std::exception& e) {
       // The runtime gave up (a modal window nothing closes, an endless queue).
       report_new_errors();
-      out_ << script_ << ":" << c.line << ": " << e.what() << "\n";
-      return kScriptError;
+      err_ << script_ << ":" << line << ": " << e.what() << "\n";
+      had_error_ = true;
+      break;
     }
   }
   report_new_errors();
+  out_.flush();
+  source_ = nullptr;
+  if (had_error_) return kScriptError;
   return failed_ ? kFailed : kPassed;
+}
+
+std::string Interpreter::echo(const Command& c) const {
+  std::string s = c.nowait ? "nowait " : "";
+  if (c.modifiers.flags & keyflags::Shift) s += "Shift+";
+  if (c.modifiers.flags & keyflags::Control) s += "Ctrl+";
+  if (c.modifiers.alt) s += "Alt+";
+  s += c.verb;
+  if (!c.what.empty()) s += " " + c.what;
+  for (const Arg& arg : c.args) s += " " + (arg.quoted ? quote(arg.text) : arg.text);
+  return s;
+}
+
+void Interpreter::execute(const Command& written) {
+  // A bare $NAME argument stands for the text a `keep` line stored under NAME.
+  Command c = written;
+  for (Arg& arg : c.args) {
+    if (arg.quoted || arg.text.size() < 2 || arg.text[0] != '$') continue;
+    auto it = kept_.find(arg.text.substr(1));
+    if (it == kept_.end()) throw ScriptError(c.line, "nothing kept as " + arg.text);
+    arg = Arg{it->second, true};
+  }
+  if (echo_) out_ << "> " << echo(c) << "\n";
+  (this->*c.spec->run)(c);
+  if (c.spec->action && !c.nowait)
+    settle();
+  else
+    report_new_errors();
+  if (!unknown_classes_.empty()) {
+    std::string cls = unknown_classes_.front();
+    unknown_classes_.clear();
+    throw ScriptError(c.line, "no library registers the class " + cls +
+                                  " (a line `when " + cls + " return TEXT` stands in for it)");
+  }
+  std::string why;
+  if (stop_check_ && stop_check_(why)) throw ScriptError(c.line, why);
+  out_.flush();
+}
+
+void Interpreter::act(const Command& c, const std::string& label, std::function<void()> action) {
+  bool ran = false;
+  post_input(label, [&ran, action = std::move(action)] {
+    ran = true;
+    action();
+  });
+  // What was queued before (after a `nowait`) runs first, as it would for a person.
+  while (!ran && run_one()) {
+  }
+  (void)c;
+}
+
+void Interpreter::settle() {
+  run_until_idle();
+  report_new_errors();
+}
+
+void Interpreter::stay_in(Window& w) {
+  ObjectRef ref = w.ref();
+  while (Window* live = ref.as<Window>()) {
+    if (live->is_closed() || !source_) return;
+    std::optional<Command> c = source_->next();
+    if (!c) return;
+    execute(*c);
+  }
 }
 
 Window* Interpreter::active_window() const {
@@ -168,15 +387,15 @@ Window& Interpreter::window_of(const Command& c) const {
 
 Control& Interpreter::control_of(const Command& c, const std::string& name) const {
   Window& w = window_of(c);
-  Control* ctl = w.control(name);
+  Control* ctl = find_control(w, name);
   if (!ctl) throw ScriptError(c.line, "no control " + name + " on " + w.ClassName());
   return *ctl;
 }
 
-void Interpreter::act(const std::string& label, std::function<void()> action) {
-  post_input(label, std::move(action));
-  run_until_idle();
-  report_new_errors();
+DataWindow& Interpreter::datawindow_of(const Command& c, const std::string& name) const {
+  auto* dw = dynamic_cast<DataWindow*>(&control_of(c, name));
+  if (!dw) throw ScriptError(c.line, name + " is not a DataWindow");
+  return *dw;
 }
 
 void Interpreter::report_new_errors() {
@@ -193,274 +412,416 @@ void Interpreter::expect(const Command& c, bool held, const std::string& expecte
   out_ << script_ << ":" << c.line << ": expected " << expected << ", found " << found << "\n";
 }
 
-namespace {
+// --- context ---------------------------------------------------------------------------------------
 
-DataWindow& as_datawindow(const Command& c, Control& ctl) {
-  auto* dw = dynamic_cast<DataWindow*>(&ctl);
-  if (!dw) throw ScriptError(c.line, ctl.name() + " is not a DataWindow");
-  return *dw;
-}
+void Interpreter::run_user(const Command& c) { gs_usuario = Value(c.args[0].text); }
 
-// What `show text` / `expect text` read: a DataWindow's edit text, a control's text.
-std::string text_of(Control& ctl) {
-  if (auto* dw = dynamic_cast<DataWindow*>(&ctl)) return dw->GetText();
-  return ctl.Text();
-}
-
-void refused(std::ostream& out, int result, const std::string& what) {
-  if (result == -1) out << "[refused] " << what << "\n";
-}
-
-}  // namespace
-
-void Interpreter::execute(const Command& written) {
-  // A bare $NAME argument stands for the text a `keep` line stored under NAME.
-  Command c = written;
-  for (Arg& arg : c.args) {
-    if (arg.quoted || arg.text.size() < 2 || arg.text[0] != '$') continue;
-    auto it = kept_.find(arg.text.substr(1));
-    if (it == kept_.end()) throw ScriptError(c.line, "nothing kept as " + arg.text);
-    arg = Arg{it->second, true};
+void Interpreter::run_company(const Command& c) {
+  // The host's change of company: the company's context, then (for a known company
+  // and a user) the user's remembered company, committed.
+  const Value id(c.args[0].text);
+  if (Transaction* t = gnv_transaccion.get()) {
+    if (gf_cargar_contexto_empresa(id).as_long() == 1 && !gs_usuario.is_null() &&
+        gf_guardar_ultimo_valor(gs_usuario, Value("EMPRESA"), id).as_long() == 1)
+      t->COMMIT();
+  } else {
+    gs_empresa = id;
   }
-  const auto& a = c.args;
-  const std::string& v = c.verb;
-  out_ << "> " << v;
-  if (!c.what.empty()) out_ << " " << c.what;
-  for (const Arg& arg : a) out_ << " " << (arg.quoted ? quote(arg.text) : arg.text);
-  out_ << "\n";
+}
 
-  if (v == "user") {
-    gs_usuario = Value(a[0].text);
-  } else if (v == "company") {
-    // The host's change of company: the company's context, then (for a known company
-    // and a user) the user's remembered company, committed.
-    const Value id(a[0].text);
-    if (Transaction* t = gnv_transaccion.get()) {
-      if (gf_cargar_contexto_empresa(id).as_long() == 1 && !gs_usuario.is_null() &&
-          gf_guardar_ultimo_valor(gs_usuario, Value("EMPRESA"), id).as_long() == 1)
-        t->COMMIT();
-    } else {
-      gs_empresa = id;
-    }
-  } else if (v == "date") {
-    script::set_now(*c.when);
-  } else if (v == "seed") {
-    script::seed_rand(static_cast<uint64_t>(*parse_int(a[0].text)));
-  } else if (v == "answer") {
-    int button = static_cast<int>(*parse_int(a.back().text));
-    if (a.size() == 2)
-      script::answer_message_box_when_title(a[0].text, button, 1);
-    else
-      script::answer_message_box(button);
-  } else if (v == "when") {
-    std::vector<user::Action> actions;
-    std::string cls = a[0].text;
-    for (const WhenAction& w : c.actions) {
-      std::string label = action_text(w);
-      actions.push_back([this, w, cls, label](Window& win) {
-        out_ << "[user] " << cls << ": " << label << "\n";
-        switch (w.kind) {
-          case WhenAction::Kind::Pick: {
-            auto* dw = first_control<DataWindow>(win.controls());
-            if (!dw) throw RuntimeError("pick: " + win.ClassName() + " has no DataWindow");
-            if (w.row > dw->RowCount())
-              throw RuntimeError("pick: " + dw->name() + " has " + std::to_string(dw->RowCount()) + " rows");
-            dw->ScrollToRow(w.row);
-            dw->SelectRow(0, false);
-            dw->SelectRow(w.row, true);
-            break;
-          }
-          case WhenAction::Kind::Type: {
-            SingleLineEdit* e = search_box(win);
-            if (!e) throw RuntimeError("type: " + win.ClassName() + " has no edit");
-            user::type_text(*e, w.text);
-            break;
-          }
-          case WhenAction::Kind::Key: {
-            PowerObject* target = focused_in(win);
-            user::press_key(target ? *target : win, w.key.code, w.key.flags);
-            break;
-          }
-          case WhenAction::Kind::Accept: win.TriggerEvent("ue_seleccionar"); break;
-          case WhenAction::Kind::Cancel: win.TriggerEvent("ue_cerrar"); break;
-          case WhenAction::Kind::Return: CloseWithReturn(win, Value(w.text)); break;
-          case WhenAction::Kind::ReturnNull: CloseWithReturn(win, Value::null(ValueType::String)); break;
-          case WhenAction::Kind::Close: user::close_from_outside(win); break;
+void Interpreter::run_date(const Command& c) { script::set_now(*c.when); }
+
+void Interpreter::run_seed(const Command& c) { script::seed_rand(static_cast<uint64_t>(*parse_int(c.args[0].text))); }
+
+void Interpreter::run_setting(const Command& c) { set_setting(c.args[0].text, value_of(c.args[1])); }
+
+void Interpreter::run_clipboard(const Command& c) { Clipboard(c.args[0].text); }
+
+void Interpreter::run_choose(const Command& c) {
+  const Arg& a = c.args[0];
+  if (!a.quoted && a.text == "cancel")
+    script::answer_dialog(script::DialogAnswer::cancel());
+  else
+    script::answer_dialog(script::DialogAnswer::choose(a.text));
+}
+
+void Interpreter::run_answer(const Command& c) {
+  int button = static_cast<int>(*parse_int(c.args.back().text));
+  if (c.args.size() == 2)
+    script::answer_message_box_when_title(c.args[0].text, button, 1);
+  else
+    script::answer_message_box(button);
+}
+
+void Interpreter::run_when(const Command& c) {
+  std::vector<user::Action> actions;
+  std::string cls = c.args[0].text;
+  const int line = c.line;
+  for (const WhenAction& w : c.actions) {
+    std::string label = action_text(w);
+    actions.push_back([this, w, cls, label, line](Window& win) {
+      out_ << "[user] " << cls << ": " << label << "\n";
+      switch (w.kind) {
+        case WhenAction::Kind::Pick: {
+          auto* dw = first_control<DataWindow>(win.controls());
+          if (!dw) throw ScriptError(line, "pick: " + win.ClassName() + " has no DataWindow");
+          if (w.row > dw->RowCount())
+            throw ScriptError(line, "pick: " + dw->name() + " has " + std::to_string(dw->RowCount()) + " rows");
+          dw->ScrollToRow(w.row);
+          dw->SelectRow(0, false);
+          dw->SelectRow(w.row, true);
+          break;
         }
-      });
-    }
-    user::when_opens(cls, std::move(actions));
-  } else if (v == "open") {
-    std::string cls = a[0].text;
-    if (!c.struct_type.empty()) {
-      // A structure travels as the object parameter; the text parameter is "".
-      std::shared_ptr<const Structure> parm = build_structure(c.struct_type, c.struct_fields);
-      act("open " + cls, [parm, cls] {
-        Message().StringParm = Value("");
-        Message().PowerObjectParm = ObjectParm(*parm);
-        gnv_ventanas.of_abrir_ventana(cls);
-      });
-      return;
-    }
-    Value parm = a.size() > 1 ? value_of(a[1]) : Value("");
-    act("open " + cls, [parm, cls] {
-      Message().StringParm = parm;
+        case WhenAction::Kind::Type: {
+          SingleLineEdit* e = search_box(win);
+          if (!e) throw ScriptError(line, "type: " + win.ClassName() + " has no edit");
+          user::type_text(*e, w.text);
+          break;
+        }
+        case WhenAction::Kind::Key: {
+          PowerObject* target = focused_in(win);
+          press(target ? *target : win, w.key);
+          break;
+        }
+        case WhenAction::Kind::Click: {
+          Control* ctl = find_control(win, w.text);
+          if (!ctl) throw ScriptError(line, "no control " + w.text + " on " + win.ClassName());
+          user::click(*ctl);
+          break;
+        }
+        case WhenAction::Kind::Accept: win.TriggerEvent("ue_seleccionar"); break;
+        case WhenAction::Kind::Cancel: win.TriggerEvent("ue_cerrar"); break;
+        case WhenAction::Kind::Return: CloseWithReturn(win, Value(w.text)); break;
+        case WhenAction::Kind::ReturnNull: CloseWithReturn(win, Value::null(ValueType::String)); break;
+        case WhenAction::Kind::Close: user::close_from_outside(win); break;
+        case WhenAction::Kind::Stay: stay_in(win); break;
+      }
+    });
+  }
+  user::when_opens(cls, std::move(actions));
+}
+
+// --- windows ----------------------------------------------------------------------------------------
+
+void Interpreter::run_open(const Command& c) {
+  std::string cls = c.args[0].text;
+  if (!c.struct_type.empty()) {
+    // A structure travels as the object parameter; the text parameter is "".
+    std::shared_ptr<const Structure> parm = build_structure(c.struct_type, c.struct_fields);
+    act(c, "open " + cls, [parm, cls] {
+      Message().StringParm = Value("");
+      Message().PowerObjectParm = ObjectParm(*parm);
       gnv_ventanas.of_abrir_ventana(cls);
     });
-  } else if (v == "focus") {
-    Control& ctl = control_of(c, a[0].text);
-    if (a.size() == 3) {
-      DataWindow& dw = as_datawindow(c, ctl);
-      int r = user::focus_cell(dw, *parse_int(a[1].text), a[2].text);
-      run_until_idle();
-      report_new_errors();
-      refused(out_, r, "focus " + a[0].text + " " + a[1].text + " " + a[2].text);
-    } else {
-      ObjectRef ref = ctl.ref();
-      act("focus " + a[0].text, [ref] {
-        if (auto* t = ref.as<Control>()) t->SetFocus();
-      });
-    }
-  } else if (v == "type") {
-    Control* f = GetFocus();
-    if (auto* dw = dynamic_cast<DataWindow*>(f)) {
-      int r = user::type_in_cell(*dw, a[0].text);
-      run_until_idle();
-      report_new_errors();
-      refused(out_, r, "type");
-    } else if (auto* e = dynamic_cast<SingleLineEdit*>(f)) {
-      user::type_text(*e, a[0].text);
-      run_until_idle();
-      report_new_errors();
-    } else {
-      throw ScriptError(c.line, "type: no edit or DataWindow has the focus");
-    }
-  } else if (v == "key") {
-    Window& w = window_of(c);
-    PowerObject* target = focused_in(w);
-    user::press_key(target ? *target : w, c.key->code, c.key->flags);
-    run_until_idle();
-    report_new_errors();
-  } else if (v == "click" || v == "doubleclick") {
-    Control& ctl = control_of(c, a[0].text);
-    bool twice = v == "doubleclick";
-    if (a.size() == 3) {
-      DataWindow& dw = as_datawindow(c, ctl);
-      int64_t row = *parse_int(a[1].text);
-      if (twice)
-        user::double_click(dw, row, a[2].text);
-      else
-        user::click(dw, row, a[2].text);
-    } else if (twice) {
-      user::double_click(ctl);
-    } else {
-      user::click(ctl);
-    }
-    run_until_idle();
-    report_new_errors();
-  } else if (v == "toolbar") {
-    Window& w = window_of(c);
-    auto* bar = first_control<uo_barra_botones>(w.controls());
-    if (!bar) throw ScriptError(c.line, w.ClassName() + " has no toolbar");
-    int n = static_cast<int>(*parse_int(a[0].text));
-    ObjectRef ref = bar->ref();
-    int result = 0;
-    act("toolbar " + a[0].text, [ref, n, &result] {
-      if (auto* b = ref.as<uo_barra_botones>()) result = b->user_click_boton(n);
+    return;
+  }
+  Value parm = c.args.size() > 1 ? value_of(c.args[1]) : Value("");
+  act(c, "open " + cls, [parm, cls] {
+    Message().StringParm = parm;
+    gnv_ventanas.of_abrir_ventana(cls);
+  });
+}
+
+void Interpreter::run_close(const Command& c) {
+  ObjectRef ref = window_of(c).ref();
+  int result = 0;
+  act(c, "close", [ref, &result] {
+    if (auto* w = ref.as<Window>()) result = user::close_from_outside(*w);
+  });
+  refused(out_, result, "close");
+}
+
+void Interpreter::run_event(const Command& c) {
+  const std::string& name = c.args.back().text;
+  ObjectRef ref = c.args.size() == 2 ? control_of(c, c.args[0].text).ref() : window_of(c).ref();
+  act(c, "event " + name, [ref, name] {
+    if (auto* o = ref.get(); o && !o->is_gone()) o->TriggerEvent(name);
+  });
+}
+
+void Interpreter::run_resize(const Command& c) {
+  ObjectRef ref = window_of(c).ref();
+  int width = static_cast<int>(*parse_int(c.args[0].text));
+  int height = static_cast<int>(*parse_int(c.args[1].text));
+  act(c, "resize", [ref, width, height] {
+    if (auto* w = ref.as<Window>(); w && !w->is_closed()) user::resize(*w, width, height);
+  });
+}
+
+void Interpreter::run_toolbar(const Command& c) {
+  Window& w = window_of(c);
+  auto* bar = first_control<uo_barra_botones>(w.controls());
+  if (!bar) throw ScriptError(c.line, w.ClassName() + " has no toolbar");
+  int n = static_cast<int>(*parse_int(c.args[0].text));
+  if (!bar->boton(n)) throw ScriptError(c.line, "toolbar: " + w.ClassName() + " has no button " + c.args[0].text);
+  ObjectRef ref = bar->ref();
+  act(c, "toolbar " + c.args[0].text, [ref, n] {
+    if (auto* b = ref.as<uo_barra_botones>()) b->user_click_boton(n);
+  });
+}
+
+void Interpreter::run_tab(const Command& c) {
+  auto* tab = dynamic_cast<Tab*>(&control_of(c, c.args[0].text));
+  if (!tab) throw ScriptError(c.line, c.args[0].text + " is not a tab control");
+  int n = static_cast<int>(*parse_int(c.args[1].text));
+  if (!tab->page(n))
+    throw ScriptError(c.line, c.args[0].text + " has " + std::to_string(tab->pages().size()) + " pages");
+  ObjectRef ref = tab->ref();
+  int result = 0;
+  act(c, "tab", [ref, n, &result] {
+    if (auto* t = ref.as<Tab>()) result = t->user_select(n);
+  });
+  refused(out_, result, "tab " + c.args[0].text + " " + c.args[1].text);
+}
+
+void Interpreter::run_scroll(const Command& c) {
+  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  int64_t row = *parse_int(c.args[1].text);
+  if (row > dw.RowCount()) throw ScriptError(c.line, c.args[0].text + " has " + std::to_string(dw.RowCount()) + " rows");
+  ObjectRef ref = dw.ref();
+  int result = 0;
+  act(c, "scroll", [ref, row, &result] {
+    if (auto* d = ref.as<DataWindow>()) result = d->user_scroll(row);
+  });
+  refused(out_, result, "scroll " + c.args[0].text + " " + c.args[1].text);
+}
+
+// --- keyboard and mouse ------------------------------------------------------------------------------
+
+void Interpreter::run_focus(const Command& c) {
+  Control& ctl = control_of(c, c.args[0].text);
+  ObjectRef ref = ctl.ref();
+  int result = 0;
+  if (c.args.size() == 3) {
+    datawindow_of(c, c.args[0].text);
+    int64_t row = *parse_int(c.args[1].text);
+    std::string column = c.args[2].text;
+    act(c, "focus", [ref, row, column, &result] {
+      if (auto* t = ref.as<Control>()) result = user::focus_cell(*t, row, column);
     });
-    refused(out_, result, "toolbar " + a[0].text + ": no such button");
-  } else if (v == "event") {
+    refused(out_, result, "focus " + c.args[0].text + " " + c.args[1].text + " " + column);
+  } else {
+    act(c, "focus " + c.args[0].text, [ref] {
+      if (auto* t = ref.as<Control>()) t->SetFocus();
+    });
+  }
+}
+
+void Interpreter::run_type(const Command& c) {
+  Control* f = GetFocus();
+  const std::string text = c.args[0].text;
+  if (!dynamic_cast<DataWindow*>(f) && !dynamic_cast<SingleLineEdit*>(f))
+    throw ScriptError(c.line, "type: no edit or DataWindow has the focus");
+  ObjectRef ref = f->ref();
+  int result = 0;
+  act(c, "type", [ref, text, &result] {
+    if (auto* dw = ref.as<DataWindow>())
+      result = user::type_in_cell(*dw, text);
+    else if (auto* e = ref.as<SingleLineEdit>())
+      user::type_text(*e, text);
+  });
+  refused(out_, result, "type");
+}
+
+void Interpreter::run_clear(const Command& c) {
+  Control* f = GetFocus();
+  if (!dynamic_cast<DataWindow*>(f) && !dynamic_cast<SingleLineEdit*>(f))
+    throw ScriptError(c.line, "clear: no edit or DataWindow has the focus");
+  ObjectRef ref = f->ref();
+  int result = 0;
+  act(c, "clear", [ref, &result] {
+    if (auto* t = ref.as<Control>()) result = user::clear(*t);
+  });
+  refused(out_, result, "clear");
+}
+
+void Interpreter::run_key(const Command& c) {
+  Window& w = window_of(c);
+  PowerObject* target = focused_in(w);
+  ObjectRef ref = target ? target->ref() : w.ref();
+  KeySpec k = *c.key;
+  act(c, "key", [ref, k] {
+    if (auto* t = ref.get(); t && !t->is_gone()) press(*t, k);
+  });
+}
+
+void Interpreter::run_hold(const Command& c) {
+  for (Key k : keys_of(*c.key)) script::press_key(k);
+}
+
+void Interpreter::run_release(const Command& c) {
+  for (Key k : keys_of(*c.key)) script::release_key(k);
+}
+
+void Interpreter::run_click(const Command& c) {
+  enum class Kind { Single, Double, Right };
+  const Kind kind = c.verb == "click" ? Kind::Single : c.verb == "doubleclick" ? Kind::Double : Kind::Right;
+  const int flags = (kind == Kind::Right ? 2 : 1) | (c.modifiers.flags & keyflags::Shift ? 4 : 0) |
+                    (c.modifiers.flags & keyflags::Control ? 8 : 0);
+  std::vector<Key> held = keys_of(c.modifiers);
+  if (c.args.empty()) {
+    // On the window itself, outside its controls.
     ObjectRef ref = window_of(c).ref();
-    std::string name = a[0].text;
-    act("event " + name, [ref, name] {
-      if (auto* w = ref.as<Window>()) w->TriggerEvent(name);
-    });
-  } else if (v == "close") {
-    ObjectRef ref = window_of(c).ref();
-    int result = 0;
-    act("close", [ref, &result] {
-      if (auto* w = ref.as<Window>()) result = user::close_from_outside(*w);
-    });
-    refused(out_, result, "close");
-  } else if (v == "show") {
-    if (c.what == "windows") {
-      Window* active = active_window();
-      for (Window* w : live_windows()) {
-        if (w->is_closed()) continue;
-        out_ << "[window] " << (w == active ? "* " : "  ") << w->ClassName() << " " << quote(w->Title()) << "\n";
+    const char* event = kind == Kind::Single ? "clicked" : kind == Kind::Double ? "doubleclicked" : "rbuttondown";
+    act(c, event, [ref, kind, event, flags, held] {
+      Holding keys(held);
+      if (auto* w = ref.as<Window>(); w && !w->is_closed()) {
+        if (kind == Kind::Double) w->TriggerEvent("clicked", {Value(flags), Value(0), Value(0)});
+        if (auto* again = ref.as<Window>(); again && !again->is_closed())
+          again->TriggerEvent(event, {Value(flags), Value(0), Value(0)});
       }
-    } else if (c.what == "messages") {
-      for (const auto& b : boxes_)
-        out_ << "[box] " << one_line(b.title) << ": " << one_line(b.text) << " -> " << b.answer << "\n";
-    } else if (c.what == "rows") {
-      DataWindow& dw = as_datawindow(c, control_of(c, a[0].text));
-      int64_t n = dw.RowCount();
-      out_ << "[rows] " << a[0].text << " (" << dw.DataObject() << "): " << n << (n == 1 ? " row" : " rows") << "\n";
-      std::istringstream lines(dw.SaveAsString(SaveAsType::Text));
-      std::string line;
-      int64_t row = 0;
-      while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::replace(line.begin(), line.end(), '\t', '|');
-        std::string mark = row == 0 ? "    " : std::string(dw.GetRow() == row ? ">" : " ") + (dw.IsSelected(row) ? "*" : " ");
-        if (row == 0)
-          out_ << "  " << mark << "  " << line << "\n";
-        else
-          out_ << "  " << mark << row << ": " << line << "\n";
-        ++row;
-      }
-    } else if (c.what == "value") {
-      DataWindow& dw = as_datawindow(c, control_of(c, a[0].text));
-      out_ << "[value] " << a[0].text << " " << a[1].text << " " << a[2].text << " = "
-           << shown(dw.GetItemString(*parse_int(a[1].text), a[2].text)) << "\n";
-    } else if (c.what == "text") {
-      out_ << "[text] " << a[0].text << " = " << quote(text_of(control_of(c, a[0].text))) << "\n";
-    }
-  } else if (v == "keep") {
-    DataWindow& dw = as_datawindow(c, control_of(c, a[1].text));
-    Value item = dw.GetItemString(*parse_int(a[2].text), a[3].text);
-    if (item.is_null()) throw ScriptError(c.line, "keep: " + a[1].text + " " + a[2].text + " " + a[3].text + " is null");
-    kept_[a[0].text] = item.as_string();
-    out_ << "[keep] " << a[0].text << " = " << quote(item.as_string()) << "\n";
-  } else if (v == "expect") {
-    if (c.what == "message") {
-      const std::string& text = a.back().text;
-      if (boxes_.empty()) {
-        expect(c, false, "message " + quote(text), "no message box");
+    });
+    return;
+  }
+  Control& ctl = control_of(c, c.args[0].text);
+  ObjectRef ref = ctl.ref();
+  auto* dw = dynamic_cast<DataWindow*>(&ctl);
+  if (c.args.size() == 3 && !dw) throw ScriptError(c.line, c.args[0].text + " is not a DataWindow");
+  const int64_t row = c.args.size() == 3 ? *parse_int(c.args[1].text) : 0;
+  const std::string object = c.args.size() == 3 ? c.args[2].text : "";
+  if (dw && row > dw->RowCount())
+    throw ScriptError(c.line, c.args[0].text + " has " + std::to_string(dw->RowCount()) + " rows");
+  const bool button = dw && !object.empty() && dw->Describe(object + ".type") == "button";
+  act(c, c.verb, [ref, kind, row, object, button, held] {
+    Holding keys(held);
+    Control* t = ref.as<Control>();
+    if (!t || t->is_gone()) return;
+    if (dynamic_cast<DataWindow*>(t)) {
+      if (button && kind != Kind::Right) {
+        user::press_button(*t, row, object);
         return;
       }
-      const auto& b = boxes_.back();
-      bool title_ok = a.size() < 2 || b.title == a[0].text;
-      expect(c, title_ok && b.text == text,
-             "message " + (a.size() == 2 ? quote(a[0].text) + " " : "") + quote(text),
-             quote(b.title) + " " + quote(b.text));
-    } else if (c.what == "value") {
-      DataWindow& dw = as_datawindow(c, control_of(c, a[0].text));
-      Value found = dw.GetItemString(*parse_int(a[1].text), a[2].text);
-      Value want = value_of(a[3]);
-      expect(c, same(found, want), shown(want), shown(found));
-    } else if (c.what == "rows") {
-      DataWindow& dw = as_datawindow(c, control_of(c, a[0].text));
-      int64_t want = *parse_int(a[1].text);
-      expect(c, dw.RowCount() == want, std::to_string(want) + " rows", std::to_string(dw.RowCount()));
-    } else if (c.what == "text") {
-      std::string found = text_of(control_of(c, a[0].text));
-      expect(c, found == a[1].text, quote(a[1].text), quote(found));
-    } else if (c.what == "result") {
-      Value want = value_of(a[0]);
-      if (!any_closed_)
-        expect(c, false, "result " + shown(want), "no window closed");
+      if (kind == Kind::Single)
+        user::click(*t, row, object);
+      else if (kind == Kind::Double)
+        user::double_click(*t, row, object);
       else
-        expect(c, same(last_result_, want), "result " + shown(want), shown(last_result_));
-    } else if (c.what == "title") {
-      std::string found = window_of(c).Title();
-      expect(c, found == a[0].text, "title " + quote(a[0].text), quote(found));
-    } else if (c.what == "window") {
-      bool open = find_window(a[0].text) != nullptr;
-      bool want = a[1].text == "open";
-      expect(c, open == want, a[0].text + " " + a[1].text, open ? "open" : "closed");
+        user::right_click(*t, row, object);
+    } else if (kind == Kind::Single) {
+      user::click(*t);
+    } else if (kind == Kind::Double) {
+      user::click(*t);
+      if (Control* again = ref.as<Control>(); again && !again->is_gone()) user::double_click(*again);
+    } else {
+      user::perform(t->path() + ".rbuttondown", [t] { t->TriggerEvent("rbuttondown"); });
     }
+  });
+}
+
+void Interpreter::run_wait(const Command& c) {
+  const int64_t ms = c.ms;
+  act(c, "wait", [ms] { user::wait(ms); });
+}
+
+void Interpreter::run_keep(const Command& c) {
+  DataWindow& dw = datawindow_of(c, c.args[1].text);
+  Value item = dw.GetItemString(*parse_int(c.args[2].text), c.args[3].text);
+  if (item.is_null())
+    throw ScriptError(c.line, "keep: " + c.args[1].text + " " + c.args[2].text + " " + c.args[3].text + " is null");
+  kept_[c.args[0].text] = item.as_string();
+  out_ << "[keep] " << c.args[0].text << " = " << quote(item.as_string()) << "\n";
+}
+
+// --- observing -----------------------------------------------------------------------------------
+
+void Interpreter::show_windows(const Command&) {
+  Window* active = active_window();
+  for (Window* w : live_windows()) {
+    if (w->is_closed()) continue;
+    out_ << "[window] " << (w == active ? "* " : "  ") << w->ClassName() << " " << quote(w->Title()) << "\n";
   }
+}
+
+void Interpreter::show_messages(const Command&) {
+  for (const auto& b : boxes_)
+    out_ << "[box] " << one_line(b.title) << ": " << one_line(b.text) << " -> " << b.answer << "\n";
+}
+
+void Interpreter::show_rows(const Command& c) {
+  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  int64_t n = dw.RowCount();
+  out_ << "[rows] " << c.args[0].text << " (" << dw.DataObject() << "): " << n << (n == 1 ? " row" : " rows") << "\n";
+  std::istringstream lines(dw.SaveAsString(SaveAsType::Text));
+  std::string line;
+  int64_t row = 0;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::replace(line.begin(), line.end(), '\t', '|');
+    std::string mark =
+        row == 0 ? "    " : std::string(dw.GetRow() == row ? ">" : " ") + (dw.IsSelected(row) ? "*" : " ");
+    if (row == 0)
+      out_ << "  " << mark << "  " << line << "\n";
+    else
+      out_ << "  " << mark << row << ": " << line << "\n";
+    ++row;
+  }
+}
+
+void Interpreter::show_value(const Command& c) {
+  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  out_ << "[value] " << c.args[0].text << " " << c.args[1].text << " " << c.args[2].text << " = "
+       << shown(dw.GetItemString(*parse_int(c.args[1].text), c.args[2].text)) << "\n";
+}
+
+void Interpreter::show_text(const Command& c) {
+  out_ << "[text] " << c.args[0].text << " = " << quote(text_of(control_of(c, c.args[0].text))) << "\n";
+}
+
+void Interpreter::show_clipboard(const Command&) { out_ << "[clipboard] " << quote(script::clipboard()) << "\n"; }
+
+void Interpreter::expect_message(const Command& c) {
+  const auto& a = c.args;
+  const std::string& text = a.back().text;
+  if (boxes_.empty()) {
+    expect(c, false, "message " + quote(text), "no message box");
+    return;
+  }
+  const auto& b = boxes_.back();
+  bool title_ok = a.size() < 2 || b.title == a[0].text;
+  expect(c, title_ok && b.text == text, "message " + (a.size() == 2 ? quote(a[0].text) + " " : "") + quote(text),
+         quote(b.title) + " " + quote(b.text));
+}
+
+void Interpreter::expect_value(const Command& c) {
+  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  Value found = dw.GetItemString(*parse_int(c.args[1].text), c.args[2].text);
+  Value want = value_of(c.args[3]);
+  expect(c, same(found, want), shown(want), shown(found));
+}
+
+void Interpreter::expect_rows(const Command& c) {
+  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  int64_t want = *parse_int(c.args[1].text);
+  expect(c, dw.RowCount() == want, std::to_string(want) + " rows", std::to_string(dw.RowCount()));
+}
+
+void Interpreter::expect_text(const Command& c) {
+  std::string found = text_of(control_of(c, c.args[0].text));
+  expect(c, found == c.args[1].text, quote(c.args[1].text), quote(found));
+}
+
+void Interpreter::expect_result(const Command& c) {
+  Value want = value_of(c.args[0]);
+  if (!any_closed_)
+    expect(c, false, "result " + shown(want), "no window closed");
+  else
+    expect(c, same(last_result_, want), "result " + shown(want), shown(last_result_));
+}
+
+void Interpreter::expect_title(const Command& c) {
+  std::string found = window_of(c).Title();
+  expect(c, found == c.args[0].text, "title " + quote(c.args[0].text), quote(found));
+}
+
+void Interpreter::expect_window(const Command& c) {
+  bool open = find_window(c.args[0].text) != nullptr;
+  bool want = c.args[1].text == "open";
+  expect(c, open == want, c.args[0].text + " " + c.args[1].text, open ? "open" : "closed");
+}
+
+void Interpreter::expect_clipboard(const Command& c) {
+  const std::string& found = script::clipboard();
+  expect(c, found == c.args[0].text, "clipboard " + quote(c.args[0].text), quote(found));
 }
 
 }  // namespace tq5::cmd

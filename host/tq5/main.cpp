@@ -175,7 +175,7 @@ int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
   try {
     commands = parse_script(text);
   } catch (const ScriptError& e) {
-    out << name << ":" << e.line() << ": " << e.what() << "\n";
+    err << name << ":" << e.line() << ": " << e.what() << "\n";
     return kScriptError;
   }
 
@@ -203,7 +203,7 @@ int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
     if (!start_key_generator(*transaction))
       err << "tq5: sec_nuevo_id could not be read; new keys carry the process id instead\n";
     transaction->COMMIT();
-    Interpreter interpreter(out, name);
+    Interpreter interpreter(out, err, name);
     result = interpreter.run(commands);
   } catch (const std::exception& e) {
     err << "tq5: " << e.what() << "\n";
