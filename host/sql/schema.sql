@@ -241,8 +241,9 @@ CREATE INDEX ix_clipro_nit ON clientes_y_proveedores (nit);
 CREATE TABLE sucursales (
     id_sucursal   d_id NOT NULL,
     id_empresa    d_id NOT NULL,
-    -- establishment number at the SAT, as a text of digits
-    sucursal      VARCHAR(10) NOT NULL COLLATE UTF8,
+    -- establishment number at the SAT, as a text of digits; null while the SAT
+    -- has not given one
+    sucursal      VARCHAR(10) COLLATE UTF8,
     nombre_corto  d_nombre_corto,
     nombre        d_nombre,
     direccion     d_nombre,

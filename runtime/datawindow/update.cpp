@@ -86,6 +86,16 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
   }
   std::vector<Value> params;
   for (int a : d.def->sql_params) {
+    if (a < 0) {
+      const std::string& name = d.def->session_values[static_cast<size_t>(-1 - a)];
+      std::optional<Value> v = dw::session_value(name);
+      if (!v) {
+        d.error = d.dataobject + " binds the session value " + name + ", which nobody provides";
+        return -1;
+      }
+      params.push_back(std::move(*v));
+      continue;
+    }
     const auto& arg = d.def->arguments[static_cast<size_t>(a)];
     auto v = dw::convert_value(args[static_cast<size_t>(a)], arg.type);
     if (!v) {
@@ -99,6 +109,7 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
   auto sharers = d.sharers_current();
   if (start != 2) {
     d.store->clear();
+    d.expanded.clear();
     d.cur_row = 0;
   }
   const auto& types = d.store->types();

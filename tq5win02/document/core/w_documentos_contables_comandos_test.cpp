@@ -80,13 +80,6 @@ class ComandosDocumentoTest : public documento_test::DocumentoTestBase {
  protected:
   ComandosDocumentoTest() : DocumentoTestBase({.filas = kFixture, .empresa = "EMP-N", .periodo = "PM-N-04"}) {}
 
-  // The lookup library brings a ws_documentos_fel of its own: the stand-in above takes
-  // its place again.
-  static void SetUpTestSuite() {
-    DocumentoTestBase::SetUpTestSuite();
-    register_class(tq5_class_ws_documentos_fel());
-  }
-
   // The window on a stored document, or (id "") on the period and type without one.
   w_documentos_contables& abrir(const char* id = "") { return abrir_sin_registros(id); }
 
@@ -280,7 +273,7 @@ TEST_F(ComandosDocumentoTest, EveryShortcutReachesItsEvent) {
     w.is_operacion = "T";
     clear_event_log();
     user::stub_open("ws_documentos_contables", user::Result::cancel());
-    user::stub_open("ws_periodos_mensuales", user::Result::cancel());
+    elegir_periodo("");
     user::press_key(w, c.tecla, c.banderas);
     std::vector<EventRecord> hechos;
     for (const EventRecord& r : event_log()) {

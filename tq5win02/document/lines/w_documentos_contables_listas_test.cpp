@@ -24,7 +24,8 @@ using namespace script;
 // A company with a period; a journal type, a type that locks lines of earlier sessions,
 // a type with two application lists and an invoice type that opens a receivable in
 // list 1 and a payable in list 2; a detail and a summary account; two stored documents
-// whose lines come from an earlier session, and an invoice to apply to.
+// whose lines come from an earlier session (the journal entry's NIT is CF), and an
+// invoice to apply to.
 const char* const kFixture = R"sql(
 INSERT INTO monedas (id_moneda, nombre, simbolo) VALUES ('GTQ', 'Quetzal', 'Q');
 INSERT INTO empresas (id_empresa, nit, nombre, idf_moneda_local) VALUES ('EMP-T', '1234567', 'Empresa de Prueba', 'GTQ');
@@ -50,8 +51,8 @@ INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cu
   VALUES ('DET-1', 'DOC-1', '1101', 'CC-CAJA', 200, 200, 'VIEJA');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, haber, cantidad)
   VALUES ('DET-2', 'DOC-1', '1102', 'CC-BANCO', 200, -200);
-INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, descripcion, valor, secuencia, estado_del_documento)
-  VALUES ('DOC-2', 'TD-PD', 'PM-T-03', '2031-03-06', 'Ajuste', 75, 3, '1');
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, nit, descripcion, valor, secuencia, estado_del_documento)
+  VALUES ('DOC-2', 'TD-PD', 'PM-T-03', '2031-03-06', 'CF', 'Ajuste', 75, 3, '1');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, debe, cantidad, marca_de_tiempo)
   VALUES ('DET-3', 'DOC-2', '1101', 'CC-CAJA', 75, 75, 'VIEJA');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, haber, cantidad, marca_de_tiempo)
@@ -237,20 +238,31 @@ TEST_F(ListasTest, F2LookupStartsWithEmptyParameterAndItsChoiceIsCheckedAfterThe
     }
   }
 
-  // Ctrl+F2: the recommended accounts of the type and the header's NIT.
+  // Ctrl+F2: the recommended accounts of the type and the header's NIT, those of DOC-2,
+  // in the list's own order although an earlier exchange left "D" (by code descending)
+  // in the message object; the one accepted is written into the line.
   w_documentos_contables& w = nuevo();
   w.idw_encabezado->SetItem(1, "nit", "CF");
   DataWindow& d = con_linea(w);
-  user::stub_open("ws_cuentas_contables_recomendadas", user::Result::returning("1101"));
+  Message().StringParm = "D";
+  std::vector<std::string> ofrecidas;
+  user::when_opens("ws_cuentas_contables_recomendadas", {[&](Window& l) {
+                     DataWindow& lista = *l.control<DataWindow>("dw_1");
+                     for (int64_t r = 1; r <= lista.RowCount(); ++r)
+                       ofrecidas.push_back(lista.GetItemString(r, "cuenta").as_string());
+                     user::click(lista, 2, "nombre");
+                   },
+                                                         user::trigger("ue_seleccionar")});
   user::press_key(d, vk::F2, keyflags::Control);
   ASSERT_FALSE(opened_windows().empty());
+  EXPECT_EQ(opened_windows().back().class_name, "ws_cuentas_contables_recomendadas");
   EXPECT_EQ(opened_windows().back().object_parm_class, "str_cuenta_recomendada");
-  const auto* r = Message().PowerObjectParm.structure<str_cuenta_recomendada>();
-  ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->id_tipo_documento, Value("TD-PD"));
-  EXPECT_EQ(r->nit_documento, Value("CF"));
+  EXPECT_EQ(opened_windows().back().string_parm, Value(""));
+  EXPECT_EQ(ofrecidas, (std::vector<std::string>{"1101", "1102"}));
   run_until_idle();
-  EXPECT_EQ(d.GetItemString(1, "cuenta_contable"), Value("CC-CAJA"));
+  EXPECT_EQ(d.GetItemString(1, "cuenta"), Value("1102"));
+  EXPECT_EQ(d.GetItemString(1, "cuenta_contable"), Value("CC-BANCO"));
+  EXPECT_TRUE(runtime_errors().empty());
 }
 
 TEST_F(ListasTest, DebitAndCreditExcludeEachOtherAndF5TakesTheBalancingSide) {
