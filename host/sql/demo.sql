@@ -373,6 +373,25 @@ INSERT INTO activos_fijos (id_activo_fijo, idf_empresa, codigo, nombre, nombre_c
     VALUES ('AF-DEMO-MD-004', 'EMP-DEMO', 'EQC-002', 'Impresora multifuncional láser', 'Impresora', 'Impresora del área de facturación', 'EQC', DATE '${YEAR}-01-15', 4200, 0, 36, 'CTA-DEMO-1202002', 'CTA-DEMO-6101008');
 
 -- ---------------------------------------------------------------------------
+-- Master-data lookups: a blocked account, SAT accounts with accented names, a
+-- client known by a trade name unlike its legal name and an inactive document
+-- type. Keys hold "DEMO-SEL". Already above: "Energía eléctrica" (6101003) is
+-- used in February only, and the cheque type PP has a bank account.
+-- ---------------------------------------------------------------------------
+INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, cuenta_con_mascara, totalizadora, bloqueada, nivel, tipo_de_cuenta) VALUES ('CTA-DEMO-SEL-1101005', 'EMP-DEMO', '1101005', 'Fondo fijo de la sucursal Xela (cerrado)', '1-1-01-005', 'N', 'S', 4, 'A');
+
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-SEL-05', 'EMP-DEMO', 'Activo', 'Activo corriente', 'Crédito fiscal del IVA');
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-SEL-06', 'EMP-DEMO', 'Activo', 'Activo no corriente', 'Depreciación acumulada de propiedad, planta y equipo');
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-SEL-07', 'EMP-DEMO', 'Pasivo', 'Pasivo corriente', 'Débito fiscal del IVA por pagar');
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-SEL-08', 'EMP-DEMO', 'Gastos', 'Gastos de administración', 'Energía eléctrica, teléfono y agua');
+
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social, nombre_comercial, direccion, es_cliente, es_proveedor, pequeno_contribuyente, agente_retencion_isr, retener_isr)
+    VALUES ('EMP-DEMO', '48593729', 'Corporación Agroindustrial Xelajú, S.A.', 'Café Los Altos', '14 avenida 3-21, zona 3, Quetzaltenango', 'S', 'N', 'N', 'N', 'N');
+
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, nombre_documento, nombre_corto, sistema, id_origen_de_documento, estado, color_rgb, forma_que_afecta_iva, signo_contable, idf_grupo1, base_cxx, base_cx2)
+    VALUES ('TD-DEMO-SEL-FEX', 'EMP-DEMO', 'FEX', 'Factura de exportación (descontinuada)', 'Factura de exportación', 'FC', 'N', 'TD-DEMO-SEL-FEX', 'I', 14408667, '1', 1, 'GR-DEMO-VEN', 'CB', 'XX');
+
+-- ---------------------------------------------------------------------------
 -- Accounting-document lookups: a closed period, December ${YEAR_1} (its fiscal
 -- year holds that one month), with its closing entry; and in March ${YEAR}
 -- three journal entries, sales and purchase invoices with and without a balance

@@ -207,28 +207,43 @@ TEST_F(ListasTest, TypedAccountCodeIsLookedUpAndUnknownOrSummaryCodesAreRefused)
   }
 }
 
+// The account lookup itself opens: what the user does in it is scripted.
 TEST_F(ListasTest, F2LookupStartsWithEmptyParameterAndItsChoiceIsCheckedAfterTheKey) {
   struct Caso {
-    user::Result eleccion;
+    std::vector<user::Action> eleccion;
     const char* cuenta;   // expected in the line; nullptr: null
     const char* mensaje;  // nullptr: none
     const char* id;
   };
-  for (const Caso& c : {Caso{user::Result::cancel(), nullptr, nullptr, nullptr},
-                        Caso{user::Result::returning("1102"), "1102", nullptr, "CC-BANCO"},
-                        Caso{user::Result::returning("1000"), "1000",
+  const auto elige = [](const char* texto) {
+    return std::vector<user::Action>{user::type("sle_buscar", texto), user::trigger("ue_seleccionar")};
+  };
+  for (const Caso& c : {Caso{{user::trigger("ue_cerrar")}, nullptr, nullptr, nullptr},
+                        Caso{elige("bancos"), "1102", nullptr, "CC-BANCO"},
+                        Caso{elige("activo"), "1000",
                              "La cuenta contable 1-000 es totalizadora. No se puede utilizar en detalles contables",
                              nullptr}}) {
     w_documentos_contables& w = nuevo();
     DataWindow& d = con_linea(w);
     Message().StringParm = "D123";  // left by an earlier exchange
-    user::stub_open("ws_cuentas_contables", c.eleccion);
+    // Opened without a text of its own: every account, in retrieved order, none marked.
+    std::vector<std::string> cuentas;
+    int64_t marcada = -1;
+    std::vector<user::Action> acciones{[&](Window& l) {
+      DataWindow& lista = *l.control<DataWindow>("dw_1");
+      for (int64_t r = 1; r <= lista.RowCount(); ++r) cuentas.push_back(lista.GetItemString(r, "cuenta").as_string());
+      marcada = lista.GetSelectedRow(0);
+    }};
+    acciones.insert(acciones.end(), c.eleccion.begin(), c.eleccion.end());
+    user::when_opens("ws_cuentas_contables", acciones);
     EXPECT_EQ(user::press_key(d, vk::F2), 0);
     EXPECT_TRUE(d.GetItemString(1, "cuenta_contable").is_null()) << "checked only after the key";
     run_until_idle();
     ASSERT_FALSE(opened_windows().empty());
     EXPECT_EQ(opened_windows().back().class_name, "ws_cuentas_contables");
     EXPECT_EQ(opened_windows().back().string_parm, Value(""));
+    EXPECT_EQ(cuentas, (std::vector<std::string>{"1000", "1101", "1102"}));
+    EXPECT_EQ(marcada, 0);
     EXPECT_EQ(d.GetItemString(1, "cuenta"), c.cuenta ? Value(c.cuenta) : Value::null(ValueType::String));
     EXPECT_EQ(d.GetItemString(1, "cuenta_contable"), c.id ? Value(c.id) : Value::null(ValueType::String));
     const auto boxes = take_message_boxes();
@@ -547,11 +562,22 @@ TEST_F(ListasTest, ShiftClickOnComputedFieldOpensThePanelOverTheOtherLines) {
   user::click(d, 3, "compute_der");
   EXPECT_EQ(d.GetRow(), 3);
   EXPECT_TRUE(opened_windows().empty() || opened_windows().back().class_name != "ws_cuentas_para_panel");
-  user::stub_open("ws_cuentas_para_panel", user::Result::cancel());
+  // The panel lists the other lines, whose ids are the rows' own.
+  std::vector<Value> ids, listados;
+  for (int64_t r = 1; r <= d.RowCount(); ++r)
+    if (r != 2) ids.push_back(d.GetItemString(r, "id_detalle_de_diario"));
+  user::when_opens("ws_cuentas_para_panel", {[&](Window& panel) {
+                                               DataWindow& lista = *panel.control<DataWindow>("dw_1");
+                                               for (int64_t r = 1; r <= lista.RowCount(); ++r)
+                                                 listados.push_back(lista.GetItemString(r, "id_detalle_de_diario"));
+                                             },
+                                             user::trigger("ue_cerrar")});
   {
     HeldKeys shift({Key::Shift});
     user::click(d, 2, "compute_izq");
   }
+  EXPECT_EQ(listados.size(), 4u);
+  EXPECT_EQ(listados, ids);
   EXPECT_EQ(d.GetRow(), 2);
   ASSERT_FALSE(opened_windows().empty());
   EXPECT_EQ(opened_windows().back().class_name, "ws_cuentas_para_panel");
