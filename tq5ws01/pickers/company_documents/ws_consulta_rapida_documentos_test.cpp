@@ -78,7 +78,9 @@ TEST_F(ConsultaRapida, AClickOnNumeroOfAnOpenPeriodsDocumentOpensIt) {
     });
     EXPECT_EQ(abierta, !c.abre) << c.columna;
     EXPECT_EQ(opener_calls().size(), c.abre ? 1u : 0u) << c.columna;
-    if (!c.abre) EXPECT_EQ(actual, esperada) << c.columna;
+    if (!c.abre) {
+      EXPECT_EQ(actual, esperada) << c.columna;
+    }
   }
 }
 

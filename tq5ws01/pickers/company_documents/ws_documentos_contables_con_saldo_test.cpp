@@ -55,7 +55,9 @@ TEST_F(DocumentosContablesConSaldo, ListsOnlyDocumentsWithABalanceAndMarksTheGiv
     EXPECT_EQ(r, Value(c.resultado)) << c.parametro;
     EXPECT_EQ(marcadas, c.marcadas) << c.parametro;
     EXPECT_EQ(args, (std::vector<Value>{Value("PM-T-03"), Value(c.tipo)})) << c.parametro;
-    if (std::string(c.tipo) == "TD-FV") EXPECT_EQ(ids, (std::vector<std::string>{"FV-2", "FV-3"})) << c.parametro;
+    if (std::string(c.tipo) == "TD-FV") {
+      EXPECT_EQ(ids, (std::vector<std::string>{"FV-2", "FV-3"})) << c.parametro;
+    }
   }
 }
 

@@ -159,7 +159,9 @@ TEST_F(DocumentosContables, TheSearchMarksTheFirstRowLeftAndSearchesHiddenColumn
     const Value r = abrir("PM-T-03.TD-PD.DOC-PD-03", [&](ws_documentos_contables& w) {
       user::type_text(*w.sle_buscar, c.texto);
       filas = w.dw_1->RowCount();
-      if (filas > 0) EXPECT_EQ(seleccionadas(*w.dw_1), std::vector<int64_t>{1}) << c.texto;
+      if (filas > 0) {
+        EXPECT_EQ(seleccionadas(*w.dw_1), std::vector<int64_t>{1}) << c.texto;
+      }
     });
     EXPECT_EQ(filas, c.filas) << c.texto;
     EXPECT_EQ(r, Value(c.resultado)) << c.texto;
