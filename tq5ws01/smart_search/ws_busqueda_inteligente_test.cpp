@@ -235,6 +235,14 @@ TEST_F(BusquedaInteligente, TheServerMatchesTheBoundPatternOnly) {
     EXPECT_EQ(buscar(texto), nullptr) << texto;
   }
   EXPECT_NE(buscar("*ceiba"), nullptr);
+  int64_t documentos = 0;
+  ASSERT_EQ(tr_->execute("SELECT COUNT(*) FROM documentos_contables", {},
+                         [&](SqlRow r) {
+                           documentos = r[0].as_long();
+                           return true;
+                         }),
+            0);
+  EXPECT_EQ(documentos, 9);
 }
 
 TEST_F(BusquedaInteligente, PrefixChoosesLoadersPatternAndTitles) {
