@@ -345,8 +345,9 @@ void Interpreter::execute(const Command& written) {
     throw ScriptError(c.line, "no library registers the class " + cls +
                                   " (a line `when " + cls + " return TEXT` stands in for it)");
   }
-  std::string why;
-  if (stop_check_ && stop_check_(why)) throw ScriptError(c.line, why);
+  // Nothing more can be done once the database connection is gone.
+  if (auto* t = dynamic_cast<db::FbTransaction*>(gnv_transaccion.get()); t && t->connection_lost())
+    throw ScriptError(c.line, "the connection to the database was lost (" + one_line(t->SQLErrText) + ")");
   out_.flush();
 }
 

@@ -1,7 +1,8 @@
 // Replays a session script against the runtime and writes a transcript of what the
 // user would have seen: every window opening and closing, every message box with its
 // answer, every runtime error, and what `show` asks for. Errors that stop the replay
-// (SCRIPT:LINE: ...) go to the error stream.
+// (SCRIPT:LINE: ...) go to the error stream: a command that cannot be carried out, a
+// class no library registers, a lost database connection.
 //
 // The runtime, the host's context and its windows must be set up by the caller (the
 // tq5 command connects the database and opens the frame); the interpreter only acts
@@ -57,10 +58,6 @@ class Interpreter {
   // `person` (a terminal) a prompt goes before each line and a line that does not
   // parse is reported and skipped; otherwise such a line stops the replay.
   int run_stream(std::istream& in, bool person);
-
-  // Checked after every command: when it answers true the replay stops with
-  // kScriptError and the text it leaves in `why` (a lost database connection).
-  void set_stop_check(std::function<bool(std::string& why)> check) { stop_check_ = std::move(check); }
 
   // The window that commands act on: the last opened window still open, the frame
   // only when nothing else is open; nullptr when none.
@@ -191,7 +188,6 @@ class Interpreter {
   bool had_error_ = false;  // a command could not be carried out
   std::map<std::string, std::string> kept_;  // texts kept by `keep`, by name
   std::vector<std::string> unknown_classes_;  // opened by code, registered by no library
-  std::function<bool(std::string&)> stop_check_;
   std::map<std::string, DataStoreRef> datastores_;  // made by `datastore`, by name
   void* fault_hooked_ = nullptr;  // the database transaction told to report faults here
 };
