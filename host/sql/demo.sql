@@ -305,3 +305,88 @@ INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anu
 INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-10', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 10, 'Octubre ${YEAR}', DATE '${YEAR}-10-01', 'S', 12);
 INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-11', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 11, 'Noviembre ${YEAR}', DATE '${YEAR}-11-01', 'S', 12);
 INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR}-12', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR}', 12, 'Diciembre ${YEAR}', DATE '${YEAR}-12-01', 'S', 12);
+
+-- ---------------------------------------------------------------------------
+-- Company lookups and access levels: admin is also linked to the inactive
+-- company (so the list of active and inactive companies shows it); two monthly
+-- notes for each of the other two companies. Keys hold "NM-DEMO2" / "NM-DEMO3".
+-- ---------------------------------------------------------------------------
+INSERT INTO usuarios_empresas (idf_usuario, idf_empresa, nivel_de_acceso) VALUES ('admin', 'EMP-DEMO-3', '9');
+
+INSERT INTO notas_mensuales (id_nota, id_empresa, nombre_corto, nombre) VALUES ('NM-DEMO2-01', 'EMP-DEMO-2', 'Planilla', 'Pagar la cuota patronal del IGSS antes del día 20');
+INSERT INTO notas_mensuales (id_nota, id_empresa, nombre_corto, nombre) VALUES ('NM-DEMO2-02', 'EMP-DEMO-2', 'Cosecha', 'Registrar las liquidaciones de la cosecha al cierre del mes');
+INSERT INTO notas_mensuales (id_nota, id_empresa, nombre_corto, nombre) VALUES ('NM-DEMO3-01', 'EMP-DEMO-3', 'Alquileres', 'Facturar los alquileres de los locales el primer día hábil');
+INSERT INTO notas_mensuales (id_nota, id_empresa, nombre_corto, nombre) VALUES ('NM-DEMO3-02', 'EMP-DEMO-3', 'ISO', 'Calcular el Impuesto de Solidaridad del trimestre');
+
+-- ---------------------------------------------------------------------------
+-- Master-data lookups. EMP-DEMO-2 gets three document types of its own (no
+-- accounts: it has no chart yet) and a closed December of ${YEAR_1}, a period
+-- without documents in a fiscal year of its own. EMP-DEMO gets two more purchase
+-- invoices of the paper supplier (whose accounts the recommended-account lookup
+-- offers for purchases of that NIT), the templates of two document types, a
+-- branch the SAT has not numbered yet and two more fixed assets. Keys hold
+-- "DEMO2" or "DEMO-MD".
+-- ---------------------------------------------------------------------------
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, nombre_documento, nombre_corto, sistema, id_origen_de_documento, estado, color_rgb, forma_que_afecta_iva, signo_contable, idf_grupo1, idf_cuentabancaria, idf_cuenta_contable_docto, idf_cuenta_contable_iva, idf_cuenta_contable_cambio, idf_cuenta_contable_complemento, idf_cuenta_contable_isr, idf_cuenta_contable_isr_credito, signo_isr, signo_isr_credito, base_cxx, base_cx2, poliza_resumida, solo_cierre_y_apertura, inicial_tipo_fiscal, idf_sucursal, idf_moneda, idf_moneda_base, serie_por_defecto, retiene_isr_compras, modo_valor, bloqueo_sesion, usa_librado, requiere_librado, usa_valor, requiere_valor, usa_tasa_de_cambio, requiere_tasa_de_cambio, usa_nit, requiere_nit, usa_serie, requiere_serie, usa_referencia, requiere_referencia, usa_comentario, requiere_comentario, usa_descripcion, requiere_descripcion, usa_isr, requiere_isr, usa_nombre, requiere_nombre, usa_sucursal, requiere_sucursal, usa_tipo_fiscal, requiere_tipo_fiscal, usa_fecha, requiere_fecha, usa_numero, requiere_numero, usa_cuenta_cuadratica, requiere_cuenta_cuadratica, usa_nit_cxx, requiere_nit_cxx, usa_nit2_cxx, requiere_nit2_cxx, usa_retencion_iva, requiere_retencion_iva, usa_idf_moneda)
+    VALUES ('TD-DEMO2-FV', 'EMP-DEMO-2', 'FV', 'Factura de venta de servicios', 'Factura', 'FC', 'N', 'TD-DEMO2-FV', 'A', 13429964, '1', 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1, -1, 'CB', 'XX', 'N', 'N', 'DTE:FACT', NULL, 'GTQ', 'GTQ', NULL, 0, 1, '2', '0', 'N', '2', 'S', '2', 'N', '2', 'S', '2', 'S', '2', 'N', '2', 'N', '2', 'S', '2', 'N', '2', 'S', '2', 'S', '2', 'S', '2', 'S', '2', 'S', '0', 'N', '2', 'N', '0', 'N', '0', 'N', '2');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, nombre_documento, nombre_corto, sistema, id_origen_de_documento, estado, color_rgb, forma_que_afecta_iva, signo_contable, idf_grupo1, idf_cuentabancaria, idf_cuenta_contable_docto, idf_cuenta_contable_iva, idf_cuenta_contable_cambio, idf_cuenta_contable_complemento, idf_cuenta_contable_isr, idf_cuenta_contable_isr_credito, signo_isr, signo_isr_credito, base_cxx, base_cx2, poliza_resumida, solo_cierre_y_apertura, inicial_tipo_fiscal, idf_sucursal, idf_moneda, idf_moneda_base, serie_por_defecto, retiene_isr_compras, modo_valor, bloqueo_sesion, usa_librado, requiere_librado, usa_valor, requiere_valor, usa_tasa_de_cambio, requiere_tasa_de_cambio, usa_nit, requiere_nit, usa_serie, requiere_serie, usa_referencia, requiere_referencia, usa_comentario, requiere_comentario, usa_descripcion, requiere_descripcion, usa_isr, requiere_isr, usa_nombre, requiere_nombre, usa_sucursal, requiere_sucursal, usa_tipo_fiscal, requiere_tipo_fiscal, usa_fecha, requiere_fecha, usa_numero, requiere_numero, usa_cuenta_cuadratica, requiere_cuenta_cuadratica, usa_nit_cxx, requiere_nit_cxx, usa_nit2_cxx, requiere_nit2_cxx, usa_retencion_iva, requiere_retencion_iva, usa_idf_moneda)
+    VALUES ('TD-DEMO2-FC', 'EMP-DEMO-2', 'FC', 'Factura de compra', 'Factura de compra', 'FC', 'N', 'TD-DEMO2-FC', 'A', 16770508, '6', -1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, -1, NULL, 'PB', 'XX', 'N', 'N', 'DTE:FACT', NULL, 'GTQ', 'GTQ', NULL, 1, 1, '2', '0', 'N', '2', 'S', '2', 'N', '2', 'S', '2', 'S', '2', 'N', '2', 'N', '2', 'S', '2', 'N', '2', 'S', '2', 'N', '2', 'S', '2', 'S', '2', 'S', '0', 'N', '2', 'N', '0', 'N', '2', 'N', '2');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, nombre_documento, nombre_corto, sistema, id_origen_de_documento, estado, color_rgb, forma_que_afecta_iva, signo_contable, idf_grupo1, idf_cuentabancaria, idf_cuenta_contable_docto, idf_cuenta_contable_iva, idf_cuenta_contable_cambio, idf_cuenta_contable_complemento, idf_cuenta_contable_isr, idf_cuenta_contable_isr_credito, signo_isr, signo_isr_credito, base_cxx, base_cx2, poliza_resumida, solo_cierre_y_apertura, inicial_tipo_fiscal, idf_sucursal, idf_moneda, idf_moneda_base, serie_por_defecto, retiene_isr_compras, modo_valor, bloqueo_sesion, usa_librado, requiere_librado, usa_valor, requiere_valor, usa_tasa_de_cambio, requiere_tasa_de_cambio, usa_nit, requiere_nit, usa_serie, requiere_serie, usa_referencia, requiere_referencia, usa_comentario, requiere_comentario, usa_descripcion, requiere_descripcion, usa_isr, requiere_isr, usa_nombre, requiere_nombre, usa_sucursal, requiere_sucursal, usa_tipo_fiscal, requiere_tipo_fiscal, usa_fecha, requiere_fecha, usa_numero, requiere_numero, usa_cuenta_cuadratica, requiere_cuenta_cuadratica, usa_nit_cxx, requiere_nit_cxx, usa_nit2_cxx, requiere_nit2_cxx, usa_retencion_iva, requiere_retencion_iva, usa_idf_moneda)
+    VALUES ('TD-DEMO2-PD', 'EMP-DEMO-2', 'PD', 'Partida de diario', 'Partida de diario', '', 'N', 'TD-DEMO2-PD', 'A', 16119285, '0', 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'XX', 'XX', 'N', 'N', NULL, NULL, 'GTQ', 'GTQ', NULL, 0, 1, '2', '0', 'N', '2', 'N', '2', 'N', '2', 'N', '0', 'N', '2', 'N', '2', 'N', '2', 'S', '0', 'N', '2', 'N', '0', 'N', '0', 'N', '2', 'S', '1', 'N', '0', 'N', 'N', 'N', 'N', 'N', '0', 'N', '2');
+
+INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano_fiscal, nombre_corto, nombre)
+    VALUES ('PA-DEMO2-${YEAR_1}', 'EMP-DEMO-2', ${YEAR_1}, '${YEAR_1}', 'Ejercicio fiscal ${YEAR_1}');
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO2-${YEAR_1}-12', 'EMP-DEMO-2', 'PA-DEMO2-${YEAR_1}', 12, 'Diciembre ${YEAR_1}', DATE '${YEAR_1}-12-01', 'N', 12);
+
+-- two purchases of office supplies from the paper supplier (its third and fourth
+-- documents of the type, after DOC-DEMO-0003)
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, tipo_fiscal, librado, referencia, descripcion, comentario, valor, retencion_isr, retencion_iva, tasa_de_cambio, idf_moneda, xml_iva, sucursal, idf_sucursal, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia, bienes, servicios, combustibles, otros_impuestos, exportaciones, importaciones)
+    VALUES ('DOC-DEMO-MD-01', 'TD-DEMO-FC', 'PM-DEMO-${YEAR}-02', DATE '${YEAR}-02-12', 'C4E81A27', '2210938475', '34567895', 'Importadora Centroamericana de Papel, S.A.', 'DTE:FACT', NULL, NULL, 'Compra de papelería para la oficina', NULL, 560.00, 0, 0, 1, 'GTQ', 60.00, NULL, NULL, '34567895', 1, '1', 'admin', TIMESTAMP '${YEAR}-02-12 09:20:00', '6', 3, 560.00, 0, 0, 0, 0, 0);
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-MD-01-1', 'DOC-DEMO-MD-01', '6101006', 'CTA-DEMO-6101006', 'Papelería para la oficina factura C4E81A27-2210938475', 500.00, NULL, 500.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '02120920001.000');
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-MD-01-2', 'DOC-DEMO-MD-01', '1103001', 'CTA-DEMO-1103001', 'IVA crédito fiscal factura C4E81A27-2210938475', 60.00, NULL, 60.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '02120920001.000');
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-MD-01-3', 'DOC-DEMO-MD-01', '2101001', 'CTA-DEMO-2101001', 'Importadora Centroamericana de Papel, S.A.', NULL, 560.00, -560.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '02120920001.000');
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, tipo_fiscal, librado, referencia, descripcion, comentario, valor, retencion_isr, retencion_iva, tasa_de_cambio, idf_moneda, xml_iva, sucursal, idf_sucursal, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia, bienes, servicios, combustibles, otros_impuestos, exportaciones, importaciones)
+    VALUES ('DOC-DEMO-MD-02', 'TD-DEMO-FC', 'PM-DEMO-${YEAR}-02', DATE '${YEAR}-02-20', 'D07B3C59', '3187264509', '34567895', 'Importadora Centroamericana de Papel, S.A.', 'DTE:FACT', NULL, NULL, 'Compra de tóner y folders para la oficina', NULL, 280.00, 0, 0, 1, 'GTQ', 30.00, NULL, NULL, '34567895', 1, '1', 'admin', TIMESTAMP '${YEAR}-02-20 14:05:00', '6', 4, 280.00, 0, 0, 0, 0, 0);
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-MD-02-1', 'DOC-DEMO-MD-02', '6101006', 'CTA-DEMO-6101006', 'Tóner y folders factura D07B3C59-3187264509', 250.00, NULL, 250.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '02201405001.000');
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-MD-02-2', 'DOC-DEMO-MD-02', '1103001', 'CTA-DEMO-1103001', 'IVA crédito fiscal factura D07B3C59-3187264509', 30.00, NULL, 30.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '02201405001.000');
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-MD-02-3', 'DOC-DEMO-MD-02', '2101001', 'CTA-DEMO-2101001', 'Importadora Centroamericana de Papel, S.A.', NULL, 280.00, -280.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '02201405001.000');
+
+-- the templates of the purchase and the sales invoice types
+INSERT INTO plantillas (id_plantilla, idf_empresa, tipo, nit, idf_documento, idf_documento_contable)
+    VALUES ('PLA-DEMO-MD-FC', 'EMP-DEMO', 'TIPO', NULL, 'TD-DEMO-FC', 'DOC-DEMO-MD-01');
+INSERT INTO plantillas (id_plantilla, idf_empresa, tipo, nit, idf_documento, idf_documento_contable)
+    VALUES ('PLA-DEMO-MD-FV', 'EMP-DEMO', 'TIPO', NULL, 'TD-DEMO-FV', 'DOC-DEMO-0002');
+
+-- a warehouse whose establishment number the SAT has not given yet
+INSERT INTO sucursales (id_sucursal, id_empresa, sucursal, nombre_corto, nombre, direccion)
+    VALUES ('SUC-DEMO-MD-3', 'EMP-DEMO', NULL, 'Escuintla', 'Bodega Escuintla', 'Km. 58 carretera al Pacífico, Escuintla');
+
+INSERT INTO activos_fijos (id_activo_fijo, idf_empresa, codigo, nombre, nombre_corto, descripcion, codigo_grupo, fecha_de_adquisicion, costo, valor_residual, vida_util_meses, idf_cta_depacumulada, idf_cta_gasto)
+    VALUES ('AF-DEMO-MD-003', 'EMP-DEMO', 'VEH-001', 'Camión de reparto Isuzu', 'Camión', 'Camión de 3.5 toneladas para la ruta de occidente', 'VEH', DATE '${YEAR}-01-10', 185000, 20000, 60, 'CTA-DEMO-1202003', 'CTA-DEMO-6101008');
+INSERT INTO activos_fijos (id_activo_fijo, idf_empresa, codigo, nombre, nombre_corto, descripcion, codigo_grupo, fecha_de_adquisicion, costo, valor_residual, vida_util_meses, idf_cta_depacumulada, idf_cta_gasto)
+    VALUES ('AF-DEMO-MD-004', 'EMP-DEMO', 'EQC-002', 'Impresora multifuncional láser', 'Impresora', 'Impresora del área de facturación', 'EQC', DATE '${YEAR}-01-15', 4200, 0, 36, 'CTA-DEMO-1202002', 'CTA-DEMO-6101008');
+
+-- ---------------------------------------------------------------------------
+-- Master-data lookups: a blocked account, SAT accounts with accented names, a
+-- client known by a trade name unlike its legal name and an inactive document
+-- type. Keys hold "DEMO-SEL". Already above: "Energía eléctrica" (6101003) is
+-- used in February only, and the cheque type PP has a bank account.
+-- ---------------------------------------------------------------------------
+INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, cuenta_con_mascara, totalizadora, bloqueada, nivel, tipo_de_cuenta) VALUES ('CTA-DEMO-SEL-1101005', 'EMP-DEMO', '1101005', 'Fondo fijo de la sucursal Xela (cerrado)', '1-1-01-005', 'N', 'S', 4, 'A');
+
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-SEL-05', 'EMP-DEMO', 'Activo', 'Activo corriente', 'Crédito fiscal del IVA');
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-SEL-06', 'EMP-DEMO', 'Activo', 'Activo no corriente', 'Depreciación acumulada de propiedad, planta y equipo');
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-SEL-07', 'EMP-DEMO', 'Pasivo', 'Pasivo corriente', 'Débito fiscal del IVA por pagar');
+INSERT INTO cuentas_sat (id_cuenta_sat, idf_empresa, n1_nombre, n2_nombre, n3_nombre) VALUES ('SAT-DEMO-SEL-08', 'EMP-DEMO', 'Gastos', 'Gastos de administración', 'Energía eléctrica, teléfono y agua');
+
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social, nombre_comercial, direccion, es_cliente, es_proveedor, pequeno_contribuyente, agente_retencion_isr, retener_isr)
+    VALUES ('EMP-DEMO', '48593729', 'Corporación Agroindustrial Xelajú, S.A.', 'Café Los Altos', '14 avenida 3-21, zona 3, Quetzaltenango', 'S', 'N', 'N', 'N', 'N');
+
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, nombre_documento, nombre_corto, sistema, id_origen_de_documento, estado, color_rgb, forma_que_afecta_iva, signo_contable, idf_grupo1, base_cxx, base_cx2)
+    VALUES ('TD-DEMO-SEL-FEX', 'EMP-DEMO', 'FEX', 'Factura de exportación (descontinuada)', 'Factura de exportación', 'FC', 'N', 'TD-DEMO-SEL-FEX', 'I', 14408667, '1', 1, 'GR-DEMO-VEN', 'CB', 'XX');

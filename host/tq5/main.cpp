@@ -35,6 +35,7 @@
 #include "common/services.h"
 #include "host/tq5/interpreter.h"
 #include "runtime/core/scripted_user.h"
+#include "runtime/db/fb_error.h"
 #include "runtime/db/fb_transaction.h"
 #include "runtime/db/session.h"
 #include "runtime/db/sql_script.h"
@@ -102,27 +103,49 @@ fs::path default_db() {
   return "tq5-demo.fdb";
 }
 
+// The name the client is given: a plain local path made absolute; a server's name
+// ("host/port:path", "inet://...") or an alias exactly as written.
+std::string connection_string(const fs::path& db) {
+  return db::names_file(db.string()) ? fs::absolute(db).string() : db.string();
+}
+
 // Creates the database with the schema and the demo company (${YEAR}: this year).
-// Returns false (with the reason written) when the file exists or creation fails.
-bool create_database(const fs::path& path, std::ostream& err) {
-  if (fs::exists(path)) {
+// Returns 0, or the exit code (with the reason written) when the file exists or
+// creation fails: 2 when the server refused the user or password.
+int create_database(const fs::path& path, std::ostream& err) {
+  const bool file = db::names_file(path.string());
+  if (file && fs::exists(path)) {
     err << "tq5: " << path.string() << " already exists; not overwritten\n";
-    return false;
+    return 1;
   }
   fs::path sql = host_dir() / "sql";
+  std::unique_ptr<db::Session> session;
   try {
     db::ConnectionSettings settings;
-    settings.database = fs::absolute(path).string();
-    auto session = db::Session::create(settings);
+    settings.database = connection_string(path);
+    session = db::Session::create(settings);
     db::run_script_file(*session, sql / "schema.sql");
     db::run_script_file(*session, sql / "demo.sql", demo_placeholders(Today().year));
   } catch (const std::exception& e) {
+    const auto* refused = dynamic_cast<const db::DbError*>(&e);
+    if (refused && refused->gds() == db::login_refused_error()) {
+      err << "tq5: " << e.what() << "\n";
+      return kScriptError;
+    }
     err << "tq5: cannot create " << path.string() << ": " << e.what() << "\n";
-    std::error_code ec;
-    fs::remove(path, ec);
-    return false;
+    // Only a database this call created is removed.
+    if (session) {
+      try {
+        session->drop();
+      } catch (const std::exception&) {
+      }
+      session.reset();
+      std::error_code ec;
+      if (file) fs::remove(path, ec);
+    }
+    return 1;
   }
-  return true;
+  return 0;
 }
 
 // Ctrl-C and SIGTERM stop the replay at once: one line on standard error and the
@@ -162,7 +185,7 @@ int cmd_init(const Options& o, std::ostream& out, std::ostream& err) {
     return kUsage;
   }
   fs::path path = o.db ? fs::path(*o.db) : default_db();
-  if (!create_database(path, err)) return 1;
+  if (const int rc = create_database(path, err)) return rc;
   out << "created " << path.string() << "\n";
   return 0;
 }
@@ -230,12 +253,12 @@ int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
   }
 
   fs::path db_path = o.db ? fs::path(*o.db) : default_db();
-  if (!fs::exists(db_path)) {
+  if (db::names_file(db_path.string()) && !fs::exists(db_path)) {
     if (o.db) {
       err << "tq5: " << db_path.string() << " does not exist (tq5 init --db " << db_path.string() << ")\n";
       return kScriptError;
     }
-    if (!create_database(db_path, err)) return kScriptError;
+    if (create_database(db_path, err) != 0) return kScriptError;
     err << "tq5: created " << db_path.string() << "\n";
   }
   if (!load_libraries(o, err)) return kScriptError;
@@ -245,7 +268,7 @@ int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
   try {
     HostStartup host = host_startup(host_dir());
     db::ConnectionSettings settings;
-    settings.database = fs::absolute(db_path).string();
+    settings.database = connection_string(db_path);
     transaction = db::FbTransaction::connect(settings);
     stop_on_signals();
     transaction->set_catalogue(host.catalogue);

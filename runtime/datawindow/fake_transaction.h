@@ -20,6 +20,7 @@ class FakeTransaction : public Transaction {
   std::vector<Call> calls;
   std::vector<std::vector<Value>> rows;  // what every select returns
   int fail_at = 0;                       // 1-based statement number that fails; 0 none
+  int64_t rows_touched = 1;              // SQLNRows of every statement that succeeds
   std::string fail_text = "violation of PRIMARY or UNIQUE KEY constraint";
 
   int execute(std::string_view sql, std::span<const Value> params, const RowSink& sink) override {
@@ -31,6 +32,7 @@ class FakeTransaction : public Transaction {
     }
     SQLCode = 0;
     SQLErrText.clear();
+    SQLNRows = rows_touched;
     if (sink)
       for (const auto& r : rows)
         if (!sink(SqlRow(r))) break;

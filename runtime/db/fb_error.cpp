@@ -43,6 +43,7 @@ SqlError translate(Status& st) {
   e.connection_lost = names_lost_connection(vector);
   const ISC_LONG code = isc_sqlcode(vector);
   e.code = code < 0 ? static_cast<int>(code) : -1;
+  if (vector[0] == isc_arg_gds) e.gds = static_cast<long>(vector[1]);
   char buf[2048];
   util()->formatStatus(buf, sizeof buf, &st);
   e.text = buf;
@@ -54,7 +55,7 @@ SqlError translate(Status& st) {
 void throw_if_failed(Status& st, const std::string& context) {
   if (!failed(st)) return;
   SqlError e = translate(st);
-  throw DbError(e.code, context.empty() ? e.text : context + ": " + e.text);
+  throw DbError(e.code, context.empty() ? e.text : context + ": " + e.text, e.gds);
 }
 
 }  // namespace tq5::db

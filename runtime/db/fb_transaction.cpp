@@ -57,7 +57,12 @@ bool FbTransaction::begin() {
   tpb->insertTag(&st, isc_tpb_write);
   tpb->insertTag(&st, isc_tpb_read_committed);
   tpb->insertTag(&st, isc_tpb_rec_version);
-  tpb->insertTag(&st, isc_tpb_wait);
+  if (session_->lock_timeout() > 0) {
+    tpb->insertTag(&st, isc_tpb_wait);
+    tpb->insertInt(&st, isc_tpb_lock_timeout, session_->lock_timeout());
+  } else {
+    tpb->insertTag(&st, isc_tpb_nowait);
+  }
   if (!failed(st)) {
     tra_ = session_->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
   }

@@ -3,7 +3,8 @@
 // catalogue for named statements, and (for tests) a fault injector and a statement log.
 //
 // One unit of work: the first statement starts a Firebird transaction (read
-// committed, record versions, wait on locks); COMMIT or ROLLBACK ends it. A failing
+// committed, record versions, waiting on another user's lock for the settings'
+// lock_timeout); COMMIT or ROLLBACK ends it. A failing
 // statement changes nothing (Firebird undoes it alone) and leaves the unit open.
 // A select that finds no row gives SQLCode 100; a writing statement gives 0 whatever
 // the number of rows it touched (SQLNRows tells). "COMMIT"/"ROLLBACK" sent as SQL text

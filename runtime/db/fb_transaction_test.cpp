@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -227,6 +228,30 @@ TEST_F(TransactionTest, CommitPublishesAndRollbackDropsForASecondConnection) {
   EXPECT_EQ(other->ROLLBACK(), 0);
   EXPECT_EQ(other->ROLLBACK(), 0);
   EXPECT_EQ(other->COMMIT(), 0);
+}
+
+// A row another connection has changed and not committed: the statement waits the
+// settings' lock_timeout (0: not at all), then fails with Firebird's text and leaves
+// the unit open; once the other one has ended, the same statement goes through.
+TEST_F(TransactionTest, LockedRowFailsAfterTheLockTimeout) {
+  for (const int timeout : {0, 1}) {
+    SCOPED_TRACE(timeout);
+    ConnectionSettings s = db_->settings();
+    s.lock_timeout = timeout;
+    auto waiting = FbTransaction::connect(s);
+    ASSERT_EQ(tr_->execute("UPDATE empresas SET nombre = 'Primera' WHERE id = 'E1'", {}, {}), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_LT(waiting->execute("UPDATE empresas SET nombre = 'Segunda' WHERE id = 'E1'", {}, {}), 0);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(waited, timeout + 5.0);  // it does not wait for ever
+    EXPECT_NE(waiting->SQLErrText.find("update conflicts with concurrent update"), std::string::npos)
+        << waiting->SQLErrText;
+    EXPECT_TRUE(waiting->in_unit_of_work());
+    tr_->ROLLBACK();
+    EXPECT_EQ(waiting->execute("UPDATE empresas SET nombre = 'Segunda' WHERE id = 'E1'", {}, {}), 0)
+        << waiting->SQLErrText;
+    waiting->ROLLBACK();
+  }
 }
 
 TEST_F(TransactionTest, InjectedFailuresLeaveTheDatabaseUnchangedAfterRollback) {

@@ -261,7 +261,7 @@ TEST_F(ComandosDocumentoTest, EveryShortcutReachesItsEvent) {
     w.is_operacion = "T";
     clear_event_log();
     user::stub_open("ws_documentos_contables", user::Result::cancel());
-    user::stub_open("ws_periodos_mensuales", user::Result::cancel());
+    elegir_periodo("");
     user::press_key(w, c.tecla, c.banderas);
     std::vector<EventRecord> hechos;
     for (const EventRecord& r : event_log()) {

@@ -23,7 +23,8 @@ using namespace script;
 
 // A company with a period; a journal type, a type that locks lines of earlier sessions
 // and a type with two application lists; a detail and a summary account; two stored
-// documents whose lines come from an earlier session, and a document to apply to.
+// documents whose lines come from an earlier session (the journal entry's NIT is CF), and
+// a document to apply to.
 const char* const kFixture = R"sql(
 INSERT INTO monedas (id_moneda, nombre, simbolo) VALUES ('GTQ', 'Quetzal', 'Q');
 INSERT INTO empresas (id_empresa, nit, nombre, idf_moneda_local) VALUES ('EMP-T', '1234567', 'Empresa de Prueba', 'GTQ');
@@ -47,8 +48,8 @@ INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cu
   VALUES ('DET-1', 'DOC-1', '1101', 'CC-CAJA', 200, 200, 'VIEJA');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, haber, cantidad)
   VALUES ('DET-2', 'DOC-1', '1102', 'CC-BANCO', 200, -200);
-INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, descripcion, valor, secuencia, estado_del_documento)
-  VALUES ('DOC-2', 'TD-PD', 'PM-T-03', '2031-03-06', 'Ajuste', 75, 3, '1');
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, nit, descripcion, valor, secuencia, estado_del_documento)
+  VALUES ('DOC-2', 'TD-PD', 'PM-T-03', '2031-03-06', 'CF', 'Ajuste', 75, 3, '1');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, debe, cantidad, marca_de_tiempo)
   VALUES ('DET-3', 'DOC-2', '1101', 'CC-CAJA', 75, 75, 'VIEJA');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, haber, cantidad, marca_de_tiempo)
@@ -203,28 +204,43 @@ TEST_F(ListasTest, TypedAccountCodeIsLookedUpAndUnknownOrSummaryCodesAreRefused)
   }
 }
 
+// The account lookup itself opens: what the user does in it is scripted.
 TEST_F(ListasTest, F2LookupStartsWithEmptyParameterAndItsChoiceIsCheckedAfterTheKey) {
   struct Caso {
-    user::Result eleccion;
+    std::vector<user::Action> eleccion;
     const char* cuenta;   // expected in the line; nullptr: null
     const char* mensaje;  // nullptr: none
     const char* id;
   };
-  for (const Caso& c : {Caso{user::Result::cancel(), nullptr, nullptr, nullptr},
-                        Caso{user::Result::returning("1102"), "1102", nullptr, "CC-BANCO"},
-                        Caso{user::Result::returning("1000"), "1000",
+  const auto elige = [](const char* texto) {
+    return std::vector<user::Action>{user::type("sle_buscar", texto), user::trigger("ue_seleccionar")};
+  };
+  for (const Caso& c : {Caso{{user::trigger("ue_cerrar")}, nullptr, nullptr, nullptr},
+                        Caso{elige("bancos"), "1102", nullptr, "CC-BANCO"},
+                        Caso{elige("activo"), "1000",
                              "La cuenta contable 1-000 es totalizadora. No se puede utilizar en detalles contables",
                              nullptr}}) {
     w_documentos_contables& w = nuevo();
     DataWindow& d = con_linea(w);
     Message().StringParm = "D123";  // left by an earlier exchange
-    user::stub_open("ws_cuentas_contables", c.eleccion);
+    // Opened without a text of its own: every account, in retrieved order, none marked.
+    std::vector<std::string> cuentas;
+    int64_t marcada = -1;
+    std::vector<user::Action> acciones{[&](Window& l) {
+      DataWindow& lista = *l.control<DataWindow>("dw_1");
+      for (int64_t r = 1; r <= lista.RowCount(); ++r) cuentas.push_back(lista.GetItemString(r, "cuenta").as_string());
+      marcada = lista.GetSelectedRow(0);
+    }};
+    acciones.insert(acciones.end(), c.eleccion.begin(), c.eleccion.end());
+    user::when_opens("ws_cuentas_contables", acciones);
     EXPECT_EQ(user::press_key(d, vk::F2), 0);
     EXPECT_TRUE(d.GetItemString(1, "cuenta_contable").is_null()) << "checked only after the key";
     run_until_idle();
     ASSERT_FALSE(opened_windows().empty());
     EXPECT_EQ(opened_windows().back().class_name, "ws_cuentas_contables");
     EXPECT_EQ(opened_windows().back().string_parm, Value(""));
+    EXPECT_EQ(cuentas, (std::vector<std::string>{"1000", "1101", "1102"}));
+    EXPECT_EQ(marcada, 0);
     EXPECT_EQ(d.GetItemString(1, "cuenta"), c.cuenta ? Value(c.cuenta) : Value::null(ValueType::String));
     EXPECT_EQ(d.GetItemString(1, "cuenta_contable"), c.id ? Value(c.id) : Value::null(ValueType::String));
     const auto boxes = take_message_boxes();
@@ -234,20 +250,31 @@ TEST_F(ListasTest, F2LookupStartsWithEmptyParameterAndItsChoiceIsCheckedAfterThe
     }
   }
 
-  // Ctrl+F2: the recommended accounts of the type and the header's NIT.
+  // Ctrl+F2: the recommended accounts of the type and the header's NIT, those of DOC-2,
+  // in the list's own order although an earlier exchange left "D" (by code descending)
+  // in the message object; the one accepted is written into the line.
   w_documentos_contables& w = nuevo();
   w.idw_encabezado->SetItem(1, "nit", "CF");
   DataWindow& d = con_linea(w);
-  user::stub_open("ws_cuentas_contables_recomendadas", user::Result::returning("1101"));
+  Message().StringParm = "D";
+  std::vector<std::string> ofrecidas;
+  user::when_opens("ws_cuentas_contables_recomendadas", {[&](Window& l) {
+                     DataWindow& lista = *l.control<DataWindow>("dw_1");
+                     for (int64_t r = 1; r <= lista.RowCount(); ++r)
+                       ofrecidas.push_back(lista.GetItemString(r, "cuenta").as_string());
+                     user::click(lista, 2, "nombre");
+                   },
+                                                         user::trigger("ue_seleccionar")});
   user::press_key(d, vk::F2, keyflags::Control);
   ASSERT_FALSE(opened_windows().empty());
+  EXPECT_EQ(opened_windows().back().class_name, "ws_cuentas_contables_recomendadas");
   EXPECT_EQ(opened_windows().back().object_parm_class, "str_cuenta_recomendada");
-  const auto* r = Message().PowerObjectParm.structure<str_cuenta_recomendada>();
-  ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->id_tipo_documento, Value("TD-PD"));
-  EXPECT_EQ(r->nit_documento, Value("CF"));
+  EXPECT_EQ(opened_windows().back().string_parm, Value(""));
+  EXPECT_EQ(ofrecidas, (std::vector<std::string>{"1101", "1102"}));
   run_until_idle();
-  EXPECT_EQ(d.GetItemString(1, "cuenta_contable"), Value("CC-CAJA"));
+  EXPECT_EQ(d.GetItemString(1, "cuenta"), Value("1102"));
+  EXPECT_EQ(d.GetItemString(1, "cuenta_contable"), Value("CC-BANCO"));
+  EXPECT_TRUE(runtime_errors().empty());
 }
 
 TEST_F(ListasTest, DebitAndCreditExcludeEachOtherAndF5TakesTheBalancingSide) {
@@ -532,11 +559,22 @@ TEST_F(ListasTest, ShiftClickOnComputedFieldOpensThePanelOverTheOtherLines) {
   user::click(d, 3, "compute_der");
   EXPECT_EQ(d.GetRow(), 3);
   EXPECT_TRUE(opened_windows().empty() || opened_windows().back().class_name != "ws_cuentas_para_panel");
-  user::stub_open("ws_cuentas_para_panel", user::Result::cancel());
+  // The panel lists the other lines, whose ids are the rows' own.
+  std::vector<Value> ids, listados;
+  for (int64_t r = 1; r <= d.RowCount(); ++r)
+    if (r != 2) ids.push_back(d.GetItemString(r, "id_detalle_de_diario"));
+  user::when_opens("ws_cuentas_para_panel", {[&](Window& panel) {
+                                               DataWindow& lista = *panel.control<DataWindow>("dw_1");
+                                               for (int64_t r = 1; r <= lista.RowCount(); ++r)
+                                                 listados.push_back(lista.GetItemString(r, "id_detalle_de_diario"));
+                                             },
+                                             user::trigger("ue_cerrar")});
   {
     HeldKeys shift({Key::Shift});
     user::click(d, 2, "compute_izq");
   }
+  EXPECT_EQ(listados.size(), 4u);
+  EXPECT_EQ(listados, ids);
   EXPECT_EQ(d.GetRow(), 2);
   ASSERT_FALSE(opened_windows().empty());
   EXPECT_EQ(opened_windows().back().class_name, "ws_cuentas_para_panel");
