@@ -224,7 +224,9 @@ TEST_F(Command, RunDashOnATerminalPromptsAndForgivesABadLine) {
 TEST_F(Command, SignalsStopTheReplayWithTheShellsStatus) {
   const fs::path db = folder_ / "demo.fdb";
   ASSERT_EQ(tq5("init --db " + quoted(db)).exit_code, 0);
-  for (auto [sig, status, line] : {std::tuple{SIGINT, 130, "tq5: interrupted\n"}, std::tuple{SIGTERM, 143, "tq5: terminated\n"}}) {
+  const std::tuple<int, int, const char*> cases[] = {{SIGINT, 130, "tq5: interrupted\n"},
+                                                      {SIGTERM, 143, "tq5: terminated\n"}};
+  for (auto [sig, status, line] : cases) {
     Child c({"run", "-", "--db", db.string()}, false);
     c.send("user admin\ncompany EMP-DEMO\n");
     ASSERT_TRUE(c.wait_for("> company EMP-DEMO\n")) << c.out << c.err;
