@@ -21,10 +21,11 @@ namespace {
 
 using namespace script;
 
-// A company with a period; a journal type, a type that locks lines of earlier sessions
-// and a type with two application lists; a detail and a summary account; two stored
-// documents whose lines come from an earlier session (the journal entry's NIT is CF), and
-// a document to apply to.
+// A company with a period; a journal type, a type that locks lines of earlier sessions,
+// a type with two application lists and an invoice type that opens a receivable in
+// list 1 and a payable in list 2; a detail and a summary account; two stored documents
+// whose lines come from an earlier session (the journal entry's NIT is CF), and an
+// invoice to apply to.
 const char* const kFixture = R"sql(
 INSERT INTO monedas (id_moneda, nombre, simbolo) VALUES ('GTQ', 'Quetzal', 'Q');
 INSERT INTO empresas (id_empresa, nit, nombre, idf_moneda_local) VALUES ('EMP-T', '1234567', 'Empresa de Prueba', 'GTQ');
@@ -37,11 +38,13 @@ INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, 
   VALUES ('TD-BL', 'EMP-T', 'PB', 'Partida bloqueada', '0', '1');
 INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, forma_que_afecta_iva, base_cxx, base_cx2)
   VALUES ('TD-PA', 'EMP-T', 'PG', 'Pago', '0', 'CA', 'PA');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, forma_que_afecta_iva, base_cxx, base_cx2)
+  VALUES ('TD-FA', 'EMP-T', 'FA', 'Factura', '0', 'CB', 'PB');
 INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, nivel) VALUES ('CC-CAJA', 'EMP-T', '1101', 'Caja', 4);
 INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, nivel) VALUES ('CC-BANCO', 'EMP-T', '1102', 'Bancos', 4);
 INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, nivel, totalizadora) VALUES ('CC-ACTIVO', 'EMP-T', '1000', 'Activo', 1, 'S');
-INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, descripcion, valor, secuencia)
-  VALUES ('DOC-PREVIO', 'TD-PD', 'PM-T-03', '2031-03-02', 'A', '125', 'Factura anterior', 1500, 1);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, descripcion, valor, secuencia, nit_cxx)
+  VALUES ('DOC-PREVIO', 'TD-FA', 'PM-T-03', '2031-03-02', 'A', '125', 'Factura anterior', 1500, 1, 'CF');
 INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, descripcion, valor, secuencia, estado_del_documento)
   VALUES ('DOC-1', 'TD-BL', 'PM-T-03', '2031-03-05', 'Traslado', 200, 2, '1');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, debe, cantidad, marca_de_tiempo)
@@ -715,7 +718,7 @@ TEST_F(ListasTest, F2OpensTheAppliedDocumentLookupWithItsPositionalParameter) {
     Value nit;
     const char* parametro;
   };
-  for (const Caso& c : {Caso{1, Value(*Date::make(2024, 3, 5)), Value("CF"), "1C05/03/2024CF"},
+  for (const Caso& c : {Caso{1, Value(*Date::make(2031, 3, 5)), Value("CF"), "1C05/03/2031CF"},
                         Caso{2, kNulo, kNulo, "2P31/12/2099"}}) {
     w_documentos_contables& w = nuevo("TD-PA");
     w.idw_encabezado->SetItem(1, "fecha", c.fecha);
@@ -723,8 +726,13 @@ TEST_F(ListasTest, F2OpensTheAppliedDocumentLookupWithItsPositionalParameter) {
     DataWindow& l = c.lista == 1 ? *w.idw_cxx_1 : *w.idw_cxx_2;
     l.TriggerEvent("ue_agregar_fila");
     run_until_idle();
-    user::stub_open("ws_documentos_cxx_con_saldo", user::Result::returning("DOC-PREVIO"));
+    // The real lookup lists the invoice, the one document with a balance, marked: accept.
+    int64_t listados = -1;
+    user::when_opens("ws_documentos_cxx_con_saldo",
+                     {[&](Window& lookup) { listados = lookup.control<DataWindow>("dw_1")->RowCount(); },
+                      user::trigger("ue_seleccionar")});
     EXPECT_EQ(user::press_key(l, vk::F2), 0);
+    EXPECT_EQ(listados, 1) << c.lista;
     ASSERT_FALSE(opened_windows().empty());
     EXPECT_EQ(opened_windows().back().class_name, "ws_documentos_cxx_con_saldo");
     EXPECT_EQ(opened_windows().back().string_parm, Value(c.parametro));
@@ -733,7 +741,7 @@ TEST_F(ListasTest, F2OpensTheAppliedDocumentLookupWithItsPositionalParameter) {
 
     // Closed without a choice: the row stays as it was.
     l.SetItem(1, "serie_y_numero", "X");
-    user::stub_open("ws_documentos_cxx_con_saldo", user::Result::cancel());
+    user::when_opens("ws_documentos_cxx_con_saldo", {user::trigger("ue_cerrar")});
     user::press_key(l, vk::F2);
     EXPECT_EQ(l.GetItemString(1, "serie_y_numero"), Value("X"));
   }

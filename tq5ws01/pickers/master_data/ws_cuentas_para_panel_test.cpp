@@ -116,7 +116,9 @@ TEST_F(CuentasParaPanel, SearchesAccountAndSideDescriptionAmountAndParty) {
         v, {user::type("sle_buscar", c.texto), [&](Window& w) { v = ver(w, "id_detalle_de_diario"); },
             user::trigger("ue_seleccionar")});
     EXPECT_EQ(v.filas, c.quedan) << c.texto;
-    if (!c.quedan.empty()) EXPECT_EQ(r, Value(c.quedan.front())) << c.texto;
+    if (!c.quedan.empty()) {
+      EXPECT_EQ(r, Value(c.quedan.front())) << c.texto;
+    }
   }
 }
 

@@ -74,7 +74,9 @@ TEST_F(Documentos, OnlyTheTypesLookupWithInactiveOnesSearchesTheState) {
                           {user::type("sle_buscar", c.texto), [&](Window& w) { v = ver(w, clave(c.clase)); },
                            user::trigger("ue_seleccionar")});
     EXPECT_EQ(v.filas, c.quedan) << c.clase << " " << c.texto;
-    if (!c.quedan.empty()) EXPECT_EQ(r, Value(c.quedan.front())) << c.clase << " " << c.texto;
+    if (!c.quedan.empty()) {
+      EXPECT_EQ(r, Value(c.quedan.front())) << c.clase << " " << c.texto;
+    }
   }
 }
 
