@@ -142,6 +142,7 @@ class w_mantenimiento_base_dw_tipos : public DataWindow {
   w_mantenimiento_base_dw_tipos();
   void constructor() override;
   long itemchanged(int64_t row, std::string dwo, std::string data) override;
+  // Accepts the pending edit (a refused one stays refused). Answers 0.
   long buttonclicked(int64_t row, long actionreturncode, std::string dwo) override;
   void scrollvertical(long scrollpos) override;
   // Retrieves the list with gs_empresa; a descendant replaces it.

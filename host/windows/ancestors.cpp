@@ -217,8 +217,12 @@ long w_mantenimiento_base_dw_tipos::itemchanged(int64_t, std::string, std::strin
   note(kTip, "itemchanged");
   return 0;
 }
+// A button of the form takes the edit pending in the form first, as leaving the
+// field would: what the button's script does with the row (making it current, for
+// one) cannot lose what the user typed.
 long w_mantenimiento_base_dw_tipos::buttonclicked(int64_t, long, std::string) {
   note(kTip, "buttonclicked");
+  AcceptText();
   return 0;
 }
 void w_mantenimiento_base_dw_tipos::scrollvertical(long) { note(kTip, "scrollvertical"); }

@@ -459,11 +459,12 @@ TEST_F(DocumentTypesTest, CopyFromAnotherCompanyClearsItsReferencesAndIsStoredWi
   EXPECT_EQ(campos(w).RowCount(), 9);
   EXPECT_EQ(live_datastores(), 0u);
 
-  // The user types the abbreviation, goes to page 2 through b_edicion (the pairing has
-  // not moved dw_2) and sets a flag there.
-  escribir(t, n, "abreviatura", "FVS");
+  // The user types the abbreviation and, without leaving the field, goes to page 2
+  // through b_edicion (the pairing has not moved dw_2) and sets a flag there.
+  user::type_in_cell(t, "FVS");
   EXPECT_EQ(campos(w).GetRow(), 1);
   user::press_button(t, n, "b_edicion");
+  EXPECT_EQ(t.GetItemString(n, "abreviatura"), Value("FVS"));
   EXPECT_EQ(w.tab_1->SelectedTab(), 2);
   EXPECT_EQ(w.ii_pagina_actual, 2);
   EXPECT_TRUE(campos(w).has_focus());
