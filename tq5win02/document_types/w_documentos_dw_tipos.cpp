@@ -23,9 +23,10 @@ constexpr const char* kLookupCuentas = "ws_cuentas_contables";
 
 // The six posting accounts, in the order in which the list loads their drop-downs, the
 // codes are filled, and the field rules test them.
-constexpr std::array<std::string_view, 6> kCuentasCarga = {"cambio", "iva", "docto", "isr", "complemento", "isr_credito"};
-constexpr std::array<std::string_view, 6> kCuentasCodigos = {"iva", "docto", "isr_credito", "isr", "complemento", "cambio"};
-constexpr std::array<std::string_view, 6> kCuentasReglas = {"docto", "cambio", "iva", "isr_credito", "isr", "complemento"};
+using Cuentas = std::array<std::string_view, 6>;
+constexpr Cuentas kCuentasCarga = {"cambio", "iva", "docto", "isr", "complemento", "isr_credito"};
+constexpr Cuentas kCuentasCodigos = {"iva", "docto", "isr_credito", "isr", "complemento", "cambio"};
+constexpr Cuentas kCuentasReglas = {"docto", "cambio", "iva", "isr_credito", "isr", "complemento"};
 
 // The objects coloured as editable fields, in order; cuenta_contable_iva's background
 // mode goes between the 17th and the 18th.
@@ -36,7 +37,10 @@ constexpr std::array<std::string_view, 17> kCamposAntes = {
     "signo_isr_credito", "signo_isr", "solo_cierre_y_apertura", "inicial_tipo_fiscal", "t_no_hay_relacion_iva"};
 constexpr std::array<std::string_view, 4> kCamposDespues = {"base_cxx", "signo_cxx", "base_cx2", "signo_cx2"};
 
-constexpr std::string_view kModoFondoIva = "cuenta_contable_iva.background.mode='0 \t  if(  forma_que_afecta_iva <> \"0\", 0,1)'";
+// Opaque while the type affects VAT, transparent otherwise: a default, a TAB, the
+// expression evaluated row by row.
+constexpr std::string_view kModoFondoIva =
+    "cuenta_contable_iva.background.mode='0 \t  if(  forma_que_afecta_iva <> \"0\", 0,1)'";
 
 bool es_cuenta(std::string_view columna) {
   for (std::string_view s : kCuentasReglas)

@@ -108,6 +108,12 @@ class DocumentTypesTest : public documento_test::DocumentoTestBase {
     return r;
   }
 
+  // The copy lookup answers the type of a company.
+  static void responder_copia(const char* empresa, const char* tipo) {
+    user::stub_open("ws_tipos_documentos_todas_empresas",
+                    user::Result::returning(std::string(empresa) + kSeparador + tipo));
+  }
+
   // The user scrolls `row` to the top of the DataWindow.
   static void desplazar(DataWindow& dw, int64_t row) {
     user::perform("scroll", [&] { dw.user_scroll(row); });
@@ -206,7 +212,8 @@ TEST_F(DocumentTypesTest, LoadFillsTheTenListsAndTheCodesLeavingNothingToStore) 
   EXPECT_EQ(t.Describe("cuenta_contable_isr_credito.editmask.mask"), "#-#-##-###");
   // dw_2 shows the same rows; the ancestor's post-load step ran after the sharing.
   ASSERT_EQ(campos(w).RowCount(), 8);
-  for (int64_t r = 1; r <= 8; ++r) EXPECT_EQ(campos(w).GetItemString(r, "id_documento"), t.GetItemString(r, "id_documento"));
+  for (int64_t r = 1; r <= 8; ++r)
+    EXPECT_EQ(campos(w).GetItemString(r, "id_documento"), t.GetItemString(r, "id_documento"));
   EXPECT_EQ(ancestor_trace().back(), "w_mantenimiento_base_dw_tipos.ue_post_recuperar");
   EXPECT_EQ(t.GetRow(), 1);
 
@@ -319,7 +326,8 @@ TEST_F(DocumentTypesTest, SecondApplicationListAsksCuidadoUnlessSwitchedOff) {
   const int64_t aj = fila(t, "TD-A-AJ");  // PA
   const int64_t ch = fila(t, "TD-A-CH");  // null
   const std::string cuidado =
-      "Cuidado: A menos que esté autorizado por Vantor y sea un usuario avanzado NO HABILITE la CxP/C 2 ¿Quiere hacerlo?";
+      "Cuidado: A menos que esté autorizado por Vantor y sea un usuario avanzado NO HABILITE la CxP/C 2 "
+      "¿Quiere hacerlo?";
 
   EXPECT_EQ(escribir(t, aj, "base_cx2", "XX"), 1);
   EXPECT_TRUE(titulos().empty());
@@ -426,8 +434,7 @@ TEST_F(DocumentTypesTest, CopyFromAnotherCompanyClearsItsReferencesAndIsStoredWi
   w_documentos& w = abrir();
   DataWindow& t = tipos(w);
   Message().StringParm = "D123";
-  user::stub_open("ws_tipos_documentos_todas_empresas",
-                  user::Result::returning(std::string("EMP-B") + kSeparador + "TD-B-FV"));
+  responder_copia("EMP-B", "TD-B-FV");
   user::click(*w.control("cb_copiar"));
   EXPECT_EQ(opened_windows().back().string_parm, Value(""));
   EXPECT_EQ(titulos(), std::vector<std::string>{
@@ -443,11 +450,11 @@ TEST_F(DocumentTypesTest, CopyFromAnotherCompanyClearsItsReferencesAndIsStoredWi
   const Value clave = t.GetItemString(n, "id_documento");
   EXPECT_FALSE(clave.is_null());
   EXPECT_NE(clave, Value("TD-B-FV"));
-  for (const char* c : {"abreviatura", "idf_cuenta_contable_docto", "idf_cuenta_contable_cambio", "idf_cuenta_contable_iva",
-                        "idf_cuenta_contable_isr_credito", "idf_cuenta_contable_isr", "idf_cuenta_contable_complemento",
-                        "idf_sucursal", "idf_cuentabancaria", "idf_grupo1", "cuenta_contable_docto", "cuenta_contable_iva",
-                        "cuenta_contable_cambio", "cuenta_contable_complemento", "cuenta_contable_isr",
-                        "cuenta_contable_isr_credito"})
+  for (const char* c :
+       {"abreviatura", "idf_cuenta_contable_docto", "idf_cuenta_contable_cambio", "idf_cuenta_contable_iva",
+        "idf_cuenta_contable_isr_credito", "idf_cuenta_contable_isr", "idf_cuenta_contable_complemento", "idf_sucursal",
+        "idf_cuentabancaria", "idf_grupo1", "cuenta_contable_docto", "cuenta_contable_iva", "cuenta_contable_cambio",
+        "cuenta_contable_complemento", "cuenta_contable_isr", "cuenta_contable_isr_credito"})
     EXPECT_EQ(t.GetItemString(n, c), kNull) << c;
   EXPECT_EQ(t.GetItemString(n, "id_origen_de_documento"), Value("ORIG-B-FV"));
   EXPECT_EQ(t.GetItemString(n, "forma_que_afecta_iva"), Value("1"));
@@ -488,7 +495,7 @@ TEST_F(DocumentTypesTest, CopyKeepsAFreeAbbreviationAndTreatsANullOneAsFree) {
   w_documentos& w = abrir();
   DataWindow& t = tipos(w);
   for (const char* tipo : {"TD-B-XY", "TD-B-NUL"}) {
-    user::stub_open("ws_tipos_documentos_todas_empresas", user::Result::returning(std::string("EMP-B") + kSeparador + tipo));
+    responder_copia("EMP-B", tipo);
     w.TriggerEvent("wf_copiar");
   }
   EXPECT_TRUE(titulos().empty());
@@ -496,7 +503,7 @@ TEST_F(DocumentTypesTest, CopyKeepsAFreeAbbreviationAndTreatsANullOneAsFree) {
   EXPECT_EQ(t.GetItemString(9, "abreviatura"), Value("F'C"));
   EXPECT_EQ(t.GetItemString(10, "abreviatura"), kNull);
   // A type of the company itself: its abbreviation is in use.
-  user::stub_open("ws_tipos_documentos_todas_empresas", user::Result::returning(std::string("EMP-A") + kSeparador + "TD-A-PD"));
+  responder_copia("EMP-A", "TD-A-PD");
   w.TriggerEvent("wf_copiar");
   ASSERT_EQ(titulos().size(), 1u);
   EXPECT_EQ(t.GetItemString(11, "abreviatura"), kNull);
@@ -505,7 +512,7 @@ TEST_F(DocumentTypesTest, CopyKeepsAFreeAbbreviationAndTreatsANullOneAsFree) {
 
 TEST_F(DocumentTypesTest, CopyOfATypeNoLongerThereNamesItAndLeavesItOnTheClipboard) {
   w_documentos& w = abrir();
-  user::stub_open("ws_tipos_documentos_todas_empresas", user::Result::returning(std::string("EMP-B") + kSeparador + "X"));
+  responder_copia("EMP-B", "X");
   w.TriggerEvent("wf_copiar");
   EXPECT_EQ(titulos(), std::vector<std::string>{"Error: No encuentro el documento 'X'"});
   EXPECT_EQ(clipboard(), "X");
@@ -516,12 +523,11 @@ TEST_F(DocumentTypesTest, CopyOfATypeNoLongerThereNamesItAndLeavesItOnTheClipboa
 TEST_F(DocumentTypesTest, CopyLookupOffersTheUsersCompaniesOnly) {
   w_documentos& w = abrir();
   std::set<std::string> empresas;
-  user::when_opens("ws_tipos_documentos_todas_empresas", {[&](Window& lookup) {
-                                                            DataWindow& l = *lookup.control<DataWindow>("dw_1");
-                                                            for (int64_t r = 1; r <= l.RowCount(); ++r)
-                                                              empresas.insert(l.GetItemString(r, "id_empresa").as_string());
-                                                          },
-                                                          user::trigger("ue_cerrar")});
+  auto listar = [&](Window& lookup) {
+    DataWindow& l = *lookup.control<DataWindow>("dw_1");
+    for (int64_t r = 1; r <= l.RowCount(); ++r) empresas.insert(l.GetItemString(r, "id_empresa").as_string());
+  };
+  user::when_opens("ws_tipos_documentos_todas_empresas", {listar, user::trigger("ue_cerrar")});
   w.TriggerEvent("wf_copiar");
   EXPECT_EQ(empresas, (std::set<std::string>{"EMP-A", "EMP-B"}));
   EXPECT_EQ(tipos(w).RowCount(), 8);
@@ -533,11 +539,12 @@ TEST_F(DocumentTypesTest, CopyLookupOffersTheUsersCompaniesOnly) {
 TEST_F(DocumentTypesTest, FieldColoursOfBothPages) {
   w_documentos& w = abrir();
   DataWindow& t = tipos(w);
-  for (const char* o : {"idf_cuentabancaria", "idf_cuenta_contable_cambio", "nombre_corto", "forma_que_afecta_iva",
-                        "idf_cuenta_contable_docto", "idf_cuenta_contable_isr_credito", "idf_cuenta_contable_isr",
-                        "idf_cuenta_contable_complemento", "idf_cuenta_contable_iva", "signo_cxp", "signo_cxc",
-                        "signo_contable", "signo_isr_credito", "signo_isr", "solo_cierre_y_apertura",
-                        "inicial_tipo_fiscal", "t_no_hay_relacion_iva", "base_cxx", "signo_cxx", "base_cx2", "signo_cx2"})
+  for (const char* o :
+       {"idf_cuentabancaria", "idf_cuenta_contable_cambio", "nombre_corto", "forma_que_afecta_iva",
+        "idf_cuenta_contable_docto", "idf_cuenta_contable_isr_credito", "idf_cuenta_contable_isr",
+        "idf_cuenta_contable_complemento", "idf_cuenta_contable_iva", "signo_cxp", "signo_cxc", "signo_contable",
+        "signo_isr_credito", "signo_isr", "solo_cierre_y_apertura", "inicial_tipo_fiscal", "t_no_hay_relacion_iva",
+        "base_cxx", "signo_cxx", "base_cx2", "signo_cx2"})
     EXPECT_EQ(t.Describe(std::string(o) + ".background.color"), "12345") << o;
   for (const char* o : {"nombre", "abreviatura", "cuenta_contable_iva", "usa_serie"})
     EXPECT_EQ(t.Describe(std::string(o) + ".background.color"), "16777215") << o;
