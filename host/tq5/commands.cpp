@@ -97,7 +97,23 @@ void check_open(Command& c) {
     }
     return;
   }
+  if (c.args.size() >= 2 && !c.args[1].quoted && c.args[1].text == "object") {
+    if (c.args.size() != 3) fail(c, "wrong arguments: open CLASS object NAME|frame");
+    return;
+  }
   if (c.args.size() > 2) wrong_arguments(c);
+}
+
+void check_fail(Command& c) {
+  if (c.args.size() >= 2) number_arg(c, 1, "the run", 1);
+  if (c.args.size() == 3) {
+    std::optional<int64_t> code = parse_int(c.args[2].text);
+    if (!code || *code >= 0) fail(c, "fail: the SQLCODE is a negative number, not \"" + c.args[2].text + "\"");
+  }
+}
+
+void check_row(Command& c) {
+  if (c.args.size() % 2 == 0) wrong_arguments(c);
 }
 
 void check_cell_or_control(Command& c) {
@@ -132,8 +148,50 @@ void check_row_arg(Command& c) { number_arg(c, 1, "the row", 1); }
 void check_rows(Command& c) { number_arg(c, 1, "the number of rows", 0); }
 
 void check_window(Command& c) {
-  if (c.args[1].text != "open" && c.args[1].text != "closed")
+  if (c.args.size() == 2 && c.args[1].text != "open" && c.args[1].text != "closed")
     fail(c, "expect window: \"open\" or \"closed\", not \"" + c.args[1].text + "\"");
+}
+
+// `expect message [N] [TITLE] TEXT`: with three arguments, or two whose first is a bare
+// whole number, the first is the box's position.
+void check_message(Command& c) {
+  const bool position = c.args.size() == 3 || (c.args.size() == 2 && !c.args[0].quoted && parse_int(c.args[0].text));
+  if (position) {
+    std::optional<int64_t> n = parse_int(c.args[0].text);
+    if (c.args[0].quoted || !n || *n == 0) fail(c, "expect message: the position is a whole number, 1 the first box, -1 the last");
+  }
+}
+
+void check_count(Command& c) { number_arg(c, 0, "the number", 0); }
+
+void check_no(Command& c) {
+  if (c.args[0].quoted || c.args[0].text != "message") wrong_arguments(c);
+}
+
+// `property CONTROL [ROW] PROPERTY`: a row when there is one more argument than the least.
+void check_property(Command& c) {
+  if (c.args.size() == c.spec->max_args) number_arg(c, 1, "the row", 1);
+}
+
+void check_row_count(Command& c) { number_arg(c, 1, "the row", 0); }
+
+void check_selected(Command& c) {
+  for (size_t i = 1; i < c.args.size(); ++i) number_arg(c, i, "the row", 1);
+}
+
+bool status_name(std::string_view s) {
+  if (s.ends_with("!")) s.remove_suffix(1);
+  return s == "NotModified" || s == "DataModified" || s == "New" || s == "NewModified";
+}
+
+void check_status(Command& c) {
+  number_arg(c, 1, "the row", 1);
+  if (c.verb == "expect" && !status_name(c.args.back().text))
+    fail(c, "expect status: NotModified, DataModified, New or NewModified, not \"" + c.args.back().text + "\"");
+}
+
+void check_sql(Command& c) {
+  if (!c.args[0].quoted) fail(c, c.verb + " sql: the query is a quoted text");
 }
 
 }  // namespace
@@ -152,6 +210,9 @@ std::span<const CommandSpec> Interpreter::commands() {
     {"choose", "choose PATH|cancel", 1, 1, nullptr, &I::run_choose},
     {"answer", "answer [TITLE] BUTTON", 1, 2, check_answer, &I::run_answer},
     {"when", "when CLASS ACTION...", 2, kAny, check_when, &I::run_when},
+    {"fail", "fail STATEMENT|DEFINITION|commit [N] [SQLCODE]", 1, 3, check_fail, &I::run_fail},
+    {"datastore", "datastore NAME DEFINITION", 2, 2, nullptr, &I::run_datastore},
+    {"row", "row NAME COLUMN VALUE [COLUMN VALUE]...", 3, kAny, check_row, &I::run_row},
     // windows
     {"open", "open CLASS [TEXT]", 1, kAny, check_open, &I::run_open, true},
     {"close", "close", 0, 0, nullptr, &I::run_close, true},
@@ -171,6 +232,7 @@ std::span<const CommandSpec> Interpreter::commands() {
     {"doubleclick", "[Shift+][Ctrl+][Alt+]doubleclick [CONTROL [ROW OBJECT]]", 0, 3, check_click, &I::run_click, true},
     {"rclick", "[Shift+][Ctrl+][Alt+]rclick [CONTROL [ROW OBJECT]]", 0, 3, check_click, &I::run_click, true},
     {"wait", "wait SECONDS", 1, 1, check_wait, &I::run_wait, true},
+    {"idle", "idle", 0, 0, nullptr, &I::run_idle},
     {"keep", "keep NAME CONTROL ROW COLUMN", 4, 4, check_keep, &I::run_keep},
     // observing
     {"show rows", "show rows CONTROL", 1, 1, nullptr, &I::show_rows},
@@ -179,14 +241,31 @@ std::span<const CommandSpec> Interpreter::commands() {
     {"show value", "show value CONTROL ROW COLUMN", 3, 3, check_row_arg, &I::show_value},
     {"show text", "show text CONTROL", 1, 1, nullptr, &I::show_text},
     {"show clipboard", "show clipboard", 0, 0, nullptr, &I::show_clipboard},
-    {"expect message", "expect message [TITLE] TEXT", 1, 2, nullptr, &I::expect_message},
+    {"expect message", "expect message [N] [TITLE] TEXT", 1, 3, check_message, &I::expect_message},
+    {"expect messages", "expect messages N", 1, 1, check_count, &I::expect_messages},
+    {"expect no", "expect no message", 1, 1, check_no, &I::expect_no},
     {"expect value", "expect value CONTROL ROW COLUMN TEXT", 4, 4, check_row_arg, &I::expect_value},
     {"expect rows", "expect rows CONTROL N", 2, 2, check_rows, &I::expect_rows},
     {"expect result", "expect result TEXT", 1, 1, nullptr, &I::expect_result},
-    {"expect window", "expect window CLASS open|closed", 2, 2, check_window, &I::expect_window},
+    {"show window", "show window", 0, 0, nullptr, &I::show_window},
+    {"expect window", "expect window CLASS open|closed, or expect window TEXT", 1, 2, check_window, &I::expect_window},
     {"expect text", "expect text CONTROL TEXT", 2, 2, nullptr, &I::expect_text},
     {"expect title", "expect title TEXT", 1, 1, nullptr, &I::expect_title},
     {"expect clipboard", "expect clipboard TEXT", 1, 1, nullptr, &I::expect_clipboard},
+    {"show property", "show property CONTROL [ROW] PROPERTY", 2, 3, check_property, &I::show_property},
+    {"expect property", "expect property CONTROL [ROW] PROPERTY TEXT", 3, 4, check_property, &I::expect_property},
+    {"show opened", "show opened CLASS", 1, 1, nullptr, &I::show_opened},
+    {"expect opened", "expect opened CLASS TEXT", 2, 2, nullptr, &I::expect_opened},
+    {"show focus", "show focus", 0, 0, nullptr, &I::show_focus},
+    {"expect focus", "expect focus CONTROL [COLUMN]", 1, 2, nullptr, &I::expect_focus},
+    {"show row", "show row CONTROL", 1, 1, nullptr, &I::show_row},
+    {"expect row", "expect row CONTROL N", 2, 2, check_row_count, &I::expect_row},
+    {"show selected", "show selected CONTROL", 1, 1, nullptr, &I::show_selected},
+    {"expect selected", "expect selected CONTROL [ROW]...", 1, kAny, check_selected, &I::expect_selected},
+    {"show status", "show status CONTROL ROW [COLUMN]", 2, 3, check_status, &I::show_status},
+    {"expect status", "expect status CONTROL ROW [COLUMN] STATUS", 3, 4, check_status, &I::expect_status},
+    {"show sql", "show sql \"SELECT ...\" [VALUE]...", 1, kAny, check_sql, &I::show_sql},
+    {"expect sql", "expect sql \"SELECT ...\" [VALUE]... TEXT", 2, kAny, check_sql, &I::expect_sql},
   };
   return table;
 }

@@ -1,6 +1,7 @@
 #include "host/tq5/interpreter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include "common/window.h"
 #include "host/tq5/structures.h"
 #include "runtime/core/scripted_user.h"
+#include "runtime/datawindow/definition.h"
+#include "runtime/db/fb_transaction.h"
 
 namespace tq5::cmd {
 namespace {
@@ -212,7 +215,8 @@ class Interpreter::Observer : public ObjectObserver {
     Window* w = o.as_window();
     if (!w) return;
     in_.report_new_errors();
-    in_.opened_.push_back(w->ref());
+ in_.opened_.push_back(w->ref());
+    in_.openings_.push_back({w->ClassName(), Message().StringParm, object_parameter()});
     in_.out_ << "[open] " << w->ClassName() << " " << shown(Message().StringParm) << "\n";
   }
   void object_destroyed(PowerObject& o) override {
@@ -246,6 +250,8 @@ Interpreter::Interpreter(std::ostream& out, std::ostream& err, std::string scrip
 }
 
 Interpreter::~Interpreter() {
+  if (fault_hooked_ && fault_hooked_ == gnv_transaccion.get())
+    static_cast<db::FbTransaction*>(fault_hooked_)->on_fault({});
   script::on_message_box({});
   script::on_dialog({});
   user::on_unknown_class({});
@@ -328,6 +334,7 @@ void Interpreter::execute(const Command& written) {
   }
   if (echo_) out_ << "> " << echo(c) << "\n";
   (this->*c.spec->run)(c);
+  if (c.verb == "expect") boxes_checked_ = boxes_.size();
   if (c.spec->action && !c.nowait)
     settle();
   else
@@ -457,6 +464,44 @@ void Interpreter::run_when(const Command& c) {
   std::vector<user::Action> actions;
   std::string cls = c.args[0].text;
   const int line = c.line;
+  if (!find_class(cls)) {
+    // No library has the class yet: a stand-in records how it was opened and leaves
+    // what `return` says (else "", as a close does).
+    user::Result result = user::Result::cancel();
+    std::string answer = "\"\"";
+    for (const WhenAction& w : c.actions) {
+      switch (w.kind) {
+        case WhenAction::Kind::Return:
+          result = user::Result::returning(Value(w.text));
+          answer = quote(w.text);
+          break;
+        case WhenAction::Kind::ReturnNull:
+          result = user::Result::returning(Value::null(ValueType::String));
+          answer = "null";
+          break;
+        case WhenAction::Kind::Cancel:
+        case WhenAction::Kind::Close:
+          result = user::Result::cancel();
+          answer = "\"\"";
+          break;
+        default:
+          throw ScriptError(line, "when: no library registers " + cls +
+                                      "; its stand-in takes only return, return-null, cancel or close");
+      }
+    }
+    user::stub_open(cls, [this, cls, result, answer](const OpenRecord& r) {
+      report_new_errors();
+      const std::string object = object_parameter();
+      openings_.push_back({cls, r.string_parm, object});
+      // It closes at once, leaving its result.
+      last_result_ = result.kind == user::Result::Kind::Text ? result.text : Value("");
+      any_closed_ = true;
+      out_ << "[stand-in] " << cls << " " << shown(r.string_parm) << (object.empty() ? "" : " " + object) << " -> "
+           << answer << "\n";
+      return result;
+    });
+    return;
+  }
   for (const WhenAction& w : c.actions) {
     std::string label = action_text(w);
     actions.push_back([this, w, cls, label, line](Window& win) {
@@ -505,9 +550,27 @@ void Interpreter::run_when(const Command& c) {
 
 void Interpreter::run_open(const Command& c) {
   std::string cls = c.args[0].text;
+  if (c.args.size() == 3 && !c.args[1].quoted && c.args[1].text == "object") {
+    // A DataStore of the script, the frame or a control as the object parameter.
+    PowerObject* o = object_named(c.args[2].text);
+    if (!o) throw ScriptError(c.line, "open: no DataStore, control or window " + c.args[2].text);
+    ObjectRef ref = o->ref();
+    act(c, "open " + cls, [ref, cls] {
+      Message().StringParm = Value("");
+      if (PowerObject* parm = ref.get()) Message().PowerObjectParm = ObjectParm(*parm);
+      gnv_ventanas.of_abrir_ventana(cls);
+    });
+    return;
+  }
   if (!c.struct_type.empty()) {
     // A structure travels as the object parameter; the text parameter is "".
-    std::shared_ptr<const Structure> parm = build_structure(c.struct_type, c.struct_fields);
+    std::shared_ptr<const Structure> parm;
+    try {
+      parm = build_structure(c.struct_type, c.struct_fields,
+                             [this](const std::string& name) { return object_named(name); });
+    } catch (const StructError& e) {
+      throw ScriptError(c.line, std::string("open: ") + e.what());
+    }
     act(c, "open " + cls, [parm, cls] {
       Message().StringParm = Value("");
       Message().PowerObjectParm = ObjectParm(*parm);
@@ -770,16 +833,37 @@ void Interpreter::show_text(const Command& c) {
 void Interpreter::show_clipboard(const Command&) { out_ << "[clipboard] " << quote(script::clipboard()) << "\n"; }
 
 void Interpreter::expect_message(const Command& c) {
-  const auto& a = c.args;
+  std::vector<Arg> a = c.args;
+  // The box by position (1 the first of the session, -1 the last), else the last.
+  int64_t position = -1;
+  if (a.size() == 3 || (a.size() == 2 && !a[0].quoted && parse_int(a[0].text))) {
+    position = *parse_int(a[0].text);
+    a.erase(a.begin());
+  }
   const std::string& text = a.back().text;
-  if (boxes_.empty()) {
-    expect(c, false, "message " + quote(text), "no message box");
+  std::string wanted = "message " + (position != -1 ? std::to_string(position) + " " : "") +
+                       (a.size() == 2 ? quote(a[0].text) + " " : "") + quote(text);
+  const int64_t n = static_cast<int64_t>(boxes_.size());
+  const int64_t index = position > 0 ? position - 1 : n + position;
+  if (index < 0 || index >= n) {
+    expect(c, false, wanted, n == 0 ? "no message box" : std::to_string(n) + " message boxes");
     return;
   }
-  const auto& b = boxes_.back();
+  const auto& b = boxes_[static_cast<size_t>(index)];
   bool title_ok = a.size() < 2 || b.title == a[0].text;
-  expect(c, title_ok && b.text == text, "message " + (a.size() == 2 ? quote(a[0].text) + " " : "") + quote(text),
-         quote(b.title) + " " + quote(b.text));
+  expect(c, title_ok && b.text == text, wanted, quote(b.title) + " " + quote(b.text));
+}
+
+void Interpreter::expect_messages(const Command& c) {
+  const int64_t want = *parse_int(c.args[0].text);
+  const int64_t found = static_cast<int64_t>(boxes_.size() - boxes_checked_);
+  expect(c, found == want, std::to_string(want) + " message boxes since the last expect", std::to_string(found));
+}
+
+void Interpreter::expect_no(const Command& c) {
+  if (boxes_.size() == boxes_checked_) return;
+  const auto& b = boxes_.back();
+  expect(c, false, "no message box since the last expect", quote(b.title) + " " + quote(b.text));
 }
 
 void Interpreter::expect_value(const Command& c) {
@@ -814,6 +898,17 @@ void Interpreter::expect_title(const Command& c) {
 }
 
 void Interpreter::expect_window(const Command& c) {
+  if (c.args.size() == 1) {
+    std::vector<std::string> lines = window_lines(c);
+    const std::string quoted = quote(c.args[0].text);
+    bool seen = false;
+    for (const std::string& l : lines) {
+      // Each line ends with the quoted text it shows.
+      if (l.size() >= quoted.size() && l.compare(l.size() - quoted.size(), quoted.size(), quoted) == 0) seen = true;
+    }
+    expect(c, seen, "window showing " + quoted, lines.empty() ? "nothing" : lines.front());
+    return;
+  }
   bool open = find_window(c.args[0].text) != nullptr;
   bool want = c.args[1].text == "open";
   expect(c, open == want, c.args[0].text + " " + c.args[1].text, open ? "open" : "closed");
@@ -822,6 +917,365 @@ void Interpreter::expect_window(const Command& c) {
 void Interpreter::expect_clipboard(const Command& c) {
   const std::string& found = script::clipboard();
   expect(c, found == c.args[0].text, "clipboard " + quote(c.args[0].text), quote(found));
+}
+
+// --- faults, DataStores, the queue -------------------------------------------------------------
+
+void Interpreter::run_fail(const Command& c) {
+  auto* t = dynamic_cast<db::FbTransaction*>(gnv_transaccion.get());
+  if (!t) throw ScriptError(c.line, "fail: no database is connected");
+  const std::string& name = c.args[0].text;
+  std::string lower = name;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  std::string why;
+  const bool known = lower == "commit" || (t->catalogue() && t->catalogue()->find(name)) ||
+                     dw::DefinitionRegistry::global().find(name, &why);
+  if (!known) throw ScriptError(c.line, "fail: no named statement or DataWindow definition " + name);
+  const int nth = c.args.size() > 1 ? static_cast<int>(*parse_int(c.args[1].text)) : 1;
+  const int code = c.args.size() > 2 ? static_cast<int>(*parse_int(c.args[2].text)) : -1;
+  if (fault_hooked_ != t) {
+    t->on_fault([this](const std::string& what, int sqlcode, const std::string& text) {
+      report_new_errors();
+      out_ << "[fault] " << what << " fails: SQLCODE " << sqlcode << " " << one_line(text) << "\n";
+    });
+    fault_hooked_ = t;
+  }
+  t->fail_named(name, nth, std::string(db::kInjectedFailureText), code);
+}
+
+void Interpreter::run_datastore(const Command& c) {
+  const std::string& name = c.args[0].text;
+  DataStoreRef ds;
+  try {
+    ds = CreateDataStore(c.args[1].text);
+  } catch (const RuntimeError& e) {
+    throw ScriptError(c.line, std::string("datastore: ") + e.what());
+  }
+  if (Transaction* t = gnv_transaccion.get()) ds->SetTransObject(t);
+  if (auto it = datastores_.find(name); it != datastores_.end()) Destroy(it->second);
+  datastores_[name] = ds;
+}
+
+void Interpreter::run_row(const Command& c) {
+  auto it = datastores_.find(c.args[0].text);
+  if (it == datastores_.end() || !it->second.IsValid())
+    throw ScriptError(c.line, "row: no DataStore " + c.args[0].text + " (datastore NAME DEFINITION makes one)");
+  DataStore& ds = *it->second;
+  const int64_t row = ds.InsertRow(0);
+  for (size_t i = 1; i + 1 < c.args.size(); i += 2) {
+    if (ds.SetItem(row, c.args[i].text, value_of(c.args[i + 1])) != 1)
+      throw ScriptError(c.line, "row: " + c.args[0].text + " takes no " + c.args[i + 1].text + " in " + c.args[i].text);
+  }
+}
+
+void Interpreter::run_idle(const Command&) { settle(); }
+
+PowerObject* Interpreter::object_named(const std::string& name) const {
+  if (auto it = datastores_.find(name); it != datastores_.end()) return it->second.get();
+  if (name == "frame") return frame_window();
+  Window* w = active_window();
+  return w ? find_control(*w, name) : nullptr;
+}
+
+std::string Interpreter::object_parameter() {
+  const ObjectParm& p = Message().PowerObjectParm;
+  if (const Structure* s = p.structure()) return describe_structure(*s);
+  if (PowerObject* o = p.object()) {
+    if (auto* ds = dynamic_cast<DataStore*>(o)) return "DataStore(" + ds->DataObject() + ")";
+    return o->as_window() ? o->ClassName() : o->path();
+  }
+  return "";
+}
+
+// --- properties, focus, rows, status ------------------------------------------------------------
+
+namespace {
+
+std::string yes_no(bool b) { return b ? "1" : "0"; }
+
+bool iequal(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Properties that every control answers, by name (any case).
+std::optional<std::string> control_property(Control& ctl, std::string_view name) {
+  std::string n(name);
+  for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (n == "visible") return yes_no(ctl.Visible());
+  if (n == "enabled") return yes_no(ctl.Enabled());
+  if (n == "x") return std::to_string(ctl.X());
+  if (n == "y") return std::to_string(ctl.Y());
+  if (n == "width") return std::to_string(ctl.Width());
+  if (n == "height") return std::to_string(ctl.Height());
+  if (n == "taborder") return std::to_string(ctl.TabOrder());
+  if (n == "text") return text_of(ctl);
+  if (n == "checked") {
+    if (auto* cb = dynamic_cast<CheckBox*>(&ctl)) return yes_no(cb->Checked());
+    if (auto* rb = dynamic_cast<RadioButton*>(&ctl)) return yes_no(rb->Checked());
+  }
+  if (n == "picturename")
+    if (auto* pb = dynamic_cast<PictureButton*>(&ctl)) return pb->PictureName();
+  if (n == "dataobject")
+    if (auto* dw = dynamic_cast<DataWindow*>(&ctl)) return dw->DataObject();
+  if (n == "selectedtab")
+    if (auto* tab = dynamic_cast<Tab*>(&ctl)) return std::to_string(tab->SelectedTab());
+  return std::nullopt;
+}
+
+std::string status_text(DWItemStatus s) {
+  switch (s) {
+    case DWItemStatus::NotModified: return "NotModified!";
+    case DWItemStatus::DataModified: return "DataModified!";
+    case DWItemStatus::New: return "New!";
+    case DWItemStatus::NewModified: return "NewModified!";
+  }
+  return "";
+}
+
+std::string rows_text(const std::vector<int64_t>& rows) {
+  if (rows.empty()) return "none";
+  std::string out;
+  for (int64_t r : rows) out += (out.empty() ? "" : " ") + std::to_string(r);
+  return out;
+}
+
+std::vector<int64_t> selected_rows(DataWindow& dw) {
+  std::vector<int64_t> out;
+  for (int64_t r = dw.GetSelectedRow(0); r > 0; r = dw.GetSelectedRow(r)) out.push_back(r);
+  return out;
+}
+
+}  // namespace
+
+std::string Interpreter::property_of(const Command& c, const std::string& control, int64_t row,
+                                     const std::string& name) const {
+  Control& ctl = control_of(c, control);
+  if (auto* bar = dynamic_cast<uo_barra_botones*>(&ctl)) {
+    // "N.picture", "N.tip", "N.text", "N.event": a toolbar button's.
+    size_t dot = name.find('.');
+    std::optional<int64_t> n = parse_int(name.substr(0, dot));
+    if (dot != std::string::npos && n) {
+      const BotonBarra* b = bar->boton(static_cast<int>(*n));
+      if (!b) throw ScriptError(c.line, control + " has no button " + std::to_string(*n));
+      std::string what = name.substr(dot + 1);
+      if (what == "picture") return b->imagen;
+      if (what == "tip") return b->ayuda;
+      if (what == "text") return b->texto;
+      if (what == "event") return b->evento;
+      throw ScriptError(c.line, "a toolbar button has picture, tip, text and event, not " + what);
+    }
+  }
+  if (auto* dw = dynamic_cast<DataWindow*>(&ctl); dw && (name.find('.') != std::string::npos || row > 0)) {
+    if (row > dw->RowCount()) throw ScriptError(c.line, control + " has " + std::to_string(dw->RowCount()) + " rows");
+    return row > 0 ? dw->EvaluateProperty(row, name) : dw->Describe(name);
+  }
+  if (std::optional<std::string> p = control_property(ctl, name)) return *p;
+  throw ScriptError(c.line, "no property " + name + " of " + control);
+}
+
+void Interpreter::show_property(const Command& c) {
+  const auto& a = c.args;
+  const int64_t row = a.size() == 3 ? *parse_int(a[1].text) : 0;
+  const std::string& name = a.back().text;
+  out_ << "[property] " << a[0].text << (row ? " " + a[1].text : "") << " " << name << " = "
+       << quote(property_of(c, a[0].text, row, name)) << "\n";
+}
+
+void Interpreter::expect_property(const Command& c) {
+  const auto& a = c.args;
+  const int64_t row = a.size() == 4 ? *parse_int(a[1].text) : 0;
+  const std::string found = property_of(c, a[0].text, row, a[a.size() - 2].text);
+  expect(c, found == a.back().text, quote(a.back().text), quote(found));
+}
+
+void Interpreter::show_opened(const Command& c) {
+  const std::string& cls = c.args[0].text;
+  for (auto it = openings_.rbegin(); it != openings_.rend(); ++it) {
+    if (!iequal(it->cls, cls)) continue;
+    out_ << "[opened] " << it->cls << " " << shown(it->text) << (it->object.empty() ? "" : " " + it->object) << "\n";
+    return;
+  }
+  out_ << "[opened] " << cls << ": not opened\n";
+}
+
+void Interpreter::expect_opened(const Command& c) {
+  const std::string& cls = c.args[0].text;
+  Value want = value_of(c.args[1]);
+  for (auto it = openings_.rbegin(); it != openings_.rend(); ++it) {
+    if (!iequal(it->cls, cls)) continue;
+    expect(c, same(it->text, want), cls + " opened with " + shown(want), shown(it->text));
+    return;
+  }
+  expect(c, false, cls + " opened with " + shown(want), "not opened");
+}
+
+namespace {
+
+// "w_x.dw_1 2 cuenta" for a DataWindow cell, "w_x.sle_1" for another control.
+std::string focus_text(Control* f) {
+  if (!f) return "none";
+  std::string out = f->path();
+  if (auto* dw = dynamic_cast<DataWindow*>(f); dw && dw->GetColumn() > 0)
+    out += " " + std::to_string(dw->GetRow()) + " " + dw->GetColumnName();
+  return out;
+}
+
+}  // namespace
+
+void Interpreter::show_focus(const Command&) { out_ << "[focus] " << focus_text(GetFocus()) << "\n"; }
+
+void Interpreter::expect_focus(const Command& c) {
+  Control& want = control_of(c, c.args[0].text);
+  Control* f = GetFocus();
+  bool held = f == &want;
+  if (held && c.args.size() == 2) {
+    auto* dw = dynamic_cast<DataWindow*>(f);
+    held = dw && dw->GetColumnName() == c.args[1].text;
+  }
+  expect(c, held, "focus on " + c.args[0].text + (c.args.size() == 2 ? " " + c.args[1].text : ""), focus_text(f));
+}
+
+void Interpreter::show_row(const Command& c) {
+  out_ << "[row] " << c.args[0].text << " = " << datawindow_of(c, c.args[0].text).GetRow() << "\n";
+}
+
+void Interpreter::expect_row(const Command& c) {
+  const int64_t found = datawindow_of(c, c.args[0].text).GetRow();
+  const int64_t want = *parse_int(c.args[1].text);
+  expect(c, found == want, "row " + std::to_string(want), std::to_string(found));
+}
+
+void Interpreter::show_selected(const Command& c) {
+  out_ << "[selected] " << c.args[0].text << " = " << rows_text(selected_rows(datawindow_of(c, c.args[0].text)))
+       << "\n";
+}
+
+void Interpreter::expect_selected(const Command& c) {
+  std::vector<int64_t> want;
+  for (size_t i = 1; i < c.args.size(); ++i) want.push_back(*parse_int(c.args[i].text));
+  std::vector<int64_t> found = selected_rows(datawindow_of(c, c.args[0].text));
+  expect(c, found == want, "selected " + rows_text(want), rows_text(found));
+}
+
+namespace {
+
+std::string status_of(const Command& c, DataWindow& dw, int64_t row, const std::string* column) {
+  if (row > dw.RowCount())
+    throw ScriptError(c.line, dw.name() + " has " + std::to_string(dw.RowCount()) + " rows");
+  if (column && dw.Describe(*column + ".type") != "column") throw ScriptError(c.line, dw.name() + " has no column " + *column);
+  return status_text(column ? dw.GetItemStatus(row, *column) : dw.GetItemStatus(row, 0));
+}
+
+}  // namespace
+
+void Interpreter::show_status(const Command& c) {
+  const auto& a = c.args;
+  DataWindow& dw = datawindow_of(c, a[0].text);
+  const int64_t row = *parse_int(a[1].text);
+  const std::string* column = a.size() == 3 ? &a[2].text : nullptr;
+  out_ << "[status] " << a[0].text << " " << row << (column ? " " + *column : "") << " = "
+       << status_of(c, dw, row, column) << "\n";
+}
+
+void Interpreter::expect_status(const Command& c) {
+  const auto& a = c.args;
+  DataWindow& dw = datawindow_of(c, a[0].text);
+  const int64_t row = *parse_int(a[1].text);
+  const std::string* column = a.size() == 4 ? &a[2].text : nullptr;
+  std::string want = a.back().text;
+  if (!want.ends_with("!")) want += "!";
+  const std::string found = status_of(c, dw, row, column);
+  expect(c, found == want, want, found);
+}
+
+// --- the window as the user sees it ----------------------------------------------------------------
+
+std::vector<std::string> Interpreter::window_lines(const Command& c) const {
+  Window& w = window_of(c);
+  std::vector<std::string> lines{w.ClassName() + " " + quote(w.Title())};
+  std::function<void(const std::vector<Control*>&)> walk = [&](const std::vector<Control*>& controls) {
+    for (Control* ctl : controls) {
+      if (!ctl->Visible()) continue;
+      const std::string off = ctl->Enabled() ? "" : " (disabled)";
+      if (auto* bar = dynamic_cast<uo_barra_botones*>(ctl)) {
+        for (const BotonBarra& b : bar->botones())
+          lines.push_back("toolbar " + std::to_string(b.numero) + " " + quote(b.ayuda) + " " + quote(b.texto));
+        continue;
+      }
+      if (auto* tab = dynamic_cast<Tab*>(ctl)) {
+        // Only the selected page shows its controls.
+        for (TabPage* p : tab->pages())
+          lines.push_back("page " + p->name() + (tab->page(tab->SelectedTab()) == p ? " *" : "") + " " +
+                          quote(p->Text()));
+        if (TabPage* p = tab->page(tab->SelectedTab())) walk(p->controls());
+        continue;
+      }
+      if (dynamic_cast<StaticText*>(ctl))
+        lines.push_back("text " + ctl->name() + off + " " + quote(ctl->Text()));
+      else if (dynamic_cast<SingleLineEdit*>(ctl))
+        lines.push_back("edit " + ctl->name() + off + " " + quote(ctl->Text()));
+      else if (auto* cb = dynamic_cast<CheckBox*>(ctl))
+        lines.push_back("check " + ctl->name() + off + (cb->Checked() ? " [x] " : " [ ] ") + quote(ctl->Text()));
+      else if (auto* rb = dynamic_cast<RadioButton*>(ctl))
+        lines.push_back("radio " + ctl->name() + off + (rb->Checked() ? " (o) " : " ( ) ") + quote(ctl->Text()));
+      else if (dynamic_cast<CommandButton*>(ctl) || dynamic_cast<PictureButton*>(ctl))
+        lines.push_back("button " + ctl->name() + off + " " + quote(ctl->Text()));
+      else if (auto* dw = dynamic_cast<DataWindow*>(ctl))
+        lines.push_back("list " + ctl->name() + off + " " + std::to_string(dw->RowCount()) + " rows " +
+                        quote(dw->DataObject()));
+      if (!dynamic_cast<DataWindow*>(ctl)) walk(ctl->controls());
+    }
+  };
+  walk(w.controls());
+  return lines;
+}
+
+void Interpreter::show_window(const Command& c) {
+  std::vector<std::string> lines = window_lines(c);
+  out_ << "[window] " << lines.front() << "\n";
+  for (size_t i = 1; i < lines.size(); ++i) out_ << "  " << lines[i] << "\n";
+}
+
+// --- the database, read only --------------------------------------------------------------------
+
+std::vector<std::string> Interpreter::query(const Command& c, size_t values_end,
+                                            std::vector<std::string>* columns) const {
+  auto* t = dynamic_cast<db::FbTransaction*>(gnv_transaccion.get());
+  if (!t) throw ScriptError(c.line, "sql: no database is connected");
+  std::vector<Value> values;
+  for (size_t i = 1; i < values_end; ++i) values.push_back(value_of(c.args[i]));
+  std::vector<std::string> rows;
+  std::string error;
+  int rc = t->select_read_only(
+      c.args[0].text, values,
+      [&rows](SqlRow row) {
+        std::string line;
+        for (size_t i = 0; i < row.size(); ++i) line += (i ? "|" : "") + (row[i].is_null() ? "null" : row[i].to_display());
+        rows.push_back(std::move(line));
+        return true;
+      },
+      columns, error);
+  if (rc < 0) throw ScriptError(c.line, "sql: " + one_line(error));
+  return rows;
+}
+
+void Interpreter::show_sql(const Command& c) {
+  std::vector<std::string> columns;
+  std::vector<std::string> rows = query(c, c.args.size(), &columns);
+  out_ << "[sql] " << rows.size() << (rows.size() == 1 ? " row" : " rows") << "\n";
+  std::string header;
+  for (size_t i = 0; i < columns.size(); ++i) header += (i ? "|" : "") + columns[i];
+  out_ << "    " << header << "\n";
+  for (const std::string& r : rows) out_ << "  " << r << "\n";
+}
+
+void Interpreter::expect_sql(const Command& c) {
+  std::vector<std::string> rows = query(c, c.args.size() - 1, nullptr);
+  std::string found;
+  for (size_t i = 0; i < rows.size(); ++i) found += (i ? "\n" : "") + rows[i];
+  expect(c, found == c.args.back().text, quote(c.args.back().text), quote(found));
 }
 
 }  // namespace tq5::cmd

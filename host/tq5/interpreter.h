@@ -132,6 +132,41 @@ class Interpreter {
   void expect_text(const Command& c);
   void expect_title(const Command& c);
   void expect_clipboard(const Command& c);
+  void show_property(const Command& c);
+  void expect_property(const Command& c);
+  void expect_messages(const Command& c);
+  void expect_no(const Command& c);
+  void show_opened(const Command& c);
+  void expect_opened(const Command& c);
+  void show_focus(const Command& c);
+  void expect_focus(const Command& c);
+  void show_row(const Command& c);
+  void expect_row(const Command& c);
+  void show_selected(const Command& c);
+  void expect_selected(const Command& c);
+  void show_status(const Command& c);
+  void expect_status(const Command& c);
+  void show_window(const Command& c);
+  void show_sql(const Command& c);
+  void expect_sql(const Command& c);
+  void run_fail(const Command& c);
+  void run_datastore(const Command& c);
+  void run_row(const Command& c);
+  void run_idle(const Command& c);
+
+  // What an object parameter or field names: a DataStore of the script, `frame`, or a
+  // control of the active window; nullptr when none.
+  PowerObject* object_named(const std::string& name) const;
+  // How the transcript shows the object parameter of the message object.
+  static std::string object_parameter();
+
+  // What `property` reads: a control's property, a DataWindow's Describe (per row with
+  // a row), a toolbar button's ("2.picture").
+  std::string property_of(const Command& c, const std::string& control, int64_t row, const std::string& name) const;
+  // The lines of `show window`: the title, then each visible text, edit and button.
+  std::vector<std::string> window_lines(const Command& c) const;
+  // The rows of a read-only query, each row's values joined by "|".
+  std::vector<std::string> query(const Command& c, size_t values_end, std::vector<std::string>* columns) const;
 
   std::ostream& out_;
   std::ostream& err_;
@@ -140,6 +175,14 @@ class Interpreter {
   Source* source_ = nullptr;  // where the commands come from while the replay runs
   bool echo_ = true;          // echo each command (not when a person types them)
   std::vector<ObjectRef> opened_;  // windows in opening order
+  // What each window received when it opened, in order (stand-ins included).
+  struct Opening {
+    std::string cls;
+    Value text;
+    std::string object;  // the object parameter's class; "" for none
+  };
+  std::vector<Opening> openings_;
+  size_t boxes_checked_ = 0;  // boxes_ shown before the last expect
   std::vector<script::MessageBoxRecord> boxes_;  // every box shown, in order
   Value last_result_ = Value::null(ValueType::String);
   bool any_closed_ = false;
@@ -149,6 +192,8 @@ class Interpreter {
   std::map<std::string, std::string> kept_;  // texts kept by `keep`, by name
   std::vector<std::string> unknown_classes_;  // opened by code, registered by no library
   std::function<bool(std::string&)> stop_check_;
+  std::map<std::string, DataStoreRef> datastores_;  // made by `datastore`, by name
+  void* fault_hooked_ = nullptr;  // the database transaction told to report faults here
 };
 
 }  // namespace tq5::cmd

@@ -343,10 +343,39 @@ TEST_F(Retrieved, UpdateSendsDeleteUpdateInsertWithBoundValues) {
   ASSERT_EQ(tr.calls.size(), 2u);
   EXPECT_EQ(tr.calls[0].sql, "DELETE FROM lineas WHERE id_documento = ? AND linea = ?");
   EXPECT_EQ(tr.calls[0].params, (std::vector<Value>{Value("D1"), Value(1)}));
-  EXPECT_EQ(tr.calls[1].sql, "UPDATE lineas SET linea = ?, cuenta = ? WHERE id_documento = ? AND linea = ?");
-  EXPECT_EQ(tr.calls[1].params, (std::vector<Value>{Value(20), Value("O'Brien"), Value("D1"), Value(2)}));
+  // The modified columns as retrieved are part of the WHERE: a row another user changed
+  // meanwhile is not found, rather than written over.
+  EXPECT_EQ(tr.calls[1].sql,
+            "UPDATE lineas SET linea = ?, cuenta = ? WHERE id_documento = ? AND linea = ? AND cuenta = ?");
+  EXPECT_EQ(tr.calls[1].params,
+            (std::vector<Value>{Value(20), Value("O'Brien"), Value("D1"), Value(2), Value("2-01")}));
+  // The transaction knows which definition's Update sent them, until it is over.
+  EXPECT_EQ(tr.calls[0].source, "d_t_lines");
+  EXPECT_EQ(tr.calls[1].source, "d_t_lines");
+  EXPECT_EQ(tr.source, "");
   EXPECT_EQ(ds.DeletedCount(), 0);  // reset after success
   EXPECT_EQ(ds.GetItemStatus(1, 0), DWItemStatus::NotModified);
+}
+
+// An UPDATE or DELETE that finds no row (another user changed or deleted it since the
+// Retrieve) fails like a database error; the statuses stay for another try.
+TEST_F(Retrieved, UpdateThatFindsNoRowFailsAndKeepsStatuses) {
+  Recorder rec;
+  ds.SetEvents(&rec);
+  for (const bool deleting : {false, true}) {
+    SCOPED_TRACE(deleting ? "delete" : "update");
+    tr.calls.clear();
+    rec.log.clear();
+    if (deleting) ds.DeleteRow(1);
+    else ds.SetItem(1, "debe", Value(11));
+    tr.rows_touched = 0;
+    EXPECT_EQ(ds.Update(), -1);
+    ASSERT_FALSE(rec.log.empty());
+    EXPECT_NE(rec.log.back().find("dberror -3 La fila cambió"), std::string::npos) << rec.log.back();
+    EXPECT_EQ(deleting ? ds.DeletedCount() : ds.ModifiedCount(), 1);
+    tr.rows_touched = 1;
+    EXPECT_EQ(ds.Update(), 1);
+  }
 }
 
 TEST_F(Retrieved, FailedUpdateKeepsStatusesAndResendsTheSameStatements) {
