@@ -346,10 +346,11 @@ TEST_F(CopiaTest, DepreciationRefusesWhatItCannotFill) {
     EXPECT_EQ(vistos, c.avisos);
     EXPECT_EQ(d.RowCount(), c.filas);
     EXPECT_EQ(live_datastores(), antes);
-    if (c.nombre == std::string("nothing to depreciate"))
+    if (c.nombre == std::string("nothing to depreciate")) {
       EXPECT_EQ(compare(w.idw_encabezado->GetItemDecimal(1, "valor"), Value(0)), 0);
-    else if (c.encabezado)
+    } else if (c.encabezado) {
       EXPECT_EQ(compare(w.idw_encabezado->GetItemDecimal(1, "valor"), Value(10)), 0);
+    }
     gs_empresa = "EMP-T";
   }
 }
