@@ -150,13 +150,20 @@ bool wildcard_match(std::string_view p, std::string_view s) {
 
 void reset_files() { g_files = FileState{}; }
 
+std::string native_path(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
 }  // namespace services_detail
 
 int FileOpen(std::string_view path, FileMode mode, FileAccess access, FileLock) {
   if (access != FileAccess::Read) return -1;
   std::error_code ec;
-  if (!fs::is_regular_file(fs::path(path), ec)) return -1;
-  std::ifstream in{fs::path(path), std::ios::binary};
+  const fs::path native(services_detail::native_path(path));
+  if (!fs::is_regular_file(native, ec)) return -1;
+  std::ifstream in{native, std::ios::binary};
   if (!in) return -1;
   std::ostringstream all;
   all << in.rdbuf();
@@ -194,18 +201,18 @@ int FileClose(int file) { return g_files.open.erase(file) ? 1 : -1; }
 
 bool FileExists(std::string_view path) {
   std::error_code ec;
-  return !path.empty() && fs::is_regular_file(fs::path(path), ec);
+  return !path.empty() && fs::is_regular_file(fs::path(services_detail::native_path(path)), ec);
 }
 
 bool DirectoryExists(std::string_view path) {
   std::error_code ec;
-  return !path.empty() && fs::is_directory(fs::path(path), ec);
+  return !path.empty() && fs::is_directory(fs::path(services_detail::native_path(path)), ec);
 }
 
 std::vector<FolderEntry> ListFolder(std::string_view folder, std::string_view pattern) {
   std::vector<FolderEntry> out;
   std::error_code ec;
-  fs::directory_iterator it(fs::path(folder), ec);
+  fs::directory_iterator it(fs::path(services_detail::native_path(folder)), ec);
   if (ec) return out;
   for (const fs::directory_entry& e : it) {
     std::string name = e.path().filename().string();
