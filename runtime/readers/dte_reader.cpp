@@ -72,27 +72,37 @@ struct DteReader::Impl {
 
   // GTDocumento / SAT / DTE: DatosEmision (the document) and Certificacion (its number).
   bool read_dte(const pugi::xml_node& dte) {
-    pugi::xml_node emision = child(dte, kDteNamespace, "DatosEmision");
+    pugi::xml_node emision = child_in(dte, kDteNamespace, "DatosEmision");
     if (!emision) return false;
-    pugi::xml_node generales = child(emision, kDteNamespace, "DatosGenerales");
+    // One pass over the emission data's parts (the first of each name counts).
+    pugi::xml_node generales, emisor, receptor, items, totales;
+    for (pugi::xml_node c = emision.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      const std::string_view n = local_name(c);
+      pugi::xml_node* parte = n == "DatosGenerales" ? &generales
+                              : n == "Emisor"       ? &emisor
+                              : n == "Receptor"     ? &receptor
+                              : n == "Items"        ? &items
+                              : n == "Totales"      ? &totales
+                                                    : nullptr;
+      if (parte && !*parte && in_namespace_of_parent(c, emision, kDteNamespace)) *parte = c;
+    }
     tipo = text_or_null(attribute(generales, "Tipo"));
     fecha_emision = text_or_null(attribute(generales, "FechaHoraEmision"));
     moneda = text_or_null(attribute(generales, "CodigoMoneda"));
-    pugi::xml_node emisor = child(emision, kDteNamespace, "Emisor");
     nit_emisor = nit(attribute(emisor, "NITEmisor"));
     nombre_emisor = text_or_null(attribute(emisor, "NombreEmisor"));
     establecimiento = text_or_null(attribute(emisor, "CodigoEstablecimiento"));
-    pugi::xml_node receptor = child(emision, kDteNamespace, "Receptor");
     nit_receptor = nit(attribute(receptor, "IDReceptor"));
     nombre_receptor = text_or_null(attribute(receptor, "NombreReceptor"));
 
     std::string descripciones;
     bool alguna = false;
-    pugi::xml_node items = child(emision, kDteNamespace, "Items");
     for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
-      if (item.type() != pugi::node_element || local_name(item) != "Item" || namespace_uri(item) != kDteNamespace)
+      if (item.type() != pugi::node_element || local_name(item) != "Item" ||
+          !in_namespace_of_parent(item, items, kDteNamespace))
         continue;
-      pugi::xml_node d = child(item, kDteNamespace, "Descripcion");
+      pugi::xml_node d = child_in(item, kDteNamespace, "Descripcion");
       if (!d) continue;
       if (alguna) descripciones += "; ";
       descripciones += d.text().get();
@@ -100,13 +110,13 @@ struct DteReader::Impl {
     }
     if (alguna) texto = Value(descripciones);
 
-    pugi::xml_node totales = child(emision, kDteNamespace, "Totales");
-    pugi::xml_node gran = child(totales, kDteNamespace, "GranTotal");
+    pugi::xml_node gran = child_in(totales, kDteNamespace, "GranTotal");
     if (gran) gran_total = decimal(gran.text().get());
     total_iva = Value(Decimal(0));
-    pugi::xml_node impuestos = child(totales, kDteNamespace, "TotalImpuestos");
+    pugi::xml_node impuestos = child_in(totales, kDteNamespace, "TotalImpuestos");
     for (pugi::xml_node i = impuestos.first_child(); i; i = i.next_sibling()) {
-      if (i.type() != pugi::node_element || local_name(i) != "TotalImpuesto" || namespace_uri(i) != kDteNamespace)
+      if (i.type() != pugi::node_element || local_name(i) != "TotalImpuesto" ||
+          !in_namespace_of_parent(i, impuestos, kDteNamespace))
         continue;
       const char* nombre = attribute(i, "NombreCorto");
       if (nombre && std::string_view(nombre) == "IVA") {
@@ -116,7 +126,7 @@ struct DteReader::Impl {
     }
 
     pugi::xml_node autorizacion =
-        child(child(dte, kDteNamespace, "Certificacion"), kDteNamespace, "NumeroAutorizacion");
+        child_in(child_in(dte, kDteNamespace, "Certificacion"), kDteNamespace, "NumeroAutorizacion");
     serie = text_or_null(attribute(autorizacion, "Serie"));
     numero = whole(attribute(autorizacion, "Numero"));
     return true;
@@ -126,11 +136,11 @@ struct DteReader::Impl {
     pugi::xml_node root = doc.document_element();
     std::string_view ns = namespace_uri(root);
     if (local_name(root) == "GTDocumento" && ns == kDteNamespace) {
-      pugi::xml_node dte = child(child(root, kDteNamespace, "SAT"), kDteNamespace, "DTE");
+      pugi::xml_node dte = child_in(child_in(root, kDteNamespace, "SAT"), kDteNamespace, "DTE");
       return dte && read_dte(dte) ? 1 : 0;
     }
     if (local_name(root) == "GTAnulacionDocumento" && (ns == kDteNamespace || ns == kAnulacionNamespace)) {
-      pugi::xml_node generales = child(child(child(root, ns, "SAT"), ns, "AnulacionDTE"), ns, "DatosGenerales");
+      pugi::xml_node generales = child_in(child_in(child_in(root, ns, "SAT"), ns, "AnulacionDTE"), ns, "DatosGenerales");
       if (!generales) return 0;
       documento_anulado = text_or_null(attribute(generales, "NumeroDocumentoAAnular"));
       return 2;

@@ -1,8 +1,11 @@
 #include "runtime/readers/xml_document.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include "common/readers.h"
 #include "runtime/services/internal.h"
@@ -54,26 +57,29 @@ ParsedXml parse_xml_file(std::string_view path) {
   ParsedXml unreadable;
   unreadable.status = kXmlFileUnreadable;
   unreadable.errors = "the file cannot be read";
-  std::FILE* f = std::fopen(services_detail::native_path(path).c_str(), "rb");
-  if (!f) return unreadable;
-  std::optional<long> size;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long n = std::ftell(f);
-    if (n >= 0 && std::fseek(f, 0, SEEK_SET) == 0) size = n;
-  }
-  if (!size) {
-    std::fclose(f);
+  const int fd = ::open(services_detail::native_path(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return unreadable;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
     return unreadable;
   }
   // The buffer goes to the document, which parses it in place and frees it.
-  void* buffer = pugi::get_memory_allocation_function()(static_cast<size_t>(*size) + 1);
+  const size_t size = static_cast<size_t>(st.st_size);
+  char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(size + 1));
   if (!buffer) {
-    std::fclose(f);
+    ::close(fd);
     return unreadable;
   }
-  size_t read = std::fread(buffer, 1, static_cast<size_t>(*size), f);
-  std::fclose(f);
-  if (read != static_cast<size_t>(*size)) {
+  size_t read = 0;
+  while (read < size) {
+    const ssize_t n = ::read(fd, buffer + read, size - read);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    read += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (read != size) {
     pugi::get_memory_deallocation_function()(buffer);
     return unreadable;
   }
@@ -101,19 +107,58 @@ std::string_view local_name(const pugi::xml_node& n) {
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-std::string_view namespace_uri(const pugi::xml_node& n) {
-  std::string_view name = n.name();
+namespace {
+
+std::string_view prefix_of(std::string_view name) {
   size_t colon = name.find(':');
-  std::string attr = colon == std::string_view::npos ? std::string("xmlns") : "xmlns:" + std::string(name.substr(0, colon));
+  return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+// The namespace the element's own attributes declare for `prefix`; null when none.
+const char* declared(const pugi::xml_node& e, std::string_view prefix) {
+  for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+    std::string_view n = a.name();
+    if (n.size() < 5 || n.compare(0, 5, "xmlns") != 0) continue;
+    if (prefix.empty() ? n.size() == 5 : (n.size() == prefix.size() + 6 && n[5] == ':' && n.substr(6) == prefix))
+      return a.value();
+  }
+  return nullptr;
+}
+
+bool declares_any(const pugi::xml_node& e) {
+  for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+    if (std::string_view(a.name()).starts_with("xmlns")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view namespace_uri(const pugi::xml_node& n) {
+  const std::string_view prefix = prefix_of(n.name());
   for (pugi::xml_node e = n; e && e.type() == pugi::node_element; e = e.parent()) {
-    if (pugi::xml_attribute a = e.attribute(attr.c_str())) return a.value();
+    if (const char* uri = declared(e, prefix)) return uri;
   }
   return "";
+}
+
+bool in_namespace_of_parent(const pugi::xml_node& c, const pugi::xml_node& parent, std::string_view ns) {
+  // A child that declares nothing and shares its parent's prefix is in the parent's
+  // namespace, which the caller knows; any other child is resolved in full.
+  if (prefix_of(c.name()) == prefix_of(parent.name()) && !declares_any(c)) return true;
+  return namespace_uri(c) == ns;
 }
 
 pugi::xml_node child(const pugi::xml_node& parent, std::string_view ns, std::string_view local) {
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
     if (c.type() == pugi::node_element && local_name(c) == local && namespace_uri(c) == ns) return c;
+  }
+  return {};
+}
+
+pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_element && local_name(c) == local && in_namespace_of_parent(c, parent, ns)) return c;
   }
   return {};
 }

@@ -35,6 +35,11 @@ std::string_view local_name(const pugi::xml_node& n);
 std::string_view namespace_uri(const pugi::xml_node& n);
 // The first child element with that namespace and local name; an empty node when none.
 pugi::xml_node child(const pugi::xml_node& parent, std::string_view ns, std::string_view local);
+// The same for a parent known to be in namespace `ns` (found by child or child_in, or
+// checked): quicker, since children are mostly in their parent's namespace.
+pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local);
+// Whether element `c` of such a parent is in namespace `ns`.
+bool in_namespace_of_parent(const pugi::xml_node& c, const pugi::xml_node& parent, std::string_view ns);
 // The same matching only the local name (parts whose namespace is fixed by their place).
 pugi::xml_node child_local(const pugi::xml_node& parent, std::string_view local);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/datawindow/definition.h"
 #include "tq5ws01/fel/fel_test_support.h"
 
 namespace tq5::fel::testing {
@@ -257,6 +258,24 @@ TEST_F(FelVentana, OptionClicksTakeEffectAtTheNextOpening) {
          },
          user::trigger("ue_cerrar")});
   abrir({[&](Window& w) { EXPECT_EQ(fel(w).dw_1->RowCount(), 1); }});
+}
+
+// Rows are copied and moved between the two lists and the caller's DataStore: their
+// definitions must hold the same columns in the same order.
+TEST_F(FelVentana, TheThreeListDefinitionsShareOneRowLayout) {
+  auto columnas = [](const char* nombre) {
+    std::string error;
+    auto d = dw::DefinitionRegistry::global().find(nombre, &error);
+    EXPECT_TRUE(d) << error;
+    std::vector<std::string> out;
+    if (d)
+      for (const auto& c : d->columns) out.push_back(c.name + " " + c.coltype);
+    return out;
+  };
+  const auto guardado = columnas("ds_archivos_fel");
+  EXPECT_EQ(guardado.size(), 17u);
+  EXPECT_EQ(columnas("dw_documentos_fel"), guardado);
+  EXPECT_EQ(columnas("dw_documentos_fel_aparte"), guardado);
 }
 
 TEST_F(FelVentana, ToolbarHoldsTheThreeImports) {
