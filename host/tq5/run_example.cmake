@@ -2,7 +2,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{TQ5_DB} ${WORK}/demo.fdb)
-execute_process(COMMAND ${TQ5} run ${SCRIPT} RESULT_VARIABLE rc)
+execute_process(COMMAND ${TQ5} run ${SCRIPT} WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE rc)
 file(REMOVE_RECURSE ${WORK})
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "tq5 run ${SCRIPT} exited with ${rc}")

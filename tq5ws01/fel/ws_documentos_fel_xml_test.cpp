@@ -68,7 +68,8 @@ TEST_F(FelXml, ModeAndNitsDecideSaleOrPurchaseAndTheList) {
   int n = 0;
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.modo) + " " + c.emisor + " " + c.receptor + " " + c.tipo);
-    DteTexto d = dte("S" + std::to_string(++n), 100 + n, c.emisor, c.receptor);
+    ++n;
+    DteTexto d = dte("S" + std::to_string(n), 100 + n, c.emisor, c.receptor);
     d.tipo = c.tipo;
     d.establecimiento = "3";
     const std::string folder = "caso" + std::to_string(n);
