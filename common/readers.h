@@ -27,8 +27,8 @@ inline constexpr int kXmlFileUnreadable = -1;
 inline constexpr int kXmlDoctypeRefused = 100;
 
 // 0 when the file is well-formed XML; otherwise kXmlFileUnreadable, kXmlDoctypeRefused
-// or the number (1 to 99) of the parse error, with "line L, column C: description"
-// in `errors` ("" after 0). `validate` is accepted and ignored: there is no validation
+// or the number (1 to 99) of the parse error, with "at byte N: description" in
+// `errors` ("" after 0). `validate` is accepted and ignored: there is no validation
 // against a DTD or a schema. The parsed document is kept for the next
 // DteReader::load of the same path, so a checked file is parsed once.
 int XMLParseFile(std::string_view path, bool validate, std::string& errors);

@@ -58,8 +58,9 @@ void ws_documentos_fel::create() {
 
   // The window's definition: each option pair lies in its group box, which makes it a
   // group of its own.
+  Title("Documentos electrónicos (FEL)");
   dw_2->DataObject(kApartadosDefinicion);
-  st_1->Text("Documentos electrónicos (FEL)");
+  st_1->Text("Ya operados o con error");
   gb_1->Text("Mostrar");
   gb_1->X(20), gb_1->Y(520), gb_1->Width(420), gb_1->Height(80);
   rb_solopendientes->Text("Solo pendientes");
