@@ -33,6 +33,12 @@ Value IsNumber(const Value& s);
 Value IsDate(const Value& s);    // never null: true when Date(s) reads a real date
 bool IsNull(const Value& v);
 
+// Match(s, pattern): true when some part of s matches the pattern, in the dialect of
+// the expression language's Match (unanchored, case-sensitive, by character; "\c" is
+// c itself). Never null: a null text or pattern, a non-text and an invalid pattern
+// give false.
+Value Match(const Value& s, const Value& pattern);
+
 // Plain std::string forms used by the runtime itself (no null handling).
 size_t utf8_length(std::string_view s);
 std::string utf8_upper(std::string_view s);
