@@ -72,6 +72,8 @@ Value String(const Value& x, const Value& format);
 // Date(text): "dd/mm/yyyy", "yyyy-mm-dd", "yyyy/mm/dd" (day and month of one or two
 // digits), each optionally followed by a blank or "T" and a time, so what
 // String(date) and String(datetime) produce reads back; blanks around are ignored.
+// The time may carry a fraction and a zone ("2026-07-31T20:20:23.120-06:00"): the
+// date is the one written, the zone is not applied.
 // Any other text, or one that is not a real date, gives 1900-01-01. A Date or
 // DateTime argument gives its date.
 Value Date(const Value& text);
