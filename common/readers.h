@@ -43,7 +43,8 @@ inline constexpr std::string_view kDteNamespace = "http://www.sat.gob.gt/dte/fel
 //
 // A DTE is a GTDocumento whose SAT/DTE holds DatosEmision; an annulment is a
 // GTAnulacionDocumento whose SAT/AnulacionDTE holds DatosGenerales. The getters answer
-// for the file loaded last; a value the file does not hold is null.
+// for the file loaded last (what they return changes with the next load); a value the
+// file does not hold is null.
 class DteReader {
  public:
   DteReader();
@@ -56,22 +57,22 @@ class DteReader {
   int load(std::string_view path);
 
   // --- a DTE (after load() == 1)
-  Value nit_emisor() const;             // issuer NIT: upper case, no blanks
-  Value nit_receptor() const;           // receiver id (NIT or "CF"): upper case, no blanks
-  Value tipo() const;                   // SAT document type without "DTE:" ("FACT", "CIVA", ...)
-  Value establecimiento() const;        // the issuer's establishment code, as written
-  Value gran_total() const;             // decimal, exact
-  Value total_iva() const;              // decimal: the IVA total; 0 when the file has none
-  Value nombre_receptor() const;
-  Value nombre_emisor() const;
-  Value fecha_emision() const;          // "yyyy-mm-ddThh:mm:ss[.fff][±hh:mm]", as written
-  Value serie() const;                  // series of the certification
-  Value numero() const;                 // whole number of the certification; null when not one
-  Value moneda() const;                 // currency code
-  Value texto() const;                  // the items' descriptions joined by "; "
+  const Value& nit_emisor() const;         // issuer NIT: upper case, no blanks
+  const Value& nit_receptor() const;       // receiver id (NIT or "CF"): upper case, no blanks
+  const Value& tipo() const;               // SAT document type without "DTE:" ("FACT", "CIVA", ...)
+  const Value& establecimiento() const;    // the issuer's establishment code, as written
+  const Value& gran_total() const;         // decimal, exact
+  const Value& total_iva() const;          // decimal: the IVA total; 0 when the file has none
+  const Value& nombre_receptor() const;
+  const Value& nombre_emisor() const;
+  const Value& fecha_emision() const;      // "yyyy-mm-ddThh:mm:ss[.fff][±hh:mm]", as written
+  const Value& serie() const;              // series of the certification
+  const Value& numero() const;             // whole number of the certification; null when not one
+  const Value& moneda() const;             // currency code
+  const Value& texto() const;              // the items' descriptions joined by "; "
 
   // --- an annulment (after load() == 2)
-  Value documento_anulado() const;      // authorisation number of the annulled DTE
+  const Value& documento_anulado() const;  // authorisation number of the annulled DTE
 
  private:
   struct Impl;

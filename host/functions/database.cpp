@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/builtins.h"
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "host/functions/recording.h"
@@ -314,10 +315,17 @@ Value gf_aplicaciones_del_documento(const Value& company, const Value& document)
 Value gf_documentos_operados(const Value& company, const Value& serie, const Value& numero) {
   Row args{company, serie, numero};
   return dispatch("gf_documentos_operados", args, [](Row& a) {
+    // The columns documentos_contables.serie VARCHAR(40) and numero VARCHAR(30): no
+    // document has a longer series or number, and the count binds them as the columns.
+    constexpr size_t kLargoSerie = 40;
+    constexpr size_t kLargoNumero = 30;
     if (a[2].is_null()) return Value(int64_t{0});
     std::string number = a[2].type() == ValueType::String ? a[2].as_string() : a[2].to_display();
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return Value(int64_t{0});
-    return long_or_zero(single("conteo_de_documentos_por_serie_y_numero", {a[0], a[1], Value(number)},
+    if (number.empty() || number.size() > kLargoNumero || number.find_first_not_of("0123456789") != std::string::npos)
+      return Value(int64_t{0});
+    if (a[1].type() == ValueType::String && !a[1].is_null() && utf8_length(a[1].as_string()) > kLargoSerie)
+      return Value(int64_t{0});
+    return long_or_zero(single("conteo_de_documentos_por_serie_y_numero", {a[0], a[1], Value(std::move(number))},
                                Value(int64_t{0})));
   });
 }

@@ -69,6 +69,8 @@ INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_peri
   VALUES ('D4', 'T1', 'P3', 'A', '100');
 INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, serie, numero)
   VALUES ('D5', 'T1', 'P1', 'A', 'S/N');
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, serie, numero)
+  VALUES ('D6', 'T2', 'P1', 'ÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑ', '123456789012345678901234567890');
 INSERT INTO aplicaciones (id_aplicacion, idf_documento_aplicacion, cxx, idf_documento_aplicado) VALUES ('AP1', 'D3', 1, 'D1');
 )sql";
 
@@ -259,6 +261,15 @@ TEST_F(HostDatabase, DocumentsAndNumbers) {
   EXPECT_EQ(gf_documentos_operados(text("E1"), text("B"), text("100")).as_long(), 0);
   EXPECT_EQ(gf_documentos_operados(text("E1"), kNull, kNull).as_long(), 0);
   EXPECT_EQ(gf_documentos_operados(kNull, kNull, kNull).as_long(), 0);
+  // A series and a number as long as their columns are found; longer ones are in no
+  // document and find nothing, without a failed statement.
+  std::string cuarenta;
+  for (int i = 0; i < 40; ++i) cuarenta += "Ñ";
+  const std::string treinta = "123456789012345678901234567890";
+  EXPECT_EQ(gf_documentos_operados(text("E1"), Value(cuarenta), Value(treinta)).as_long(), 1);
+  EXPECT_EQ(gf_documentos_operados(text("E1"), Value(cuarenta + "Ñ"), Value(treinta)).as_long(), 0);
+  EXPECT_EQ(gf_documentos_operados(text("E1"), Value(cuarenta), Value(treinta + "1")).as_long(), 0);
+  EXPECT_EQ(gf_documentos_operados(text("E1"), Value(std::string(5000, 'A')), text("100")).as_long(), 0);
 
   EXPECT_EQ(gf_aplicaciones_del_documento(text("E1"), text("D3")).as_string(), "");
   std::string applied = gf_aplicaciones_del_documento(text("E1"), text("D1")).as_string();

@@ -141,6 +141,19 @@ namespace host_detail {
 void reset_key_generator() { key_generator().last = 0; }
 
 std::string clean_nit(std::string_view nit, std::string_view drop) {
+  auto ascii = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (ascii(nit) && ascii(drop)) {
+    // The usual NIT: byte by byte.
+    std::string out;
+    out.reserve(nit.size());
+    for (char c : nit) {
+      if (drop.find(c) != std::string_view::npos) continue;
+      out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return out;
+  }
   std::vector<std::string_view> dropped = code_points(drop);
   std::string out;
   for (std::string_view ch : code_points(nit)) {

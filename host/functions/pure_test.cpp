@@ -159,6 +159,8 @@ TEST_F(HostPure, IdentityAndNitLimpio) {
   EXPECT_TRUE(gf_id_empresa_recordada(text(nullptr)).is_null());
   EXPECT_EQ(gf_nit_limpio(text(" 1234 56-k "), text(" ")).as_string(), "123456-K");
   EXPECT_EQ(gf_nit_limpio(text("ab"), text(nullptr)).as_string(), "AB");
+  EXPECT_EQ(gf_nit_limpio(text("ñ 1-k"), text(" ")).as_string(), "Ñ1-K");  // not only ASCII
+  EXPECT_EQ(gf_nit_limpio(text("1·2 a"), text("·")).as_string(), "12 A");
   EXPECT_TRUE(gf_nit_limpio(text(nullptr), text(" ")).is_null());
 }
 

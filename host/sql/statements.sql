@@ -88,11 +88,19 @@ SELECT COUNT(*), MIN(COALESCE(d.serie || '-', '') || COALESCE(d.numero, ''))
  WHERE a.idf_documento_aplicado = ?;
 
 -- statement: conteo_de_documentos_por_serie_y_numero
+-- Los documentos se buscan por el índice de serie y número, y la empresa se comprueba
+-- con el período de cada uno (su llave primaria): con un JOIN, Firebird juntaría los
+-- índices de la empresa y del período con el de serie y número, y leería en cada
+-- consulta todos los documentos del período. La serie y el número se enlazan con el
+-- tipo de sus columnas, sin CAST (un CAST a VARCHAR(1000) cuesta más que la búsqueda):
+-- gf_documentos_operados no pregunta por un texto más largo que la columna, que ningún
+-- documento tiene.
 SELECT COUNT(*)
   FROM documentos_contables d
-  JOIN periodos_mensuales p ON p.id_periodo_mensual = d.idf_periodo_mensual
- WHERE p.idf_empresa = ? AND d.serie IS NOT DISTINCT FROM CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
-   AND d.numero = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+ WHERE EXISTS (SELECT 1 FROM periodos_mensuales p
+                WHERE p.idf_empresa = ? AND p.id_periodo_mensual = d.idf_periodo_mensual)
+   AND d.serie IS NOT DISTINCT FROM ?
+   AND d.numero = ?;
 
 -- statement: nit_de_empresa
 SELECT nit FROM empresas WHERE id_empresa = ?;

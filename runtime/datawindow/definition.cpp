@@ -31,8 +31,11 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-// Compared in place: items are set and read by name, one lookup each.
+// Compared in place: items are set and read by name, one lookup each. Callers mostly
+// write the name as the definition does, which a byte comparison finds first.
 int Definition::column_index(std::string_view n) const {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].name == n) return static_cast<int>(i);
   for (size_t i = 0; i < columns.size(); ++i)
     if (same_name(columns[i].name, n)) return static_cast<int>(i);
   return -1;

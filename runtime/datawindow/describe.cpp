@@ -145,6 +145,7 @@ std::string DataWindowEngine::Modify(std::string_view properties) {
     }
     changes.push_back(std::move(c));
   }
+  d.initial_values_stale = true;
   for (auto& c : changes) {
     DWObject& o = *c.o;
     const std::string& p = c.a.property;

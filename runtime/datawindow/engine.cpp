@@ -111,6 +111,7 @@ std::shared_ptr<expr::Program> DataWindowEngine::Impl::compile(std::string_view 
 void DataWindowEngine::Impl::build_objects() {
   objects.clear();
   object_index.clear();
+  initial_values_stale = true;
   auto add = [&](DWObject o) {
     object_index[dw::lower(o.name)] = static_cast<int>(objects.size());
     objects.push_back(std::move(o));
@@ -184,14 +185,19 @@ int DataWindowEngine::Impl::load(std::string_view name) {
 }
 
 dw::Row DataWindowEngine::Impl::new_row() {
+  if (initial_values_stale) {
+    initial_values.assign(static_cast<size_t>(ncols()), std::nullopt);
+    for (int c = 0; c < ncols(); ++c) {
+      const DWObject& o = objects[static_cast<size_t>(c + 1)];
+      auto it = o.props.find("initial");
+      if (it != o.props.end())
+        initial_values[static_cast<size_t>(c)] = dw::parse_text(it->second, def->columns[static_cast<size_t>(c)].type);
+    }
+    initial_values_stale = false;
+  }
   Row r = store->blank_row();
-  for (int c = 0; c < ncols(); ++c) {
-    const DWObject& o = objects[static_cast<size_t>(c + 1)];
-    auto it = o.props.find("initial");
-    if (it == o.props.end()) continue;
-    ValueType t = def->columns[static_cast<size_t>(c)].type;
-    auto v = dw::parse_text(it->second, t);
-    if (v) r.items[static_cast<size_t>(c)] = *v;
+  for (size_t c = 0; c < initial_values.size(); ++c) {
+    if (initial_values[c]) r.items[c] = *initial_values[c];
   }
   return r;
 }

@@ -58,6 +58,10 @@ struct DataWindowEngine::Impl : expr::RowContext {
 
   std::vector<DWObject> objects;  // [0] the datawindow, then columns, computes, display objects
   std::map<std::string, int> object_index;
+  // The columns' "initial" properties as values (nullopt: none, or not a value of the
+  // column's type), taken from the objects when the first row after a change is made.
+  std::vector<std::optional<Value>> initial_values;
+  bool initial_values_stale = true;
 
   struct Compute {
     std::shared_ptr<expr::Program> program;

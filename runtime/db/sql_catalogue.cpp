@@ -1,5 +1,6 @@
 #include "runtime/db/sql_catalogue.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -76,7 +77,8 @@ SqlCatalogue SqlCatalogue::load(const std::filesystem::path& file) {
 }
 
 const std::string* SqlCatalogue::find(std::string_view name) const {
-  const auto it = statements_.find(lower(name));
+  const bool lower_case = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  const auto it = lower_case ? statements_.find(name) : statements_.find(lower(name));
   return it == statements_.end() ? nullptr : &it->second;
 }
 

@@ -76,6 +76,7 @@ struct DteReader::Impl {
     if (!emision) return false;
     // One pass over the emission data's parts (the first of each name counts).
     pugi::xml_node generales, emisor, receptor, items, totales;
+    const std::string_view prefijo = prefix_of(emision.name());
     for (pugi::xml_node c = emision.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
       const std::string_view n = local_name(c);
@@ -85,7 +86,7 @@ struct DteReader::Impl {
                               : n == "Items"        ? &items
                               : n == "Totales"      ? &totales
                                                     : nullptr;
-      if (parte && !*parte && in_namespace_of_parent(c, emision, kDteNamespace)) *parte = c;
+      if (parte && !*parte && in_namespace(c, prefijo, kDteNamespace)) *parte = c;
     }
     tipo = text_or_null(attribute(generales, "Tipo"));
     fecha_emision = text_or_null(attribute(generales, "FechaHoraEmision"));
@@ -98,9 +99,10 @@ struct DteReader::Impl {
 
     std::string descripciones;
     bool alguna = false;
+    const std::string_view prefijo_items = prefix_of(items.name());
     for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
-      if (item.type() != pugi::node_element || local_name(item) != "Item" ||
-          !in_namespace_of_parent(item, items, kDteNamespace))
+      if (item.type() != pugi::node_element || !has_local_name(item.name(), "Item") ||
+          !in_namespace(item, prefijo_items, kDteNamespace))
         continue;
       pugi::xml_node d = child_in(item, kDteNamespace, "Descripcion");
       if (!d) continue;
@@ -114,9 +116,10 @@ struct DteReader::Impl {
     if (gran) gran_total = decimal(gran.text().get());
     total_iva = Value(Decimal(0));
     pugi::xml_node impuestos = child_in(totales, kDteNamespace, "TotalImpuestos");
+    const std::string_view prefijo_impuestos = prefix_of(impuestos.name());
     for (pugi::xml_node i = impuestos.first_child(); i; i = i.next_sibling()) {
-      if (i.type() != pugi::node_element || local_name(i) != "TotalImpuesto" ||
-          !in_namespace_of_parent(i, impuestos, kDteNamespace))
+      if (i.type() != pugi::node_element || !has_local_name(i.name(), "TotalImpuesto") ||
+          !in_namespace(i, prefijo_impuestos, kDteNamespace))
         continue;
       const char* nombre = attribute(i, "NombreCorto");
       if (nombre && std::string_view(nombre) == "IVA") {
@@ -163,20 +166,20 @@ int DteReader::load(std::string_view path) {
   return d_->read(*doc);
 }
 
-Value DteReader::nit_emisor() const { return d_->nit_emisor; }
-Value DteReader::nit_receptor() const { return d_->nit_receptor; }
-Value DteReader::tipo() const { return d_->tipo; }
-Value DteReader::establecimiento() const { return d_->establecimiento; }
-Value DteReader::gran_total() const { return d_->gran_total; }
-Value DteReader::total_iva() const { return d_->total_iva; }
-Value DteReader::nombre_receptor() const { return d_->nombre_receptor; }
-Value DteReader::nombre_emisor() const { return d_->nombre_emisor; }
-Value DteReader::fecha_emision() const { return d_->fecha_emision; }
-Value DteReader::serie() const { return d_->serie; }
-Value DteReader::numero() const { return d_->numero; }
-Value DteReader::moneda() const { return d_->moneda; }
-Value DteReader::texto() const { return d_->texto; }
-Value DteReader::documento_anulado() const { return d_->documento_anulado; }
+const Value& DteReader::nit_emisor() const { return d_->nit_emisor; }
+const Value& DteReader::nit_receptor() const { return d_->nit_receptor; }
+const Value& DteReader::tipo() const { return d_->tipo; }
+const Value& DteReader::establecimiento() const { return d_->establecimiento; }
+const Value& DteReader::gran_total() const { return d_->gran_total; }
+const Value& DteReader::total_iva() const { return d_->total_iva; }
+const Value& DteReader::nombre_receptor() const { return d_->nombre_receptor; }
+const Value& DteReader::nombre_emisor() const { return d_->nombre_emisor; }
+const Value& DteReader::fecha_emision() const { return d_->fecha_emision; }
+const Value& DteReader::serie() const { return d_->serie; }
+const Value& DteReader::numero() const { return d_->numero; }
+const Value& DteReader::moneda() const { return d_->moneda; }
+const Value& DteReader::texto() const { return d_->texto; }
+const Value& DteReader::documento_anulado() const { return d_->documento_anulado; }
 
 int FolderListing::list(std::string_view folder, bool recursive, std::vector<std::string>& names,
                         std::vector<int64_t>& sizes, std::vector<struct DateTime>& stamps,

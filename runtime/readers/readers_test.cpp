@@ -121,6 +121,29 @@ TEST_F(ReadersTest, ElementsOfAnotherNamespaceAreNoDte) {
   EXPECT_EQ(r.load(write("roto.xml", "<Factura>")), -1);
 }
 
+// Declarations below the root count where they are made: a part that binds the DTE
+// prefix to another namespace is not the DTE's, one under another prefix bound to the
+// DTE namespace is, and declarations of other prefixes change nothing.
+TEST_F(ReadersTest, NamespacesDeclaredBelowTheRoot) {
+  std::string x = testing::dte_xml(DteTexto{});
+  auto replace = [&x](const std::string& from, const std::string& to) {
+    const size_t at = x.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    x.replace(at, from.size(), to);
+  };
+  replace("<dte:Emisor ", "<dte:Emisor xmlns:dte=\"http://example.com/otro\" ");
+  replace("<dte:Receptor ", "<x:Receptor xmlns:x=\"http://www.sat.gob.gt/dte/fel/0.2.0\" ");
+  replace("</dte:Receptor>", "</x:Receptor>");
+  replace("<dte:DatosGenerales ", "<dte:DatosGenerales xmlns:otro=\"http://example.com/otro\" ");
+  replace("<dte:Totales>", "<dte:Totales xmlns:dte=\"http://www.sat.gob.gt/dte/fel/0.2.0\">");
+  DteReader r;
+  ASSERT_EQ(r.load(write("espacios.xml", x)), 1);
+  EXPECT_TRUE(r.nit_emisor().is_null());
+  EXPECT_EQ(text(r.nit_receptor()), "12345679");
+  EXPECT_EQ(text(r.tipo()), "FACT");
+  EXPECT_EQ(r.gran_total(), Value(*Decimal::parse("1120.00")));
+}
+
 TEST_F(ReadersTest, AnnulmentGivesTheAnnulledDocument) {
   DteReader r;
   ASSERT_EQ(r.load(write("anulacion.xml", testing::anulacion_xml("A3F2B7C1-0B1C-4D2E-8F30-A1B2C3D4E5F6"))), 2);

@@ -101,38 +101,49 @@ void keep_checked(std::string_view path, std::unique_ptr<pugi::xml_document> doc
   c.doc = std::move(doc);
 }
 
-std::string_view local_name(const pugi::xml_node& n) {
-  std::string_view name = n.name();
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+std::string_view prefix_of(const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon ? std::string_view(name, static_cast<size_t>(colon - name)) : std::string_view();
+}
+
+bool has_local_name(const char* name, std::string_view local) {
+  const char* colon = std::strchr(name, ':');
+  const char* l = colon ? colon + 1 : name;
+  return std::strncmp(l, local.data(), local.size()) == 0 && l[local.size()] == '\0';
 }
 
 namespace {
 
-std::string_view prefix_of(std::string_view name) {
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
-}
-
-// The namespace the element's own attributes declare for `prefix`; null when none.
+// The namespace the element's own attributes declare for `prefix` (the attribute
+// "xmlns:prefix", or "xmlns" for no prefix); null when none.
 const char* declared(const pugi::xml_node& e, std::string_view prefix) {
   for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
-    std::string_view n = a.name();
-    if (n.size() < 5 || n.compare(0, 5, "xmlns") != 0) continue;
-    if (prefix.empty() ? n.size() == 5 : (n.size() == prefix.size() + 6 && n[5] == ':' && n.substr(6) == prefix))
+    const char* n = a.name();
+    if (n[0] != 'x' || std::strncmp(n, "xmlns", 5) != 0) continue;
+    if (prefix.empty() ? n[5] == '\0'
+                       : (n[5] == ':' && std::strncmp(n + 6, prefix.data(), prefix.size()) == 0 &&
+                          n[6 + prefix.size()] == '\0'))
       return a.value();
   }
   return nullptr;
 }
 
-bool declares_any(const pugi::xml_node& e) {
-  for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
-    if (std::string_view(a.name()).starts_with("xmlns")) return true;
-  }
-  return false;
+}  // namespace
+
+bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns) {
+  // A child with its parent's prefix is in the parent's namespace, which the caller
+  // knows, unless it declares that prefix again; any other child is resolved in full.
+  const std::string_view prefix = prefix_of(c.name());
+  if (prefix != parent_prefix) return namespace_uri(c) == ns;
+  const char* own = declared(c, prefix);
+  return !own || ns == own;
 }
 
-}  // namespace
+std::string_view local_name(const pugi::xml_node& n) {
+  const char* name = n.name();
+  const char* colon = std::strchr(name, ':');
+  return colon ? std::string_view(colon + 1) : std::string_view(name);
+}
 
 std::string_view namespace_uri(const pugi::xml_node& n) {
   const std::string_view prefix = prefix_of(n.name());
@@ -143,29 +154,29 @@ std::string_view namespace_uri(const pugi::xml_node& n) {
 }
 
 bool in_namespace_of_parent(const pugi::xml_node& c, const pugi::xml_node& parent, std::string_view ns) {
-  // A child that declares nothing and shares its parent's prefix is in the parent's
-  // namespace, which the caller knows; any other child is resolved in full.
-  if (prefix_of(c.name()) == prefix_of(parent.name()) && !declares_any(c)) return true;
-  return namespace_uri(c) == ns;
+  return in_namespace(c, prefix_of(parent.name()), ns);
 }
 
 pugi::xml_node child(const pugi::xml_node& parent, std::string_view ns, std::string_view local) {
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element && local_name(c) == local && namespace_uri(c) == ns) return c;
+    if (c.type() == pugi::node_element && has_local_name(c.name(), local) && namespace_uri(c) == ns) return c;
   }
   return {};
 }
 
 pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local) {
+  if (!parent) return {};
+  const std::string_view parent_prefix = prefix_of(parent.name());
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element && local_name(c) == local && in_namespace_of_parent(c, parent, ns)) return c;
+    if (c.type() == pugi::node_element && has_local_name(c.name(), local) && in_namespace(c, parent_prefix, ns))
+      return c;
   }
   return {};
 }
 
 pugi::xml_node child_local(const pugi::xml_node& parent, std::string_view local) {
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element && local_name(c) == local) return c;
+    if (c.type() == pugi::node_element && has_local_name(c.name(), local)) return c;
   }
   return {};
 }

@@ -30,6 +30,10 @@ void keep_checked(std::string_view path, std::unique_ptr<pugi::xml_document> doc
 
 // The local name of an element ("dte:Emisor" gives "Emisor").
 std::string_view local_name(const pugi::xml_node& n);
+// The prefix of an element name ("dte:Emisor" gives "dte", "Emisor" gives "").
+std::string_view prefix_of(const char* name);
+// Whether an element name's local part is `local`.
+bool has_local_name(const char* name, std::string_view local);
 // The namespace URI of an element: the xmlns declaration of its prefix (or the default
 // one) on the element or its nearest ancestor; "" when none.
 std::string_view namespace_uri(const pugi::xml_node& n);
@@ -40,6 +44,8 @@ pugi::xml_node child(const pugi::xml_node& parent, std::string_view ns, std::str
 pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local);
 // Whether element `c` of such a parent is in namespace `ns`.
 bool in_namespace_of_parent(const pugi::xml_node& c, const pugi::xml_node& parent, std::string_view ns);
+// The same given the parent's prefix (prefix_of its name), for a walk over its children.
+bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns);
 // The same matching only the local name (parts whose namespace is fixed by their place).
 pugi::xml_node child_local(const pugi::xml_node& parent, std::string_view local);
 

@@ -47,7 +47,7 @@ int ws_documentos_fel::wf_importar_xml() {
   for (int i = 0; i < entradas; ++i) {
     const std::string& nombre = nombres[static_cast<size_t>(i)];
     if (carpetas[static_cast<size_t>(i)] || Upper(Right(Value(nombre), Value(4))).as_string() != ".XML") continue;
-    const std::string ruta = carpeta + (con_barra ? "" : "\\") + nombre;
+    std::string ruta = carpeta + (con_barra ? "" : "\\") + nombre;
     st_archivo->Text(nombre);
     std::string errores;
     const int revision = XMLParseFile(ruta, false, errores);
@@ -57,7 +57,7 @@ int ws_documentos_fel::wf_importar_xml() {
     }
     const int carga = lector.load(ruta);
     if (carga == 1) {
-      if (wf_importar_dte(ruta, lector) < 0 &&
+      if (wf_importar_dte(std::move(ruta), lector) < 0 &&
           MessageBox("Después de error", "¿Desea continuar procesando documentos?", Icon::Question, Buttons::YesNo,
                      2) == 2) {
         break;
@@ -75,26 +75,28 @@ int ws_documentos_fel::wf_importar_xml() {
 }
 
 int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
-  const Value nit_emisor = lector.nit_emisor();
-  const Value nit_receptor = lector.nit_receptor();
+  // The reader's values stay as they are until its next load.
+  const Value& nit_emisor = lector.nit_emisor();
+  const Value& nit_receptor = lector.nit_receptor();
   const Value nit_empresa = gf_nit_limpio(gf_nit_de_empresa(gs_empresa), Value(" "));
-  const Value tipo = lector.tipo();
+  const Value& tipo = lector.tipo();
   const Value establecimiento = comun::establecimiento_numerico(lector.establecimiento());
   const std::string emisor_es_empresa = iguales(nit_emisor, nit_empresa) ? "S" : "N";
   std::string receptor_es_empresa;
   if (emisor_es_empresa == "N") receptor_es_empresa = iguales(nit_receptor, nit_empresa) ? "S" : "N";
-  const Value total = lector.gran_total();
-  const Value iva = lector.total_iva();
+  const Value& total = lector.gran_total();
+  const Value& iva = lector.total_iva();
 
   // Sale or purchase, the counterpart, and whether the document belongs to this company.
+  static const Value kVacio("");
   std::string procesamiento = "V";
-  Value nit = lector.nit_receptor();
-  Value nombre = lector.nombre_receptor();
+  const Value* nit = &lector.nit_receptor();
+  const Value* nombre = &lector.nombre_receptor();
   bool aceptado = false;
   const char* pregunta = nullptr;
   auto de_emisor = [&] {
-    nit = lector.nit_emisor();
-    nombre = lector.nombre_emisor();
+    nit = &lector.nit_emisor();
+    nombre = &lector.nombre_emisor();
   };
   const bool civa = es(tipo, "CIVA");
   if (is_modo == "0") {
@@ -119,16 +121,16 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
       if (!aceptado) pregunta = kPreguntaCompras2;
     }
   } else {
-    nit = Value("");
-    nombre = Value("");
+    nit = &kVacio;
+    nombre = &kVacio;
   }
   if (pregunta && MessageBox("Error", pregunta, Icon::Question, Buttons::YesNo, 2) == 1) return -1;
 
   const Value fecha = Date(lector.fecha_emision());
-  const Value serie = lector.serie();
-  const Value numero = lector.numero();
-  const Value moneda = lector.moneda();
-  const Value comentario = civa ? Value("") : lector.texto();
+  const Value& serie = lector.serie();
+  const Value& numero = lector.numero();
+  const Value& moneda = lector.moneda();
+  const Value& comentario = civa ? kVacio : lector.texto();
 
   Value cuenta = Value::null(ValueType::Long);
   DataWindow* destino = dw_2;
@@ -144,8 +146,8 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   destino->SetItem(fila, "serie", serie);
   destino->SetItem(fila, "numero", numero);
   destino->SetItem(fila, "total", total);
-  destino->SetItem(fila, "nit", nit);
-  destino->SetItem(fila, "nombre", nombre);
+  destino->SetItem(fila, "nit", *nit);
+  destino->SetItem(fila, "nombre", *nombre);
   destino->SetItem(fila, "tipo", tipo);
   destino->SetItem(fila, "moneda", moneda);
   destino->SetItem(fila, "comentario", comentario);
