@@ -88,6 +88,9 @@ class FolderListing {
   // false (subfolders are listed, never entered). A folder that does not exist gives 0.
   int list(std::string_view folder, bool recursive, std::vector<std::string>& names,
            std::vector<int64_t>& sizes, std::vector<struct DateTime>& stamps, std::vector<bool>& folders);
+  // The same for a caller that uses no sizes or stamps: the names and the folder flags
+  // only, which the folder's own listing mostly tells without a look at each entry.
+  int list(std::string_view folder, bool recursive, std::vector<std::string>& names, std::vector<bool>& folders);
 };
 
 // --- spreadsheet reader ----------------------------------------------------------------

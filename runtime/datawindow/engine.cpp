@@ -530,9 +530,14 @@ int DataWindowEngine::SetItem(int64_t row, int column, const Value& value) {
   if (!d.loaded() || column < 1 || column > d.ncols()) return -1;
   Row* r = d.store->row(DWBuffer::Primary, row);
   if (!r) return -1;
-  auto v = dw::convert_value(value, d.def->columns[static_cast<size_t>(column - 1)].type);
-  if (!v) return -1;
-  d.store->set_item(*r, column - 1, std::move(*v));
+  const ValueType type = d.def->columns[static_cast<size_t>(column - 1)].type;
+  if (value.type() == type && !value.is_null()) {
+    d.store->set_item(*r, column - 1, value);  // already of the column's type
+  } else {
+    auto v = dw::convert_value(value, type);
+    if (!v) return -1;
+    d.store->set_item(*r, column - 1, std::move(*v));
+  }
   if (row == d.cur_row && column == d.current_col && !d.edit_pending) d.load_edit_text();
   return 1;
 }

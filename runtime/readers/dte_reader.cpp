@@ -6,6 +6,7 @@
 #include "common/readers.h"
 #include "common/services.h"
 #include "runtime/readers/xml_document.h"
+#include "runtime/services/internal.h"
 
 namespace tq5 {
 
@@ -16,16 +17,20 @@ using namespace readers_detail;
 // Annulments have been published under their own namespace as well as the DTE's.
 constexpr std::string_view kAnulacionNamespace = "http://www.sat.gob.gt/dte/fel/0.1.0";
 
-Value text_or_null(const char* s) { return s ? Value(std::string(s)) : Value::null(ValueType::String); }
+Value text_or_null(const char* s) { return s ? Value(s) : Value::null(ValueType::String); }
 
 // NITs as the company's NIT is compared with them: upper case, without blanks.
 Value nit(const char* s) {
   if (!s) return Value::null(ValueType::String);
   std::string out;
+  bool ascii = true;
   for (const char* p = s; *p; ++p) {
-    if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') out += *p;
+    const char c = *p;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  return Value(utf8_upper(out));
+  return Value(ascii ? std::move(out) : utf8_upper(out));
 }
 
 Value decimal(const char* s) {
@@ -192,6 +197,17 @@ int FolderListing::list(std::string_view folder, bool recursive, std::vector<std
     names.push_back(std::move(e.name));
     sizes.push_back(e.size);
     stamps.push_back(e.modified);
+    folders.push_back(e.is_folder);
+  }
+  return static_cast<int>(names.size());
+}
+
+int FolderListing::list(std::string_view folder, bool recursive, std::vector<std::string>& names,
+                        std::vector<bool>& folders) {
+  names.clear();
+  folders.clear();
+  for (FolderEntry& e : services_detail::list_folder(folder, "*", false)) {
+    names.push_back(std::move(e.name));
     folders.push_back(e.is_folder);
   }
   return static_cast<int>(names.size());

@@ -201,7 +201,17 @@ TEST_F(ReadersTest, BackslashSeparatesFolders) {
   ASSERT_EQ(listing.list(dir_.string() + "\\", false, names, sizes, stamps, folders), 2);
   EXPECT_EQ(names, (std::vector<std::string>{"factura.xml", "sub.xml"}));
   EXPECT_EQ(folders, (std::vector<bool>{false, true}));
+  EXPECT_EQ(sizes[0], static_cast<int64_t>(fs::file_size(dir_ / "factura.xml")));
+  EXPECT_EQ(stamps[0].date, Today());
   EXPECT_EQ(listing.list((dir_ / "nada").string(), false, names, sizes, stamps, folders), 0);
+
+  // Names and folder flags alone; a link counts as what it leads to.
+  fs::create_directory_symlink(dir_ / "sub.xml", dir_ / "enlace.xml");
+  fs::create_symlink(dir_ / "factura.xml", dir_ / "otra.xml");
+  ASSERT_EQ(listing.list(dir_.string() + "\\", false, names, folders), 4);
+  EXPECT_EQ(names, (std::vector<std::string>{"enlace.xml", "factura.xml", "otra.xml", "sub.xml"}));
+  EXPECT_EQ(folders, (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(listing.list((dir_ / "nada").string(), false, names, folders), 0);
 }
 
 // --- spreadsheet reader ----------------------------------------------------------------

@@ -213,22 +213,33 @@ bool DirectoryExists(std::string_view path) {
 }
 
 std::vector<FolderEntry> ListFolder(std::string_view folder, std::string_view pattern) {
+  return services_detail::list_folder(folder, pattern, true);
+}
+
+std::vector<FolderEntry> services_detail::list_folder(std::string_view folder, std::string_view pattern,
+                                                       bool details) {
   std::vector<FolderEntry> out;
-  DIR* dir = ::opendir(services_detail::native_path(folder).c_str());
+  DIR* dir = ::opendir(native_path(folder).c_str());
   if (!dir) return out;
   while (const dirent* e = ::readdir(dir)) {
     std::string_view name = e->d_name;
-    if (name == "." || name == ".." || !services_detail::wildcard_match(pattern, name)) continue;
+    if (name == "." || name == ".." || !wildcard_match(pattern, name)) continue;
     FolderEntry entry;
     entry.name = std::string(name);
-    // One stat, relative to the open folder, gives the kind, the size and the stamp
-    // (links followed).
-    struct stat st;
-    if (::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0) {
-      entry.is_folder = S_ISDIR(st.st_mode);
-      if (!entry.is_folder) entry.size = static_cast<int64_t>(st.st_size);
-      entry.modified = services_detail::local_datetime_from_unix_ms(static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 +
-                                                                    st.st_mtim.tv_nsec / 1000000);
+    if (!details && (e->d_type == DT_REG || e->d_type == DT_DIR)) {
+      entry.is_folder = e->d_type == DT_DIR;
+    } else {
+      // One stat, relative to the open folder, gives the kind, the size and the stamp
+      // (links followed).
+      struct stat st;
+      if (::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0) {
+        entry.is_folder = S_ISDIR(st.st_mode);
+        if (details) {
+          if (!entry.is_folder) entry.size = static_cast<int64_t>(st.st_size);
+          entry.modified = local_datetime_from_unix_ms(static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 +
+                                                       st.st_mtim.tv_nsec / 1000000);
+        }
+      }
     }
     out.push_back(std::move(entry));
   }

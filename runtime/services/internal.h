@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/services.h"
 #include "common/value.h"
 
 namespace tq5::services_detail {
@@ -32,5 +34,10 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 std::string native_path(std::string_view path);
 // Number of UTF-8 characters (continuation bytes not counted).
 size_t count_chars(std::string_view s);
+
+// ListFolder's entries, with their sizes and stamps when `details` is true; otherwise
+// only names and kinds (size 0, no stamp), the kind as the folder's own listing tells it
+// (an entry of a kind it does not tell, or a link, is looked up).
+std::vector<FolderEntry> list_folder(std::string_view folder, std::string_view pattern, bool details);
 
 }  // namespace tq5::services_detail

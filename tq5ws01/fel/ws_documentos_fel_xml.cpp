@@ -34,12 +34,11 @@ int ws_documentos_fel::wf_importar_xml() {
   compartidas->ss_ultimo_directorio = carpeta;
   st_path->Text(carpeta);
 
+  // The listing's sizes and stamps are not used: only the names and folder flags are asked.
   FolderListing listado;
   std::vector<std::string> nombres;
-  std::vector<int64_t> tamanos;
-  std::vector<struct DateTime> fechas;
   std::vector<bool> carpetas;
-  const int entradas = listado.list(carpeta, false, nombres, tamanos, fechas, carpetas);
+  const int entradas = listado.list(carpeta, false, nombres, carpetas);
   dw_1->Reset();
   dw_2->Reset();
 
