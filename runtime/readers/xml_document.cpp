@@ -97,7 +97,7 @@ std::unique_ptr<pugi::xml_document> take_checked(std::string_view path) {
 
 void keep_checked(std::string_view path, std::unique_ptr<pugi::xml_document> doc) {
   Checked& c = checked();
-  c.path = std::string(path);
+  c.path.assign(path);
   c.doc = std::move(doc);
 }
 
