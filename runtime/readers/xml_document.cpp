@@ -101,26 +101,15 @@ void keep_checked(std::string_view path, std::unique_ptr<pugi::xml_document> doc
   c.doc = std::move(doc);
 }
 
-// Element names are short: plain loops over them beat calls into the C library.
 std::string_view prefix_of(const char* name) {
-  for (const char* p = name; *p; ++p) {
-    if (*p == ':') return std::string_view(name, static_cast<size_t>(p - name));
-  }
-  return {};
+  const char* colon = std::strchr(name, ':');
+  return colon ? std::string_view(name, static_cast<size_t>(colon - name)) : std::string_view();
 }
 
 bool has_local_name(const char* name, std::string_view local) {
-  const char* l = name;
-  for (const char* p = name; *p; ++p) {
-    if (*p == ':') {
-      l = p + 1;
-      break;
-    }
-  }
-  for (char c : local) {
-    if (*l++ != c) return false;
-  }
-  return *l == '\0';
+  const char* colon = std::strchr(name, ':');
+  const char* l = colon ? colon + 1 : name;
+  return std::strncmp(l, local.data(), local.size()) == 0 && l[local.size()] == '\0';
 }
 
 namespace {
@@ -178,9 +167,9 @@ pugi::xml_node child(const pugi::xml_node& parent, std::string_view ns, std::str
 pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local) {
   if (!parent) return {};
   const std::string_view parent_prefix = prefix_of(parent.name());
-  // Only elements have names (text and CDATA nodes have none).
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (has_local_name(c.name(), local) && in_namespace(c, parent_prefix, ns)) return c;
+    if (c.type() == pugi::node_element && has_local_name(c.name(), local) && in_namespace(c, parent_prefix, ns))
+      return c;
   }
   return {};
 }
