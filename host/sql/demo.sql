@@ -555,3 +555,15 @@ INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, 
     VALUES ('TD-DEMO3-BI-PD', 'EMP-DEMO-3', 'PD', 'Partida de diario', 'Partida de diario', '', 'N', 'TD-DEMO3-BI-PD', 'A', '0', 1, 'XX', 'XX');
 INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
     VALUES ('DOC-DEMO3-BI-01', 'TD-DEMO3-BI-PD', 'PM-DEMO3-BI-${YEAR_2}-12', DATE '${YEAR_2}-12-15', 'PD', '1', '58291733', 'Finca La Esperanza, S.A.', 'Alquiler de bodega a Finca La Esperanza', 3000.00, 1, 'GTQ', 1, '1', 'admin', TIMESTAMP '${YEAR_2}-12-15 11:00:00', '0', 1);
+
+-- ---------------------------------------------------------------------------
+-- Header entry: the sale invoice's ISR counter line
+--
+-- When a client that is a withholding agent keeps part of the ISR, the sale
+-- invoice writes the withheld amount as a debit on the ISR account and as a
+-- credit on its counter account. Each account carries one line of the entry,
+-- so the counter account must not be the document's (Clientes), whose line
+-- holds the invoice's total: a contra account of the clients takes it.
+-- ---------------------------------------------------------------------------
+INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, cuenta_con_mascara, totalizadora, bloqueada, nivel, tipo_de_cuenta) VALUES ('CTA-DEMO-ENC-1102003', 'EMP-DEMO', '1102003', 'Clientes, retenciones de ISR', '1-1-02-003', 'N', 'N', 4, 'A');
+UPDATE tipos_de_documento SET idf_cuenta_contable_isr_credito = 'CTA-DEMO-ENC-1102003' WHERE id_documento = 'TD-DEMO-FV';

@@ -38,11 +38,6 @@ w_documentos_contables& w_documentos_contables_encabezado::ventana() const {
   return dynamic_cast<w_documentos_contables&>(*owner_window());
 }
 
-void w_documentos_contables_encabezado::constructor() {
-  Super::constructor();
-  SetTransObject(&gnv_transaccion.of_transaccion());
-}
-
 void w_documentos_contables_encabezado::ue_agregar_fila() {
   w_documentos_contables& w = ventana();
   // Any unsaved change of the document counts, not only the header's: the new
