@@ -73,10 +73,14 @@ w_activacion_de_una_empresa::w_activacion_de_una_empresa() { Title("Activación 
 
 void w_activacion_de_una_empresa::create() {
   for (const Texto& t : kTextos) {
-    StaticText& texto = std::string_view(t.nombre) == "st_23"
-                            ? *(st_23 = &add_control<w_activacion_de_una_empresa_st_23>(t.nombre))
-                            : add_control<StaticText>(t.nombre);
-    texto.Text(t.texto);
+    StaticText* texto = nullptr;
+    if (std::string_view(t.nombre) == "st_23") {
+      st_23 = &add_control<w_activacion_de_una_empresa_st_23>(t.nombre);
+      texto = st_23;
+    } else {
+      texto = &add_control<StaticText>(t.nombre);
+    }
+    texto->Text(t.texto);
   }
   dw_1 = &add_control<w_activacion_de_una_empresa_dw_1>("dw_1", *this);
   dw_1->DataObject("d_teclas_de_funcion");
