@@ -39,8 +39,8 @@ void w_documentos_contables_encabezado::constructor() {
 
 void w_documentos_contables_encabezado::destructor() {
   Super::destructor();
-  w_documentos_contables& w = ventana();
-  if (IsValid(w.ids_ultimos_valores)) Destroy(w.ids_ultimos_valores);
+  auto* w = dynamic_cast<w_documentos_contables*>(owner_window());
+  if (w && IsValid(w->ids_ultimos_valores)) Destroy(w->ids_ultimos_valores);
 }
 
 long w_documentos_contables_encabezado::itemerror(int64_t row, std::string dwo, std::string data) {

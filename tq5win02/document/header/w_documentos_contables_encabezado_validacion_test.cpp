@@ -190,6 +190,23 @@ TEST_F(ValidacionTest, ARecordedNumberIsAskedAboutAndCancelEmptiesTheField) {
   EXPECT_EQ(w.is_numero_documento, Value("42"));
 }
 
+TEST_F(ValidacionTest, TextsWithSqlInThemAreOnlyData) {
+  const std::string inyectado = "' OR '1'='1";
+  w_documentos_contables& w = nuevo("TD-FV");
+  w.idw_encabezado->SetItem(1, "serie", "A");
+  EXPECT_EQ(teclear(w, "numero", "41" + inyectado), 1);
+  EXPECT_TRUE(host_questions().empty()) << "A-41 is not matched";
+  EXPECT_EQ(item(w, "numero"), Value("41" + inyectado));
+
+  EXPECT_EQ(teclear(w, "sucursal", "1" + inyectado), -1);
+  EXPECT_EQ(avisos(), std::vector<std::string>{"Error: No encuentro la sucursal '1" + inyectado + "'"});
+  EXPECT_EQ(teclear(w, "sucursal", "1"), 1);
+
+  responder(2, 1);
+  EXPECT_EQ(teclear(w, "nit", "12345679" + inyectado), -1);
+  EXPECT_EQ(preguntas(), std::vector<std::string>{"NIT '12345679" + inyectado + "' no encontrado. ¿Desea agregarlo?"});
+}
+
 // --- date --------------------------------------------------------------------------------
 
 TEST_F(ValidacionTest, ADateOutsideThePeriodIsAskedAboutAndAlertsFromThreeMonthsInGuatemala) {
