@@ -556,6 +556,69 @@ INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, 
 INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
     VALUES ('DOC-DEMO3-BI-01', 'TD-DEMO3-BI-PD', 'PM-DEMO3-BI-${YEAR_2}-12', DATE '${YEAR_2}-12-15', 'PD', '1', '58291733', 'Finca La Esperanza, S.A.', 'Alquiler de bodega a Finca La Esperanza', 3000.00, 1, 'GTQ', 1, '1', 'admin', TIMESTAMP '${YEAR_2}-12-15 11:00:00', '0', 1);
 
+-- Small-taxpayer reclassification: the fiscal year 2013 of EMP-DEMO-2, its
+-- twelve periods (closed), four note types, a client and three suppliers (one a
+-- small taxpayer) and ten documents covering the reclassification codes: FC (a
+-- sales invoice, a purchase invoice of a regular supplier, a journal entry), FCE
+-- (a long series on a sales invoice and on a small taxpayer's invoice), FPC (a
+-- small taxpayer's invoice), NC (credit notes and a sales debit note) and ND (a
+-- purchase debit note). None has a code yet. Keys hold "RECL".
+-- ---------------------------------------------------------------------------
+INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano_fiscal, nombre_corto, nombre)
+    VALUES ('PA-RECL-DEMO2-2013', 'EMP-DEMO-2', 2013, '2013', 'Ejercicio fiscal 2013');
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-01', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 1, 'Enero 2013', DATE '2013-01-01', 'N', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-02', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 2, 'Febrero 2013', DATE '2013-02-01', 'N', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-03', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 3, 'Marzo 2013', DATE '2013-03-01', 'N', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-04', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 4, 'Abril 2013', DATE '2013-04-01', 'N', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-05', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 5, 'Mayo 2013', DATE '2013-05-01', 'N', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-06', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 6, 'Junio 2013', DATE '2013-06-01', 'N', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-07', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 7, 'Julio 2013', DATE '2013-07-01', 'N', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-08', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 8, 'Agosto 2013', DATE '2013-08-01', 'N', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-09', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 9, 'Septiembre 2013', DATE '2013-09-01', 'N', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-10', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 10, 'Octubre 2013', DATE '2013-10-01', 'N', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-11', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 11, 'Noviembre 2013', DATE '2013-11-01', 'N', 12);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-RECL-DEMO2-2013-12', 'EMP-DEMO-2', 'PA-RECL-DEMO2-2013', 12, 'Diciembre 2013', DATE '2013-12-01', 'N', 12);
+
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, nombre_documento, nombre_corto, sistema, id_origen_de_documento, estado, color_rgb, forma_que_afecta_iva, signo_contable, base_cxx, base_cx2, inicial_tipo_fiscal)
+    VALUES ('TD-RECL-DEMO2-NCV', 'EMP-DEMO-2', 'NCV', 'Nota de crédito de venta', 'Nota de crédito de venta', 'NC', 'N', 'TD-RECL-DEMO2-NCV', 'A', 13434828, '2', -1, 'CA', 'XX', 'DTE:NCRE');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, nombre_documento, nombre_corto, sistema, id_origen_de_documento, estado, color_rgb, forma_que_afecta_iva, signo_contable, base_cxx, base_cx2, inicial_tipo_fiscal)
+    VALUES ('TD-RECL-DEMO2-NDV', 'EMP-DEMO-2', 'NDV', 'Nota de débito de venta', 'Nota de débito de venta', 'ND', 'N', 'TD-RECL-DEMO2-NDV', 'A', 10079487, '3', 1, 'CB', 'XX', 'DTE:NDEB');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, nombre_documento, nombre_corto, sistema, id_origen_de_documento, estado, color_rgb, forma_que_afecta_iva, signo_contable, base_cxx, base_cx2, inicial_tipo_fiscal)
+    VALUES ('TD-RECL-DEMO2-NCC', 'EMP-DEMO-2', 'NCC', 'Nota de crédito de compra', 'Nota de crédito de compra', 'NC', 'N', 'TD-RECL-DEMO2-NCC', 'A', 16764108, '7', 1, 'PA', 'XX', 'DTE:NCRE');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, nombre_documento, nombre_corto, sistema, id_origen_de_documento, estado, color_rgb, forma_que_afecta_iva, signo_contable, base_cxx, base_cx2, inicial_tipo_fiscal)
+    VALUES ('TD-RECL-DEMO2-NDC', 'EMP-DEMO-2', 'NDC', 'Nota de débito de compra', 'Nota de débito de compra', 'ND', 'N', 'TD-RECL-DEMO2-NDC', 'A', 13421823, '8', -1, 'PB', 'XX', 'DTE:NDEB');
+
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social, nombre_comercial, direccion, es_cliente, es_proveedor, pequeno_contribuyente, agente_retencion_isr, retener_isr)
+    VALUES ('EMP-DEMO-2', '55123406', 'Agroexportadora del Sur, S.A.', NULL, 'Km. 95 carretera al Pacífico, Mazatenango', 'S', 'N', 'N', 'N', 'N');
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social, nombre_comercial, direccion, es_cliente, es_proveedor, pequeno_contribuyente, agente_retencion_isr, retener_isr)
+    VALUES ('EMP-DEMO-2', '66234514', 'Taller Mecánico Hermanos Pérez', NULL, '3a. calle 4-15, zona 1, Retalhuleu', 'N', 'S', 'S', 'N', 'N');
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social, nombre_comercial, direccion, es_cliente, es_proveedor, pequeno_contribuyente, agente_retencion_isr, retener_isr)
+    VALUES ('EMP-DEMO-2', '77345622', 'Fertilizantes de Centroamérica, S.A.', NULL, 'Calzada Roosevelt 22-43, zona 11, Guatemala', 'N', 'S', 'N', 'N', 'N');
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social, nombre_comercial, direccion, es_cliente, es_proveedor, pequeno_contribuyente, agente_retencion_isr, retener_isr)
+    VALUES ('EMP-DEMO-2', '88456730', 'Semillas y Viveros La Ceiba', NULL, 'Aldea La Ceiba, Escuintla', 'N', 'S', 'S', 'N', 'N');
+
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
+    VALUES ('DOC-RECL-DEMO2-FV-1', 'TD-DEMO2-FV', 'PM-RECL-DEMO2-2013-02', DATE '2013-02-14', 'A1B2C3D4', '1001', '55123406', 'Agroexportadora del Sur, S.A.', 'Servicio de fumigación de la finca', 11200.00, 1, 'GTQ', '55123406', 1, '1', 'admin', TIMESTAMP '2013-02-14 09:00:00', '1', 1);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
+    VALUES ('DOC-RECL-DEMO2-FV-2', 'TD-DEMO2-FV', 'PM-RECL-DEMO2-2013-03', DATE '2013-03-08', 'FACE-63-A-001', '1002', '55123406', 'Agroexportadora del Sur, S.A.', 'Servicio de cosecha mecanizada (factura electrónica)', 22400.00, 1, 'GTQ', '55123406', 1, '1', 'admin', TIMESTAMP '2013-03-08 09:00:00', '1', 1);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
+    VALUES ('DOC-RECL-DEMO2-NCV-1', 'TD-RECL-DEMO2-NCV', 'PM-RECL-DEMO2-2013-03', DATE '2013-03-20', 'A1B2C3D4', '15', '55123406', 'Agroexportadora del Sur, S.A.', 'Descuento sobre el servicio de fumigación', 1120.00, 1, 'GTQ', '55123406', 1, '1', 'admin', TIMESTAMP '2013-03-20 09:00:00', '2', 2);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
+    VALUES ('DOC-RECL-DEMO2-NDV-1', 'TD-RECL-DEMO2-NDV', 'PM-RECL-DEMO2-2013-04', DATE '2013-04-05', 'A1B2C3D4', '7', '55123406', 'Agroexportadora del Sur, S.A.', 'Intereses por pago tardío', 560.00, 1, 'GTQ', '55123406', 1, '1', 'admin', TIMESTAMP '2013-04-05 09:00:00', '3', 1);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
+    VALUES ('DOC-RECL-DEMO2-FC-1', 'TD-DEMO2-FC', 'PM-RECL-DEMO2-2013-05', DATE '2013-05-10', 'B', '358', '66234514', 'Taller Mecánico Hermanos Pérez', 'Reparación del tractor', 1500.00, 1, 'GTQ', '66234514', 1, '1', 'admin', TIMESTAMP '2013-05-10 09:00:00', '6', 1);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
+    VALUES ('DOC-RECL-DEMO2-FC-2', 'TD-DEMO2-FC', 'PM-RECL-DEMO2-2013-06', DATE '2013-06-18', 'FERT2013', '88214', '77345622', 'Fertilizantes de Centroamérica, S.A.', 'Compra de fertilizante', 33600.00, 1, 'GTQ', '77345622', 1, '1', 'admin', TIMESTAMP '2013-06-18 09:00:00', '6', 1);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
+    VALUES ('DOC-RECL-DEMO2-FC-3', 'TD-DEMO2-FC', 'PM-RECL-DEMO2-2013-07', DATE '2013-07-22', 'FACE-63-B-002', '41', '88456730', 'Semillas y Viveros La Ceiba', 'Compra de plantas de vivero (factura electrónica)', 2800.00, 1, 'GTQ', '88456730', 1, '1', 'admin', TIMESTAMP '2013-07-22 09:00:00', '6', 1);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
+    VALUES ('DOC-RECL-DEMO2-NCC-1', 'TD-RECL-DEMO2-NCC', 'PM-RECL-DEMO2-2013-08', DATE '2013-08-02', 'FERT2013', '912', '77345622', 'Fertilizantes de Centroamérica, S.A.', 'Devolución de fertilizante dañado', 3360.00, 1, 'GTQ', '77345622', 1, '1', 'admin', TIMESTAMP '2013-08-02 09:00:00', '7', 1);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
+    VALUES ('DOC-RECL-DEMO2-NDC-1', 'TD-RECL-DEMO2-NDC', 'PM-RECL-DEMO2-2013-09', DATE '2013-09-12', 'FERT2013', '77', '77345622', 'Fertilizantes de Centroamérica, S.A.', 'Flete cobrado aparte', 448.00, 1, 'GTQ', '77345622', 1, '1', 'admin', TIMESTAMP '2013-09-12 09:00:00', '8', 1);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
+    VALUES ('DOC-RECL-DEMO2-PD-1', 'TD-DEMO2-PD', 'PM-RECL-DEMO2-2013-12', DATE '2013-12-31', 'PD', '1', NULL, NULL, 'Depreciación anual de la maquinaria', 12000.00, 1, 'GTQ', NULL, 1, '1', 'admin', TIMESTAMP '2013-12-31 09:00:00', '0', 1);
+
+-- ---------------------------------------------------------------------------
 -- Dashboard: two earlier fiscal years of EMP-DEMO with sales, purchases and
 -- expenses in four months of each. ${YEAR_2} is a fiscal year of its own with its
 -- twelve periods; ${YEAR_1} gets January to November beside the December above.
