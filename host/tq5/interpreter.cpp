@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -877,6 +878,9 @@ void Interpreter::show_graph(const Command& c) {
   }
   if (c.args.size() < 2) return;
   const std::string& file = c.args[1].text;
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   std::ofstream svg(file, std::ios::binary | std::ios::trunc);
   svg << dw::graph_svg(*g);
   if (!svg.flush()) throw ScriptError(c.line, "show graph: cannot write " + file);
