@@ -861,7 +861,9 @@ void Interpreter::show_rows(const Command& c) {
 void Interpreter::show_graph(const Command& c) {
   DataWindow& dw = datawindow_of(c, c.args[0].text);
   const GraphData* g = dw.graph_data();
-  if (!g) throw ScriptError(c.line, c.args[0].text + " (" + dw.DataObject() + ") has no graph");
+  if (!g)
+    throw ScriptError(c.line, c.args[0].text + (dw.DataObject().empty() ? "" : " (" + dw.DataObject() + ")") +
+                                  " has no graph");
   out_ << "[graph] " << c.args[0].text << " " << g->object << ": type " << g->type << " ("
        << dw::graph_style_name(g->type) << "), " << g->categories.size()
        << (g->categories.size() == 1 ? " category, " : " categories, ") << g->series.size() << " series\n";
