@@ -30,6 +30,14 @@ void resaltar(DataWindow& lista, int64_t fila) {
   lista.SelectRow(0, false);
   lista.SelectRow(fila, true);
 }
+
+void insertar_tipos(DataWindow& lista, std::initializer_list<std::pair<int, const char*>> tipos) {
+  for (const auto& [graphtype, descripcion] : tipos) {
+    const int64_t fila = lista.InsertRow(0);
+    lista.SetItem(fila, "graphtype", Value(graphtype));
+    lista.SetItem(fila, "descripcion", Value(descripcion));
+  }
+}
 }  // namespace dashboard
 
 w_dashboard1& dashboard_de(const PowerObject& control) {

@@ -14,8 +14,10 @@
 // controls of each page, the master lists' load and the back buttons.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/controls.h"
 #include "common/datawindow_control.h"
@@ -45,6 +47,8 @@ bool excluido(const Value& incluir);
 void marcar_todos(DataWindow& lista, const std::string& boton);
 // A click on a row highlights that row alone; a click outside the rows (0) does nothing.
 void resaltar(DataWindow& lista, int64_t fila);
+// A graph-type chooser's rows: `graphtype` and `descripcion` of each, appended in order.
+void insertar_tipos(DataWindow& lista, std::initializer_list<std::pair<int, const char*>> tipos);
 }  // namespace dashboard
 
 // =====================================================================================

@@ -11,6 +11,7 @@ namespace tq5 {
 
 using dashboard::entero;
 using dashboard::excluido;
+using dashboard::insertar_tipos;
 using dashboard::marcar_todos;
 using dashboard::resaltar;
 using dashboard::texto_con_numero;
@@ -115,15 +116,7 @@ long w_dashboard1_dw_2::doubleclicked(int, int, int64_t row, std::string) {
 TQ5_HANDLERS(w_dashboard1_dw_4)
 
 void w_dashboard1_dw_4::constructor() {
-  struct Tipo {
-    int graphtype;
-    const char* descripcion;
-  };
-  for (const Tipo& t : {Tipo{16, "Líneas 3D"}, Tipo{12, "Líneas"}, Tipo{7, "Barras"}, Tipo{8, "Barras 3D"}}) {
-    const int64_t fila = InsertRow(0);
-    SetItem(fila, "graphtype", Value(t.graphtype));
-    SetItem(fila, "descripcion", Value(t.descripcion));
-  }
+  insertar_tipos(*this, {{16, "Líneas 3D"}, {12, "Líneas"}, {7, "Barras"}, {8, "Barras 3D"}});
 }
 
 void w_dashboard1_dw_4::rowfocuschanged(int64_t currentrow) {

@@ -10,6 +10,7 @@ namespace tq5 {
 
 using dashboard::entero;
 using dashboard::excluido;
+using dashboard::insertar_tipos;
 using dashboard::marcar_todos;
 using dashboard::resaltar;
 using dashboard::texto_con_numero;
@@ -19,14 +20,6 @@ namespace {
 w_dashboard1_tabpage_2& pagina_2(const PowerObject& control) { return *dashboard_de(control).tab().tabpage_2; }
 
 void enlazar(DataWindow& dw) { dw.SetTransObject(&gnv_transaccion.of_transaccion()); }
-
-void insertar_tipos(DataWindow& dw, std::initializer_list<std::pair<int, const char*>> tipos) {
-  for (const auto& [graphtype, descripcion] : tipos) {
-    const int64_t fila = dw.InsertRow(0);
-    dw.SetItem(fila, "graphtype", Value(graphtype));
-    dw.SetItem(fila, "descripcion", Value(descripcion));
-  }
-}
 
 }  // namespace
 
