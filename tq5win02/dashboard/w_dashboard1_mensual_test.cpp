@@ -232,7 +232,9 @@ TEST_F(Mensual, TheDrillDownButtonsAndTheBackButtons) {
     EXPECT_EQ(filas, c.filas);
     EXPECT_EQ(w->is_meses_incluir[12].as_string(), "N");
     EXPECT_EQ(w->is_meses_incluir[11].as_string(), "S");
-    if (!filas.empty()) EXPECT_EQ(lista.GetSelectedRow(0), lista.GetRow());
+    if (!filas.empty()) {
+      EXPECT_EQ(lista.GetSelectedRow(0), lista.GetRow());
+    }
     user::click(*c.pagina->find_as<PictureButton>(c.atras));
     EXPECT_TRUE(tab.tabpage_1->Enabled());
     EXPECT_TRUE(tab.tabpage_2->Enabled());
