@@ -83,6 +83,24 @@ struct GraphData {
   Value value(std::string_view series, std::string_view category) const;
 };
 
+// What a crosstab presentation shows. Its definition names a row column, a column
+// column and a value column (columns or computed fields). The row keys and the column
+// keys are the distinct texts of those columns among the primary rows as Filter()
+// leaves them, each list in ascending order of the values (null first, shown as "",
+// numbers by value, texts by code point); a cell is the exact decimal sum of the value
+// column over the rows of its row key and column key (a null item counts 0), null
+// where no row has both.
+struct CrosstabData {
+  std::string row_column;
+  std::string column_column;
+  std::string value_column;
+  std::vector<std::string> rows;
+  std::vector<std::string> columns;
+  std::vector<std::vector<Value>> values;  // [row][column]
+  // The cell by the texts of a row key and a column key; null when there is none.
+  Value value(std::string_view row, std::string_view column) const;
+};
+
 class DataWindowEngine {
  public:
   DataWindowEngine();
@@ -267,6 +285,9 @@ class DataWindowEngine {
   // first failure (dberror raised; every status kept).
   int Update(bool accept = true, bool reset = true);
   Value GetSQLSelect() const;  // null for an external definition
+  // The arguments of the last Retrieve call, as the caller gave them (before they are
+  // converted to the definition's types); empty before the first one.
+  const std::vector<Value>& retrieve_arguments() const;
 
   // --- outputs ---------------------------------------------------------------------
   // The primary rows in view order with a header line of column names.
@@ -296,6 +317,9 @@ class DataWindowEngine {
   // afresh when the rows changed since Retrieve, Filter or Sort last took it. nullptr
   // when the definition has no such graph object. Valid until the engine next changes.
   const GraphData* graph_data(std::string_view object = "") const;
+  // The crosstab of a crosstab presentation, taken afresh like a graph's data; nullptr
+  // for any other presentation. Valid until the engine next changes.
+  const CrosstabData* crosstab_data() const;
 
   // Tree presentation: the definition's groups are the tree's levels, level 1 first,
   // and the rows its leaves. A node is known by the values that its level's group

@@ -775,6 +775,50 @@ TEST_F(Retrieved, RowFocusRulesForEachCause) {
   }
 }
 
+// Every Retrieve that yields rows raises rowfocuschanged for row 1, with the new rows
+// and row count in place while the handler runs, and remembers its arguments as given.
+TEST_F(Retrieved, EachRetrieveRaisesRowOneWithTheNewRowsInPlace) {
+  struct Seer : DataWindowEvents {
+    DataStore* ds = nullptr;
+    std::vector<std::string> seen;
+    void rowfocuschanged(int64_t row) override {
+      seen.push_back(std::to_string(row) + " of " + std::to_string(ds->RowCount()) + ": " +
+                     ds->GetItemString(ds->GetRow(), "cuenta").to_display());
+    }
+  } seer;
+  seer.ds = &ds;
+  ds.SetEvents(&seer);
+  tr.rows = {line("D2", 5, "5-01", "1", "0"), line("D2", 6, "6-01", "0", "1")};
+  ds.Retrieve("D2", Value::null(ValueType::Long));
+  ds.Retrieve("D2", 5);
+  tr.rows.clear();
+  ds.Retrieve("D3", 1);
+  ds.SetEvents(nullptr);
+  EXPECT_EQ(seer.seen, (std::vector<std::string>{"1 of 2: 5-01", "1 of 2: 5-01"}));
+  EXPECT_EQ(ds.retrieve_arguments(), (std::vector<Value>{Value("D3"), Value(1)}));
+  ds.Retrieve("D4", Value::null(ValueType::String));
+  ASSERT_EQ(ds.retrieve_arguments().size(), 2u);
+  EXPECT_TRUE(ds.retrieve_arguments()[1].is_null());
+}
+
+// Column names are matched without regard to case wherever a name is taken: items,
+// the current column, properties, expressions, sort keys and computed fields.
+TEST_F(Retrieved, ColumnNamesIgnoreCase) {
+  EXPECT_EQ(ds.GetItemString(2, "CUENTA"), Value("2-01"));
+  EXPECT_EQ(ds.GetItemString(2, "Cuenta"), ds.GetItemString(2, "cuenta"));
+  EXPECT_EQ(ds.GetItemNumber(3, "LINEA").as_long(), 3);
+  EXPECT_EQ(ds.SetItem(1, "HaBeR", Value(*Decimal::parse("2.5"))), 1);
+  EXPECT_EQ(ds.GetItemDecimal(1, "haber").to_display(), "2.5");
+  EXPECT_EQ(ds.SetColumn("DEBE"), 1);
+  EXPECT_EQ(ds.GetColumnName(), "debe");
+  EXPECT_EQ(ds.Describe("CUENTA.editmask.mask"), "#-##");
+  EXPECT_EQ(ds.Find("LINEA = 3", 1, 3), 3);
+  EXPECT_EQ(ds.GetItemString(1, "SUMA_DEBE").to_display(), "10");
+  ASSERT_EQ(ds.SetSort("Linea D"), 1);
+  ds.Sort();
+  EXPECT_EQ(ds.GetItemNumber(1, "linea").as_long(), 3);
+}
+
 // A computed total read before ShareData is not taken for the total of the shared rows,
 // whatever the two row stores have been through.
 TEST_F(Retrieved, AComputedTotalIsRecomputedOverTheSharedRows) {

@@ -322,13 +322,30 @@ struct Loader {
         d->groups.push_back(column_list(*d, j["groups"][i]["columns"], where + ".columns"));
       }
     }
+    if (j.contains("crosstab")) {
+      const json& x = j["crosstab"];
+      if (!x.is_object()) fail("crosstab", "expected an object");
+      if (d->presentation != "crosstab") fail("crosstab", "given but the presentation is not crosstab");
+      CrosstabDef c{required_text(x, "rows", "crosstab"), required_text(x, "columns", "crosstab"),
+                    required_text(x, "values", "crosstab")};
+      for (const auto& [field, name] : {std::pair{"rows", &c.rows}, {"columns", &c.columns}, {"values", &c.values}}) {
+        bool known = d->column_index(*name) >= 0;
+        for (const auto& cd : d->computes) known = known || lower(cd.name) == lower(*name);
+        if (!known) fail(std::string("crosstab.") + field, "'" + *name + "' is not a column or computed field");
+      }
+      for (auto it = x.begin(); it != x.end(); ++it)
+        if (it.key() != "rows" && it.key() != "columns" && it.key() != "values") fail("crosstab." + it.key(), "unknown field");
+      d->crosstab = std::move(c);
+    } else if (d->presentation == "crosstab") {
+      fail("crosstab", "missing: a crosstab names its rows, columns and values");
+    }
     if (j.contains("sort")) d->sort = text(j["sort"], "sort");
     if (j.contains("filter")) d->filter = text(j["filter"], "filter");
     if (j.contains("datawindow")) properties(j["datawindow"], "datawindow", {}, d->datawindow);
 
     static const char* known[] = {"presentation", "arguments", "sql",     "sql_arguments", "columns", "update",
                                   "computes",     "objects",   "groups",  "sort",          "filter",  "datawindow",
-                                  "name",         "comment"};
+                                  "name",         "comment",   "crosstab"};
     for (auto it = j.begin(); it != j.end(); ++it) {
       bool ok = false;
       for (auto k : known) ok = ok || it.key() == k;

@@ -141,7 +141,15 @@ struct DataWindowEngine::Impl : expr::RowContext {
     std::string key;
   };
   mutable std::map<std::string, GraphCache> graphs;
-  // Takes the data of every graph object again when it is stale.
+  // The crosstab (crosstab.cpp), with the row version it was taken for.
+  struct CrosstabCache {
+    CrosstabData data;
+    uint64_t version = 0;
+  };
+  mutable CrosstabCache crosstab;
+  const CrosstabData* crosstab_of() const;
+  std::vector<Value> retrieve_args;
+  // Takes the data of every graph object and of the crosstab again when it is stale.
   void refresh_graphs() const;
   const GraphData* graph(const DWObject& o) const;
 

@@ -103,6 +103,7 @@ const GraphData* DataWindowEngine::Impl::graph(const DWObject& o) const {
 
 void DataWindowEngine::Impl::refresh_graphs() const {
   if (!def) return;
+  if (def->crosstab) crosstab_of();
   for (const DWObject& o : objects)
     if (o.kind == DWObject::Kind::Display && o.type == "graph") graph(o);
 }
