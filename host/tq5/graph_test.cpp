@@ -1,4 +1,5 @@
-// `show graph`: a DataWindow's graph as a table, and drawn into an SVG file.
+// `show graph`: a DataWindow's graph as a table, and drawn into an SVG file;
+// `show crosstab`: a crosstab's grid.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,13 @@ constexpr const char* kVentas = R"json({
                "values": "monto"}]
 })json";
 
+constexpr const char* kCruce = R"json({
+  "presentation": "crosstab",
+  "columns": [{"name": "mes", "type": "char(10)"}, {"name": "ano", "type": "long"},
+              {"name": "monto", "type": "decimal(2)"}],
+  "crosstab": {"rows": "mes", "columns": "ano", "values": "monto"}
+})json";
+
 class w_tq5_grafica : public Window {
   TQ5_CLASS(w_tq5_grafica, Window)
  public:
@@ -38,6 +46,15 @@ class w_tq5_grafica : public Window {
       dw.SetItem(r, "monto", Value(*Decimal::parse(f[2])));
     }
     add_control<DataWindow>("dw_lista");
+    auto& cruce = add_control<DataWindow>("dw_cruce");
+    cruce.DataObject("d_tq5_cruce");
+    const char* celdas[][3] = {{"2 Feb", "2025", "7"}, {"1 Ene", "2024", "10.5"}, {"2 Feb", "2025", "0.25"}};
+    for (const auto& f : celdas) {
+      const int64_t r = cruce.InsertRow(0);
+      cruce.SetItem(r, "mes", Value(f[0]));
+      cruce.SetItem(r, "ano", Value(std::stoi(f[1])));
+      cruce.SetItem(r, "monto", Value(*Decimal::parse(f[2])));
+    }
   }
 };
 TQ5_HANDLERS(w_tq5_grafica)
@@ -45,7 +62,10 @@ TQ5_REGISTER_CLASS(w_tq5_grafica)
 
 class ShowGraph : public cmd::testing::Replay {
  protected:
-  static void SetUpTestSuite() { dw::DefinitionRegistry::global().add("d_tq5_grafica", kVentas); }
+  static void SetUpTestSuite() {
+    dw::DefinitionRegistry::global().add("d_tq5_grafica", kVentas);
+    dw::DefinitionRegistry::global().add("d_tq5_cruce", kCruce);
+  }
 };
 
 TEST_F(ShowGraph, PrintsTheTableAndDrawsTheFile) {
@@ -70,6 +90,17 @@ TEST_F(ShowGraph, PrintsTheTableAndDrawsTheFile) {
 TEST_F(ShowGraph, AListWithoutAGraphStopsTheScript) {
   EXPECT_EQ(run("open w_tq5_grafica\nshow graph dw_lista\n"), cmd::kScriptError);
   EXPECT_NE(errors().find("t.tq5:2: dw_lista has no graph"), std::string::npos) << both();
+}
+
+TEST_F(ShowGraph, ACrosstabPrintsItsGrid) {
+  ASSERT_EQ(run("open w_tq5_grafica\nshow crosstab dw_cruce\n"), 0) << both();
+  EXPECT_TRUE(shows("[crosstab] dw_cruce: 2 rows (mes), 2 columns (ano), sums of monto\n"
+                    "      mes|2024|2025\n"
+                    "  1 Ene|10.5|\n"
+                    "  2 Feb||7.25\n"))
+      << both();
+  EXPECT_EQ(run("open w_tq5_grafica\nshow crosstab dw_grafica\n"), cmd::kScriptError);
+  EXPECT_NE(errors().find("t.tq5:2: dw_grafica (d_tq5_grafica) is not a crosstab"), std::string::npos) << both();
 }
 
 }  // namespace

@@ -889,6 +889,25 @@ void Interpreter::show_graph(const Command& c) {
   out_ << "[graph] drawn into " << quote(file) << "\n";
 }
 
+void Interpreter::show_crosstab(const Command& c) {
+  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  const CrosstabData* x = dw.crosstab_data();
+  if (!x)
+    throw ScriptError(c.line, c.args[0].text + (dw.DataObject().empty() ? "" : " (" + dw.DataObject() + ")") +
+                                  " is not a crosstab");
+  out_ << "[crosstab] " << c.args[0].text << ": " << x->rows.size() << (x->rows.size() == 1 ? " row (" : " rows (")
+       << x->row_column << "), " << x->columns.size() << (x->columns.size() == 1 ? " column (" : " columns (")
+       << x->column_column << "), sums of " << x->value_column << "\n";
+  std::string header = x->row_column;
+  for (const std::string& k : x->columns) header += "|" + k;
+  out_ << "      " << header << "\n";
+  for (size_t r = 0; r < x->rows.size(); ++r) {
+    std::string line = x->rows[r];
+    for (const Value& v : x->values[r]) line += "|" + (v.is_null() ? std::string() : v.to_display());
+    out_ << "  " << line << "\n";
+  }
+}
+
 void Interpreter::show_value(const Command& c) {
   DataWindow& dw = datawindow_of(c, c.args[0].text);
   out_ << "[value] " << c.args[0].text << " " << c.args[1].text << " " << c.args[2].text << " = "
