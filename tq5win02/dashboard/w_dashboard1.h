@@ -9,9 +9,6 @@
 // year-over-year graph through its factories; the dashboard returns its own classes
 // from them. A control reaches a control of another page through the window: from the
 // control to its page, to tab_1, to the window (dashboard_de), then down by name.
-//
-// The drill-down pages here hold what the monthly page's buttons rely on: the seven
-// controls of each page, the master lists' load and the back buttons.
 #pragma once
 
 #include <initializer_list>
@@ -229,19 +226,113 @@ class w_dashboard1_tabpage_2 : public TabPage {
 // =====================================================================================
 // The drill-down pages
 // =====================================================================================
+//
+// Each of the three pages (sales by client, purchases by supplier, expenses by
+// account) holds seven controls: a master list, a month list, a journal-line list, a
+// graph overlay and a crosstab overlay, a view toggle and a back button. Every list is
+// told to load by its user event ue_recuperar: the monthly page's button triggers the
+// master list's; a new current row of the master list triggers the month list's; the
+// month list retrieves itself and both overlays with the same sixteen arguments and
+// posts the journal-line list's, and a new current month row triggers it. Each list
+// reads the current row of the list above it when it loads. A list highlights its
+// current row alone.
 
-// A master list: loads with the company, dw_6's year, its type code and dw_8's twelve
-// month flags.
+class w_dashboard1_pagina_detalle;
+
+// Where the window's definition places a control of a drill-down page.
+struct w_dashboard1_lugar {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A master list: the clients, suppliers or accounts of the fiscal year current in
+// dw_6, loaded with the company, that year, its page's type code and dw_8's twelve
+// month flags (fifteen arguments).
 class w_dashboard1_lista_maestra : public DataWindow {
   TQ5_CLASS(w_dashboard1_lista_maestra, DataWindow)
 
  public:
-  explicit w_dashboard1_lista_maestra(std::string codigo) : codigo_(std::move(codigo)) {}
+  w_dashboard1_lista_maestra(const char* dataobject, const w_dashboard1_lugar& lugar);
+  // Binds the list to the host's transaction.
   void constructor() override;
   virtual void ue_recuperar();
+  // The month list loads for the new row first, then the row is highlighted.
+  void rowfocuschanged(int64_t currentrow) override;
+  // A click on a row makes it current.
+  long clicked(int xpos, int ypos, int64_t row, std::string dwo) override;
+};
 
- private:
-  std::string codigo_;
+// dw_gastos: the accounts, their codes in the host's account mask; it also filters
+// itself by the months that dw_8 leaves out (ue_filtrar_por_meses, which nothing
+// raises).
+class w_dashboard1_dw_gastos : public w_dashboard1_lista_maestra {
+  TQ5_CLASS(w_dashboard1_dw_gastos, w_dashboard1_lista_maestra)
+
+ public:
+  using w_dashboard1_lista_maestra::w_dashboard1_lista_maestra;
+  // The mask of "cuenta", then the transaction.
+  void constructor() override;
+  virtual void ue_filtrar_por_meses();
+};
+
+// A month list: the month-by-month figures of the master list's current row, loaded
+// with the company, dw_6's year, the master key, the type code and dw_8's flags
+// (sixteen arguments), which both overlays are retrieved with too.
+class w_dashboard1_lista_meses : public DataWindow {
+  TQ5_CLASS(w_dashboard1_lista_meses, DataWindow)
+
+ public:
+  w_dashboard1_lista_meses(const char* dataobject, const w_dashboard1_lugar& lugar);
+  void constructor() override;
+  virtual void ue_recuperar();
+  // The journal lines load for the new row first, then the row is highlighted.
+  void rowfocuschanged(int64_t currentrow) override;
+  long clicked(int xpos, int ypos, int64_t row, std::string dwo) override;
+};
+
+// A journal-line list: the lines of the month list's current row (its "id") for the
+// master list's current row (its key). A double-click opens the line's document.
+class w_dashboard1_lista_lineas : public DataWindow {
+  TQ5_CLASS(w_dashboard1_lista_lineas, DataWindow)
+
+ public:
+  w_dashboard1_lista_lineas(const char* dataobject, const w_dashboard1_lugar& lugar);
+  void constructor() override;
+  virtual void ue_recuperar();
+  void rowfocuschanged(int64_t currentrow) override;
+  long clicked(int xpos, int ypos, int64_t row, std::string dwo) override;
+  // The row's id_documento_contable into StringParm, then w_documentos_contables when
+  // its periodo_abierto is "S", wr_documento_contable otherwise.
+  long doubleclicked(int xpos, int ypos, int64_t row, std::string dwo) override;
+};
+
+// The graph overlay: over the month list's column, from its top down to the journal
+// lines' bottom; hidden at first.
+class w_dashboard1_grafica_detalle : public DataWindow {
+  TQ5_CLASS(w_dashboard1_grafica_detalle, DataWindow)
+
+ public:
+  w_dashboard1_grafica_detalle(const char* dataobject, const w_dashboard1_lugar& lugar);
+  void constructor() override;
+};
+
+// The crosstab overlay: in the master list's column, across the journal lines' band;
+// hidden at first.
+class w_dashboard1_cruce_detalle : public DataWindow {
+  TQ5_CLASS(w_dashboard1_cruce_detalle, DataWindow)
+
+ public:
+  w_dashboard1_cruce_detalle(const char* dataobject, const w_dashboard1_lugar& lugar);
+  void constructor() override;
+};
+
+// The view toggle: the overlays over the lists, or the lists again; its two pictures
+// change places at each click.
+class w_dashboard1_pb_vista : public PictureButton {
+  TQ5_CLASS(w_dashboard1_pb_vista, PictureButton)
+
+ public:
+  explicit w_dashboard1_pb_vista(const w_dashboard1_lugar& lugar);
+  int clicked() override;
 };
 
 // A back button: enables the graph pages, disables its own page and selects page 2.
@@ -249,44 +340,75 @@ class w_dashboard1_pb_regresar : public PictureButton {
   TQ5_CLASS(w_dashboard1_pb_regresar, PictureButton)
 
  public:
-  w_dashboard1_pb_regresar();
+  explicit w_dashboard1_pb_regresar(const w_dashboard1_lugar& lugar);
   int clicked() override;
 };
 
-// A drill-down page: its seven controls, created in the order the page lists them.
-// Disabled until its button on tabpage_2 enables it.
+// A drill-down page: its seven controls, created in the order the page lists them,
+// and what sets its pages apart. Disabled until its button on tabpage_2 enables it.
 class w_dashboard1_pagina_detalle : public TabPage {
   TQ5_CLASS(w_dashboard1_pagina_detalle, TabPage)
 
  public:
-  w_dashboard1_pagina_detalle() { Enabled(false); }
+  // `codigo`: the type code of its lists; `clave_meses` / `clave_lineas`: the master
+  // column that the month list and the journal-line list read as the key.
+  w_dashboard1_pagina_detalle(std::string codigo, std::string clave_meses, std::string clave_lineas);
   void destroy() override;
-  // The master list, filled by create.
+
+  const std::string& codigo() const { return codigo_; }
+  const std::string& clave_meses() const { return clave_meses_; }
+  const std::string& clave_lineas() const { return clave_lineas_; }
+
+  // The controls by role, set by create. Each accessor is a runtime error while its
+  // control does not exist.
+  w_dashboard1_lista_maestra& maestra() const;
+  w_dashboard1_lista_meses& meses() const;
+  w_dashboard1_lista_lineas& lineas() const;
+  w_dashboard1_grafica_detalle& grafica() const;
+  w_dashboard1_cruce_detalle& cruce() const;
+  w_dashboard1_pb_vista& vista() const;
+
   w_dashboard1_lista_maestra* lista_maestra = nullptr;
+  w_dashboard1_lista_meses* lista_meses = nullptr;
+  w_dashboard1_lista_lineas* lista_lineas = nullptr;
+  w_dashboard1_grafica_detalle* dw_grafica = nullptr;
+  w_dashboard1_cruce_detalle* dw_cruce = nullptr;
+  w_dashboard1_pb_vista* pb_vista = nullptr;
+  w_dashboard1_pb_regresar* pb_regresar = nullptr;
+
+ private:
+  std::string codigo_, clave_meses_, clave_lineas_;
 };
 
+// Sales by client: "I", the clients' "nit" (read as "NIT" by the journal lines).
 class w_dashboard1_tabpage_3 : public w_dashboard1_pagina_detalle {
   TQ5_CLASS(w_dashboard1_tabpage_3, w_dashboard1_pagina_detalle)
 
  public:
+  w_dashboard1_tabpage_3() : w_dashboard1_pagina_detalle("I", "nit", "NIT") {}
   // pb_3, dw_grafica_venta_ano, dw_cross_ventas_interanuales, dw_detalle_contable_ventas,
   // dw_detalle_mes_ventas, pb_regresar_3, dw_clientes.
   void create() override;
 };
 
+// Purchases by supplier: "I" as on the sales page, the suppliers' "nit".
 class w_dashboard1_tabpage_proveedor : public w_dashboard1_pagina_detalle {
   TQ5_CLASS(w_dashboard1_tabpage_proveedor, w_dashboard1_pagina_detalle)
 
  public:
+  w_dashboard1_tabpage_proveedor() : w_dashboard1_pagina_detalle("I", "nit", "NIT") {}
   // pb_6, pb_5, dw_grafica_compras_ano, dw_cross_compras_interanuales,
   // dw_detalle_contable_compras, dw_detalle_mes_compras, dw_proveedores.
   void create() override;
 };
 
+// Expenses by account: "CG", the account's code ("cuenta") for the month list and its
+// "id" for the journal lines.
 class w_dashboard1_tabpage_gastos_x_cuenta : public w_dashboard1_pagina_detalle {
   TQ5_CLASS(w_dashboard1_tabpage_gastos_x_cuenta, w_dashboard1_pagina_detalle)
 
  public:
+  w_dashboard1_tabpage_gastos_x_cuenta() : w_dashboard1_pagina_detalle("CG", "cuenta", "id") {}
   // dw_crosstab_compara_anos, pb_1, dw_grafica_cuenta_ano, dw_detalle_contable,
   // dw_gastos, pb_2, dw_detalle_mes_gastos.
   void create() override;

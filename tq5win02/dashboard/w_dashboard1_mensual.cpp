@@ -186,11 +186,11 @@ int w_dashboard1_pb_detalle::clicked() {
   tab.tabpage_2->Enabled(false);
   pagina->Enabled(true);
   if (cargar_primero_) {
-    pagina->lista_maestra->TriggerEvent("ue_recuperar");
+    pagina->maestra().TriggerEvent("ue_recuperar");
     tab.SelectTab(pagina_);
   } else {
     tab.SelectTab(pagina_);
-    pagina->lista_maestra->TriggerEvent("ue_recuperar");
+    pagina->maestra().TriggerEvent("ue_recuperar");
   }
   return 0;
 }

@@ -215,7 +215,8 @@ TEST_F(Mensual, TheDrillDownButtonsAndTheBackButtons) {
     user::click(*c.boton);
     std::vector<std::string> orden;
     for (const EventRecord& e : event_log())
-      if (e.kind == Kind::Triggered && (e.name == "selectionchanged" || e.name == "ue_recuperar"))
+      if (e.kind == Kind::Triggered &&
+          (e.name == "selectionchanged" || (e.name == "ue_recuperar" && e.target.ends_with(c.lista))))
         orden.push_back(e.name + " " + e.target.substr(e.target.rfind('.') + 1));
     EXPECT_EQ(orden, c.orden);
     EXPECT_FALSE(tab.tabpage_1->Enabled());

@@ -104,11 +104,19 @@ class DashboardTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { host_startup(source_dir() / "host", false); }
 
+  static const std::string& schema() {
+    static const std::string text = db::read_text_file(source_dir() / "host" / "sql" / "schema.sql");
+    return text;
+  }
+  // The database of the tests: the schema and the figures above.
+  virtual const db::FreshDatabase& database() const {
+    static const db::FreshDatabase db = db::fresh_database_from_text({schema(), kFiguras});
+    return db;
+  }
+
   void SetUp() override {
     reset_all();
-    static const std::string schema = db::read_text_file(source_dir() / "host" / "sql" / "schema.sql");
-    static const db::FreshDatabase db = db::fresh_database_from_text({schema, kFiguras});
-    tr_ = db.connect();
+    tr_ = database().connect();
     gnv_transaccion.set(tr_.get());
     gs_empresa = "E1";
     gs_usuario = "ana";
