@@ -665,6 +665,35 @@ TEST(Query, SortMatchesAPlainStableSortOfTheSameKeys) {
   }
 }
 
+// A sort remembers that the rows are in order until they change; a filter that only takes
+// rows out keeps that order, any other change makes the next Sort look again.
+TEST(Query, SortAfterAFilterOrAnEditPutsTheRowsInOrderAgain) {
+  DataStore ds("d_t_names");
+  ds.ImportString("d,,1\nb,,2\nc,,3\na,,4\n");
+  auto order = [&] {
+    std::string out;
+    for (int64_t r = 1; r <= ds.RowCount(); ++r) out += ds.GetItemString(r, "c1").as_string();
+    return out;
+  };
+  ASSERT_EQ(ds.SetSort("c1 A"), 1);
+  ds.Sort();
+  ASSERT_EQ(order(), "abcd");
+  ds.SetFilter("c1 <> 'b'");
+  ds.Filter();
+  ds.Sort();
+  EXPECT_EQ(order(), "acd");
+  ds.SetItem(1, "c1", "e");  // the first row now sorts last
+  ds.Sort();
+  EXPECT_EQ(order(), "cde");
+  ds.SetFilter("");
+  ds.Filter();  // "b" comes back where its order number puts it
+  ds.Sort();
+  EXPECT_EQ(order(), "bcde");
+  ds.SetItem(ds.InsertRow(0), "c1", "a");
+  ds.Sort();
+  EXPECT_EQ(order(), "abcde");
+}
+
 // --- Describe and Modify -----------------------------------------------------------------------------
 
 TEST(Properties, ModifyGrammar) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <span>
 
 #include "runtime/datawindow/engine.h"
 
@@ -94,6 +95,32 @@ int compare_keys(const Value& a, const Value& b, bool descending) {
   return descending ? -c : c;
 }
 
+// Once sorted, a buffer's rows lie scattered in memory, and a pass that reads them one
+// by one waits for each row's memory in turn. Reading a block of rows first, in two
+// tight loops of plain loads (the rows, then the items named), lets those waits overlap;
+// the pass then finds the block in the cache.
+constexpr size_t kBlock = 64;
+// An expression's columns are not known here: lookups search their first columns.
+constexpr int kFirstColumns[] = {0, 1, 2, 3};
+void read_block(const dw::RowBuffer& rows, size_t from, std::span<const int> columns = kFirstColumns) {
+  const size_t end = std::min(rows.size(), from + kBlock);
+  const Value* items[kBlock];
+  size_t counts[kBlock];
+  for (size_t r = from; r < end; ++r) {
+    items[r - from] = rows[r].items.data();
+    counts[r - from] = rows[r].items.size();
+  }
+  size_t seen = 0;
+  for (size_t i = 0; i < end - from; ++i) {
+    for (const int c : columns) {
+      if (static_cast<size_t>(c) >= counts[i]) continue;
+      const Value& v = items[i][c];
+      seen += v.is_null() ? 0 : (v.type() == ValueType::String ? v.as_string().size() : 1);
+    }
+  }
+  asm volatile("" : : "r"(seen));  // the loads are the point: keep them
+}
+
 // Eight bytes as a number that compares as the bytes do.
 uint64_t big_endian_word(const uint8_t* bytes) {
   uint64_t w;
@@ -111,12 +138,13 @@ void DataWindowEngine::Impl::apply_filter(bool follow_current) {
   // Every row is judged before any moves, primary rows first, then the filter buffer.
   filter_pass.clear();
   auto saved = ctx_rows;
-  ctx_rows = &prim;
-  for (int64_t r = 1; r <= static_cast<int64_t>(prim.size()); ++r)
-    filter_pass.push_back(!filter_program || is_true(filter_program->evaluate(*this, r)));
-  ctx_rows = &filt;
-  for (int64_t r = 1; r <= static_cast<int64_t>(filt.size()); ++r)
-    filter_pass.push_back(!filter_program || is_true(filter_program->evaluate(*this, r)));
+  for (dw::RowBuffer* buffer : {&prim, &filt}) {
+    ctx_rows = buffer;
+    for (size_t r = 0; r < buffer->size(); ++r) {
+      if (filter_program && r % kBlock == 0) read_block(*buffer, r);
+      filter_pass.push_back(!filter_program || is_true(filter_program->evaluate(*this, static_cast<int64_t>(r) + 1)));
+    }
+  }
   ctx_rows = saved;
   // Passing primary rows stay in place; the others go out in order, primary ones first.
   auto& keep = prim.handles();
@@ -144,7 +172,9 @@ void DataWindowEngine::Impl::apply_filter(bool follow_current) {
     keep.swap(rest);
   }
   rest.swap(out);  // `out` keeps the old storage for the next filter
+  const bool was_sorted = sorted_version == store->version();
   store->touch();
+  if (was_sorted && back.empty()) sorted_version = store->version();
   int64_t pos = cur_ord >= 0 ? position_of(keep, cur_ord) : 0;
   if (!follow_current) return;
   if (pos > 0) {
@@ -162,6 +192,14 @@ int DataWindowEngine::Impl::apply_sort(std::string* err) {
   if (keys.empty() || prim.empty()) return 1;
   const size_t n = prim.size();
   const size_t nkeys = keys.size();
+  bool columns_only = true;
+  for (const SortKey& k : keys) columns_only = columns_only && k.index >= 0 && k.index < ncols();
+  if (columns_only && sorted_by == sort_text && sorted_version == store->version()) return 1;
+  auto in_order_now = [&] {
+    if (!columns_only) return;
+    sorted_by = sort_text;
+    sorted_version = store->version();
+  };
   auto saved = ctx_rows;
   ctx_rows = &prim;
   // Key values per row: column keys are read in place; others are evaluated once.
@@ -174,6 +212,30 @@ int DataWindowEngine::Impl::apply_sort(std::string* err) {
                                           : item(static_cast<int64_t>(r) + 1, keys[k].index));
   }
   ctx_rows = saved;
+  auto row_key = [&](size_t r, size_t k) -> const Value& {
+    return values[k].empty() ? prim[r].items[static_cast<size_t>(keys[k].index)] : values[k][r];
+  };
+  std::vector<int> key_columns;
+  for (size_t k = 0; k < nkeys; ++k) {
+    if (values[k].empty()) key_columns.push_back(keys[k].index);
+  }
+  // Rows already in order (a lookup sorting what its filter left) stay as they are: one
+  // pass over the rows, each compared with the one before it, tells.
+  bool in_order = true;
+  for (size_t r = 1; r < n && in_order; ++r) {
+    if (r % kBlock == 1) read_block(prim, r, key_columns);
+    for (size_t k = 0; k < nkeys; ++k) {
+      const int c = compare_keys(row_key(r - 1, k), row_key(r, k), keys[k].descending);
+      if (c != 0) {
+        in_order = c < 0;
+        break;
+      }
+    }
+  }
+  if (in_order) {
+    in_order_now();
+    return 1;
+  }
 
   // Each row's keys are read once into an entry that the sort moves. The first two
   // keys travel in the entry, each as two words that compare as unsigned numbers: the
@@ -267,13 +329,11 @@ int DataWindowEngine::Impl::apply_sort(std::string* err) {
     }
     return false;
   };
-  // Rows already in order (a lookup sorting what its filter left) stay as they are.
-  auto sort_by = [&entries](const auto& order) {
-    if (std::is_sorted(entries.begin(), entries.end(), order)) return false;
-    std::stable_sort(entries.begin(), entries.end(), order);
-    return true;
-  };
-  if (!(words_decide ? sort_by(by_words) : sort_by(less))) return 1;
+  if (words_decide) {
+    std::stable_sort(entries.begin(), entries.end(), by_words);
+  } else {
+    std::stable_sort(entries.begin(), entries.end(), less);
+  }
   int64_t cur_index = cur_row >= 1 && cur_row <= static_cast<int64_t>(n) ? cur_row - 1 : -1;
   if (!std::is_sorted(ords.begin(), ords.end())) std::sort(ords.begin(), ords.end());
   dw::RowBuffer::Handles sorted;
@@ -287,6 +347,7 @@ int DataWindowEngine::Impl::apply_sort(std::string* err) {
   }
   handles = std::move(sorted);
   store->touch();
+  in_order_now();
   return 1;
 }
 
