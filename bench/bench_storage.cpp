@@ -11,11 +11,13 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/datawindow.h"
 #include "runtime/datawindow/definition.h"
 #include "runtime/db/fb_error.h"
+#include "runtime/db/fb_transaction.h"
 #include "runtime/db/fresh_database.h"
 #include "runtime/db/session.h"
 
@@ -185,23 +187,19 @@ void BM_RetrievePlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_RetrievePlainLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Saving a new document of N journal lines: the header, lines and both application
-// lists' Updates and the COMMIT. Filling the rows is outside the measurement.
-void BM_SaveDocument(benchmark::State& state) {
-  register_definitions();
-  const auto db = fresh_database_from_text({read_file(source_dir() / "host" / "sql" / "schema.sql"),
-                                           std::string(kFixture).substr(0, std::string(kFixture).find("SET TERM"))});
-  const auto tr = db.connect();
-  const int64_t n = state.range(0);
-  int64_t document = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    DataStore header("d_documentos_contables_encabezado"), lines("d_detalles_de_diario"),
-        list1("d_aplicaciones"), list2("d_aplicaciones");
-    DataStore* stores[] = {&header, &lines, &list1, &list2};
-    for (DataStore* ds : stores) ds->SetTransObject(tr.get());
-    char id[32];
-    std::snprintf(id, sizeof id, "DOC-%08lld", static_cast<long long>(++document));
+// The company, period, type and accounts of kFixture, without the big document.
+std::vector<std::string> small_ledger_scripts() {
+  const std::string fixture(kFixture);
+  return {read_file(source_dir() / "host" / "sql" / "schema.sql"), fixture.substr(0, fixture.find("SET TERM"))};
+}
+
+// The four lists of one new document of `lines` journal lines, bound to `tr`.
+struct NewDocument {
+  DataStore header{"d_documentos_contables_encabezado"}, lines{"d_detalles_de_diario"}, list1{"d_aplicaciones"},
+      list2{"d_aplicaciones"};
+
+  NewDocument(Transaction* tr, const std::string& id, int64_t n) {
+    for (DataStore* ds : stores()) ds->SetTransObject(tr);
     header.InsertRow(0);
     header.SetItem(1, "id_documento_contable", id);
     header.SetItem(1, "idf_documento", "TD-B");
@@ -210,7 +208,7 @@ void BM_SaveDocument(benchmark::State& state) {
     for (int64_t i = 0; i < n; ++i) {
       const int64_t r = lines.InsertRow(0);
       const Value amount(Decimal::from_parts(1000 + i * 37, 2));
-      lines.SetItem(r, "id_detalle_de_diario", std::string(id) + "-" + std::to_string(1000000 + i));
+      lines.SetItem(r, "id_detalle_de_diario", id + "-" + std::to_string(1000000 + i));
       lines.SetItem(r, "idf_documento_contable", id);
       lines.SetItem(r, "cuenta", i % 2 ? "4101001" : "1101001");
       lines.SetItem(r, "cuenta_contable", i % 2 ? "CC-2" : "CC-0");
@@ -219,18 +217,89 @@ void BM_SaveDocument(benchmark::State& state) {
       lines.SetItem(r, "cantidad", i % 2 ? -amount : amount);
       lines.SetItem(r, "marca_de_tiempo", "3101151430251.123");
     }
-    state.ResumeTiming();
+  }
+  std::vector<DataStore*> stores() { return {&header, &lines, &list1, &list2}; }
+  // The four Updates and the COMMIT; the error text when one fails.
+  std::string save(Transaction& tr) {
+    for (DataStore* ds : stores())
+      if (ds->Update(false, false) != 1) return "update failed: " + ds->last_error();
+    if (tr.COMMIT() != 0) return "commit failed: " + tr.SQLErrText;
+    return {};
+  }
+};
 
-    bool ok = true;
-    for (DataStore* ds : stores) ok = ok && ds->Update(false, false) == 1;
-    ok = ok && tr->COMMIT() == 0;
-    if (!ok) {
-      state.SkipWithError(("save failed: " + tr->SQLErrText).c_str());
+// Saving a new document of N journal lines on the embedded engine: the header, lines
+// and both application lists' Updates and the COMMIT. Filling the rows is outside the
+// measurement.
+void BM_SaveDocument(benchmark::State& state) {
+  register_definitions();
+  const auto db = fresh_database_from_text(small_ledger_scripts());
+  const auto tr = db.connect();
+  const int64_t n = state.range(0);
+  int64_t document = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    char id[32];
+    std::snprintf(id, sizeof id, "DOC-%08lld", static_cast<long long>(++document));
+    NewDocument d(tr.get(), id, n);
+    state.ResumeTiming();
+    const std::string error = d.save(*tr);
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
       break;
     }
   }
   state.SetItemsProcessed(state.iterations() * n);
+  state.counters["documents"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SaveDocument)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocument)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// N users at once through the test server (TQ5_TEST_SERVER, as scripts/test sets it):
+// each iteration, N threads with attachments of their own each save a new document of
+// 200 lines into the same period. "documents" is documents per second of all of them.
+void BM_ConcurrentSaves(benchmark::State& state) {
+  const auto server = test_server();
+  if (!server) {
+    state.SkipWithError("no test server: scripts/firebird-server start, then TQ5_TEST_SERVER, TQ5_TEST_SERVER_DATA, ISC_USER, ISC_PASSWORD");
+    return;
+  }
+  register_definitions();
+  const auto db = fresh_database_on(*server, small_ledger_scripts());
+  const int users = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<FbTransaction>> connections;
+  for (int u = 0; u < users; ++u) connections.push_back(db.connect());
+  int64_t document = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++document;
+    std::vector<std::unique_ptr<NewDocument>> documents;
+    for (int u = 0; u < users; ++u) {
+      char id[48];
+      std::snprintf(id, sizeof id, "DOC-%d-%08lld", u, static_cast<long long>(document));
+      documents.push_back(std::make_unique<NewDocument>(connections[static_cast<size_t>(u)].get(), id, 200));
+    }
+    std::vector<std::string> errors(static_cast<size_t>(users));
+    state.ResumeTiming();
+    std::vector<std::thread> threads;
+    for (int u = 0; u < users; ++u)
+      threads.emplace_back([&, u] {
+        errors[static_cast<size_t>(u)] = documents[static_cast<size_t>(u)]->save(*connections[static_cast<size_t>(u)]);
+      });
+    for (std::thread& t : threads) t.join();
+    state.PauseTiming();
+    documents.clear();
+    state.ResumeTiming();
+    std::string error;
+    for (const std::string& e : errors) error = error.empty() ? e : error;
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * users * 200);
+  state.counters["documents"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * users), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ConcurrentSaves)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -162,8 +162,9 @@ class GroupBox : public Control {
 };
 
 // Events: `change` at every keystroke that changes the text (the whole text in
-// Text()); `key`(key, keyflags) → 1 handled; `keyup`(key, keyflags), a second key
-// event, raised only by a key release (never for the same press as `key`).
+// Text()); `key`(key, keyflags) → 1 handled (0 lets Backspace erase the last
+// character); `keyup`(key, keyflags), a second key event, raised only by a key release
+// (never for the same press as `key`).
 class SingleLineEdit : public Control {
   TQ5_CLASS(SingleLineEdit, Control)
 
@@ -178,6 +179,8 @@ class SingleLineEdit : public Control {
   void user_type(std::string_view character);
   // Erases the last character and raises `change`; nothing when empty.
   void user_backspace();
+  // Selects the whole text and deletes it: "" and one `change`; nothing when empty.
+  void user_clear();
   int user_key_up(int key, int keyflags);
 };
 

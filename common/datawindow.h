@@ -275,7 +275,18 @@ class DataWindowEngine {
   // graph draws the primary rows as Filter() and Sort() leave them, and its type is the
   // graph object's "graphtype" property: tests read both through the engine.)
   int GroupCalc();
+
+  // Tree presentation: the definition's groups are the tree's levels, level 1 first,
+  // and the rows its leaves. A node is known by the values that its level's group
+  // columns and those of the levels above it hold in its rows; every node starts
+  // closed, and Retrieve, Reset and a new definition close them all. Find, Filter,
+  // Sort and the rows themselves do not depend on what is open.
+  // Opens the node of `row` at `level` (the nodes below it keep their state): 1, or -1
+  // when the presentation is not a tree, the row does not exist or the level is not
+  // one of the tree's.
   int Expand(int64_t row, int level);
+  // Whether the node of `row` at `level` is open; false where Expand would give -1.
+  bool IsExpanded(int64_t row, int level) const;
 
   struct Impl;
   Impl& impl() { return *d_; }

@@ -46,6 +46,13 @@ class DataWindowInput {
   // moves neither the current row nor the current column (a handler that wants the
   // button's row current sets it).
   virtual int user_press_button(int64_t row, std::string_view button) = 0;
+  // The user scrolls `row` to the top and makes it current (the pending edit accepted
+  // first): ScrollToRow, then the row is the first shown; scrollvertical when the first
+  // row shown changed. 1, or -1 when the edit was refused or there is no such row.
+  virtual int user_scroll(int64_t row) = 0;
+  // Selects the current cell's text and deletes it: the edit text "" as a pending edit.
+  // -1 when there is no current cell or it is protected.
+  virtual int user_clear() = 0;
   // The user is about to act on another control: the pending edit is accepted.
   // 1, or -1 when it was refused (the focus stays in the cell).
   virtual int user_leave() = 0;
@@ -169,13 +176,15 @@ class DataWindow : public Control, public DataWindowEngine, public DataWindowInp
   // --- user input
   // The key event, then (on 0) default processing: Tab accepts the edit and moves to
   // the next column in tab order, Shift+Tab to the previous one; Enter accepts the
-  // edit; Up/Down/PageUp/PageDown accept it and move the current row. Returns the key
-  // event's result.
+  // edit; Up/Down/PageUp/PageDown accept it and move the current row; Backspace erases
+  // the edit text's last character. Returns the key event's result.
   int user_key(int key, int keyflags) override;
   int user_focus_cell(int64_t row, std::string_view column) override;
   int user_type(std::string_view text) override;
   int user_click_object(Click kind, int64_t row, std::string_view dwo) override;
   int user_press_button(int64_t row, std::string_view button) override;
+  int user_scroll(int64_t row) override;
+  int user_clear() override;
   int user_leave() override;
   void user_pointer(int x, int y) override { set_pointer(x, y); }
 
@@ -187,6 +196,7 @@ class DataWindow : public Control, public DataWindowEngine, public DataWindowInp
   // Table entry of losefocus: the pending edit is accepted before the handler runs.
   void on_losefocus();
   int move_row(int64_t row);
+  void backspace();
   int click_object(Click kind, int64_t row, std::string_view dwo);
 
   DataWindowEventBridge bridge_;

@@ -156,15 +156,24 @@ std::optional<SaveChoice> SaveAsDialog(std::string_view title, std::string_view 
 
 // Virtual-key codes carried by key events.
 namespace vk {
+inline constexpr int Backspace = 8;
 inline constexpr int Tab = 9;
 inline constexpr int Enter = 13;
 inline constexpr int Shift = 16;
 inline constexpr int Control = 17;
+inline constexpr int Alt = 18;
 inline constexpr int Escape = 27;
+inline constexpr int Space = 32;
 inline constexpr int PageUp = 33;
 inline constexpr int PageDown = 34;
+inline constexpr int End = 35;
+inline constexpr int Home = 36;
+inline constexpr int LeftArrow = 37;
 inline constexpr int UpArrow = 38;
+inline constexpr int RightArrow = 39;
 inline constexpr int DownArrow = 40;
+inline constexpr int Insert = 45;
+inline constexpr int Delete = 46;
 inline constexpr int Digit0 = 48;  // main-keyboard digits are Digit0 + d
 inline constexpr int A = 65;
 inline constexpr int B = 66;
@@ -176,6 +185,8 @@ inline constexpr int Numpad0 = 96;  // keypad digits are Numpad0 + d
 inline constexpr int Multiply = 106;
 inline constexpr int Add = 107;
 inline constexpr int Subtract = 109;
+inline constexpr int Decimal = 110;
+inline constexpr int Divide = 111;
 inline constexpr int F1 = 112;
 inline constexpr int F2 = 113;
 inline constexpr int F4 = 115;
@@ -194,11 +205,14 @@ inline constexpr int Shift = 1;
 inline constexpr int Control = 2;
 }  // namespace keyflags
 
-// Keys that KeyDown polls; each value is its virtual-key code.
+// Keys that KeyDown polls; each value is its virtual-key code. Alt is no modifier flag
+// of a key event: a window reads it only through KeyDown. Any other key held by a
+// script is its code cast to Key.
 enum class Key : int {
   Enter = vk::Enter,
   Shift = vk::Shift,
   Control = vk::Control,
+  Alt = vk::Alt,
   Escape = vk::Escape,
   UpArrow = vk::UpArrow,
   DownArrow = vk::DownArrow,

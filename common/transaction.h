@@ -48,6 +48,11 @@ class Transaction {
   // End the open unit of work; both set SQLCode. Without an open unit they succeed.
   virtual int COMMIT() = 0;
   virtual int ROLLBACK() = 0;
+
+  // Told by a DataWindow's Update which definition the statements that follow are
+  // sent for, and "" once the Update is over (the database's fault injection and
+  // statement log use it).
+  virtual void update_source(std::string_view dataobject) {}
 };
 
 }  // namespace tq5

@@ -62,6 +62,9 @@ Value gf_nuevo_id();
 bool start_key_generator(Transaction& transaction);
 // The company id to preselect from a remembered value: the value itself.
 Value gf_id_empresa_recordada(const Value& value);
+// True when the access level is one of the setting niveles_privilegiados (compared
+// exactly, case included); false for any other text and for null. Never null.
+Value gf_nivel_privilegiado(const Value& level);
 // The code with the mask's separators put in: each "#" takes the next character of
 // the code, each other mask character is copied while code characters remain; code
 // characters beyond the mask are appended. Mask separators already in the code are

@@ -3,6 +3,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "runtime/datawindow/definition.h"
+
 namespace tq5 {
 
 Value gs_empresa;
@@ -36,6 +38,10 @@ constexpr int64_t rgb(int64_t r, int64_t g, int64_t b) { return r + 256 * g + 65
 // Runs once at load, so that the values hold their start state before any test or the
 // host touches them.
 const bool kInitialised = (reset_context(), true);
+
+// The current user, for the lists that show only what that user may see: their SQL
+// binds it as "@gs_usuario", read at each retrieval.
+const bool kSessionValues = (dw::register_session_value("gs_usuario", [] { return gs_usuario; }), true);
 
 }  // namespace
 

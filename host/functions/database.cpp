@@ -119,11 +119,12 @@ Value gf_periodo_tipo_documento(const Value& company, const Value& document, Val
 Value gf_siguiente_secuencia(const Value& period, Transaction& transaction) {
   Row args{period};
   return dispatch("gf_siguiente_secuencia", args, [&transaction](Row& a) {
+    // The database gives the number out like a generator (see the statement): unique
+    // among concurrent saves, and never given again once given.
     Row out;
-    // A failed read is no empty period: numbering it 1 would repeat an entry number.
-    if (transaction.run("ultima_secuencia_del_periodo", a, &out) < 0) return Value::null(ValueType::Long);
-    int64_t last = !out.empty() && !out[0].is_null() ? out[0].as_long() : 0;
-    return Value(last + 1);
+    if (transaction.run("siguiente_secuencia_del_periodo", a, &out) != 0 || out.empty() || out[0].is_null())
+      return Value::null(ValueType::Long);
+    return Value(out[0].as_long());
   });
 }
 

@@ -226,7 +226,12 @@ TEST_F(HostDatabase, DocumentsAndNumbers) {
   EXPECT_EQ(period.as_string(), "");
   EXPECT_EQ(type.as_string(), "");
 
-  EXPECT_EQ(gf_siguiente_secuencia(text("P1"), *t_).as_long(), 6);
+  // Numbers are given out like a generator's: after the largest stored one, never twice,
+  // and not taken back by a rollback.
+  const int64_t first = gf_siguiente_secuencia(text("P1"), *t_).as_long();
+  EXPECT_GE(first, 6);
+  t_->ROLLBACK();
+  EXPECT_EQ(gf_siguiente_secuencia(text("P1"), *t_).as_long(), first + 1);
   EXPECT_EQ(gf_siguiente_secuencia(text("P2"), *t_).as_long(), 1);
 
   EXPECT_EQ(gf_ultimo_numero(text("T1"), text("A")).as_long(), 100);  // "S/N" is no number

@@ -66,12 +66,10 @@ TEST_F(HostLogic, NivelDeAccesoAdministrators) {
 }
 
 TEST_F(HostLogic, SiguienteSecuenciaIsNullWhenTheReadFails) {
-  t.rows["ultima_secuencia_del_periodo"] = {Value(int64_t{7})};
+  t.rows["siguiente_secuencia_del_periodo"] = {Value(int64_t{8})};
   EXPECT_EQ(gf_siguiente_secuencia(Value("P1"), t).as_long(), 8);
-  t.rows["ultima_secuencia_del_periodo"] = {Value::null(ValueType::Long)};
-  EXPECT_EQ(gf_siguiente_secuencia(Value("P1"), t).as_long(), 1);  // an empty period
-  t.failing.insert("ultima_secuencia_del_periodo");
-  EXPECT_TRUE(gf_siguiente_secuencia(Value("P1"), t).is_null());  // not taken as an empty period
+  t.failing.insert("siguiente_secuencia_del_periodo");
+  EXPECT_TRUE(gf_siguiente_secuencia(Value("P1"), t).is_null());  // never a made-up number
 }
 
 TEST_F(HostLogic, DocumentosOperadosWithNullsAnswersZero) {
@@ -121,7 +119,7 @@ TEST_F(HostLogic, NullAndEmptyResults) {
   EXPECT_TRUE(gf_existe_nit(kNull).is_null());
   EXPECT_FALSE(gf_existe_nit(Value("123")).as_bool());
   EXPECT_TRUE(gf_ultimo_numero(Value("T1"), kNull).is_null());
-  EXPECT_EQ(gf_siguiente_secuencia(Value("P1"), t).as_long(), 1);
+  EXPECT_TRUE(gf_siguiente_secuencia(Value("P1"), t).is_null());
 
   gs_empresa = Value("E7");
   gf_cuenta_contable(Value("1101"));

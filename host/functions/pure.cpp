@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "common/builtins.h"
+#include "common/host/context.h"
 #include "common/host/functions.h"
 #include "host/functions/recording.h"
 
@@ -178,6 +179,16 @@ bool start_key_generator(Transaction& transaction) {
 Value gf_id_empresa_recordada(const Value& value) {
   std::vector<Value> args{value};
   return dispatch("gf_id_empresa_recordada", args, [](std::vector<Value>& a) { return a[0]; });
+}
+
+Value gf_nivel_privilegiado(const Value& level) {
+  std::vector<Value> args{level};
+  return dispatch("gf_nivel_privilegiado", args, [](std::vector<Value>& a) {
+    if (a[0].is_null() || a[0].type() != ValueType::String) return Value(false);
+    for (const std::string& n : setting_list(kNivelesPrivilegiados))
+      if (n == a[0].as_string()) return Value(true);
+    return Value(false);
+  });
 }
 
 Value gf_formato_cuenta(const Value& code, const Value& mask) {

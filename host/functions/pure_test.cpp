@@ -214,6 +214,28 @@ TEST_F(HostPure, ContextStartStateAndSettings) {
   EXPECT_EQ(setting(kUsuariosAdministradores).as_string(), "admin");
 }
 
+TEST_F(HostPure, NivelPrivilegiadoFollowsTheSetting) {
+  struct Case {
+    const char* niveles;  // nullptr: the default setting
+    Value nivel;
+    bool privilegiado;
+  };
+  const Case cases[] = {
+      {nullptr, text("9"), true},  {nullptr, text("2"), true},   {nullptr, text("3"), true},
+      {nullptr, text("1"), false}, {nullptr, text(""), false},   {nullptr, text(nullptr), false},
+      {nullptr, text(" 9"), false}, {" 5 , 7", text("7"), true}, {" 5 , 7", text("9"), false},
+      {"", text(""), false},
+  };
+  for (const Case& c : cases) {
+    reset_context();
+    if (c.niveles) set_setting(kNivelesPrivilegiados, text(c.niveles));
+    Value r = gf_nivel_privilegiado(c.nivel);
+    EXPECT_EQ(r.type(), ValueType::Boolean);
+    EXPECT_EQ(r.as_bool(), c.privilegiado) << (c.niveles ? c.niveles : "default") << " / " << c.nivel.to_display();
+  }
+  reset_context();
+}
+
 TEST_F(HostPure, MissingTransactionIsARuntimeError) {
   EXPECT_THROW(gnv_transaccion.of_transaccion(), std::runtime_error);
   EXPECT_THROW(gf_nombre_empresa(text("E1")), std::runtime_error);

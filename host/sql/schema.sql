@@ -241,8 +241,9 @@ CREATE INDEX ix_clipro_nit ON clientes_y_proveedores (nit);
 CREATE TABLE sucursales (
     id_sucursal   d_id NOT NULL,
     id_empresa    d_id NOT NULL,
-    -- establishment number at the SAT, as a text of digits
-    sucursal      VARCHAR(10) NOT NULL COLLATE UTF8,
+    -- establishment number at the SAT, as a text of digits; null while the SAT
+    -- has not given one
+    sucursal      VARCHAR(10) COLLATE UTF8,
     nombre_corto  d_nombre_corto,
     nombre        d_nombre,
     direccion     d_nombre,
@@ -552,4 +553,19 @@ CREATE TABLE activos_fijos (
     CONSTRAINT fk_act_empresa FOREIGN KEY (idf_empresa) REFERENCES empresas (id_empresa),
     CONSTRAINT fk_act_cta_depacumulada FOREIGN KEY (idf_cta_depacumulada) REFERENCES cuentas_contables (id_cuenta_contable),
     CONSTRAINT fk_act_cta_gasto FOREIGN KEY (idf_cta_gasto) REFERENCES cuentas_contables (id_cuenta_contable)
+);
+
+-- ---------------------------------------------------------------------------
+-- Entry numbers: the last `secuencia` given out in each monthly period
+-- ---------------------------------------------------------------------------
+-- Advanced by the statement siguiente_secuencia_del_periodo in a transaction of
+-- its own, like a generator: two users saving at once never get the same number,
+-- and a number given to a save that is then rolled back (and kept by its window
+-- for the next try) is never given to anybody else.
+CREATE TABLE secuencias_de_periodo (
+    idf_periodo_mensual  d_id NOT NULL,
+    ultima               INTEGER NOT NULL,
+    CONSTRAINT pk_secuencias_de_periodo PRIMARY KEY (idf_periodo_mensual),
+    CONSTRAINT fk_sec_periodo FOREIGN KEY (idf_periodo_mensual)
+        REFERENCES periodos_mensuales (id_periodo_mensual) ON DELETE CASCADE
 );

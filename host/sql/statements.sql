@@ -16,9 +16,6 @@ SELECT d.idf_periodo_mensual, d.idf_documento
   JOIN periodos_mensuales p ON p.id_periodo_mensual = d.idf_periodo_mensual
  WHERE p.idf_empresa = ? AND d.id_documento_contable = ?;
 
--- statement: ultima_secuencia_del_periodo
-SELECT MAX(secuencia) FROM documentos_contables WHERE idf_periodo_mensual = ?;
-
 -- statement: id_de_cuenta_por_codigo
 SELECT id_cuenta_contable FROM cuentas_contables WHERE idf_empresa = ? AND cuenta = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
 
@@ -181,3 +178,32 @@ SELECT COUNT(*)
 -- Al eliminar un documento con reversión: el documento de reversión deja de señalar
 -- a otro documento. Un id nulo o vacío no cambia nada.
 UPDATE documentos_contables SET idf_documento_anulacion = NULL WHERE id_documento_contable = ?;
+
+-- statement: siguiente_secuencia_del_periodo
+-- Toma el siguiente número de partida del período: uno más que el mayor de los ya
+-- dados y de los guardados. El contador avanza en una transacción autónoma (se
+-- confirma enseguida, como un generador), así que dos usuarios que guardan a la vez
+-- nunca reciben el mismo número; un choque con el otro usuario se reintenta.
+EXECUTE BLOCK (periodo VARCHAR(40) CHARACTER SET UTF8 = ?) RETURNS (secuencia INTEGER) AS
+  DECLARE intentos INTEGER = 0;
+BEGIN
+  WHILE (secuencia IS NULL) DO
+  BEGIN
+    BEGIN
+      IN AUTONOMOUS TRANSACTION DO
+        UPDATE OR INSERT INTO secuencias_de_periodo (idf_periodo_mensual, ultima)
+          VALUES (:periodo,
+                  MAXVALUE(COALESCE((SELECT ultima FROM secuencias_de_periodo WHERE idf_periodo_mensual = :periodo), 0),
+                           COALESCE((SELECT MAX(secuencia) FROM documentos_contables WHERE idf_periodo_mensual = :periodo), 0)) + 1)
+          MATCHING (idf_periodo_mensual)
+          RETURNING ultima INTO secuencia;
+    WHEN GDSCODE deadlock, GDSCODE update_conflict, GDSCODE lock_conflict, GDSCODE unique_key_violation DO
+    BEGIN
+      secuencia = NULL;
+      intentos = intentos + 1;
+      IF (intentos >= 100) THEN EXCEPTION;
+    END
+    END
+  END
+  SUSPEND;
+END;

@@ -54,14 +54,20 @@ INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cu
   VALUES ('DET-PREVIO', 'DOC-PREVIO', '1101001', 'CC-CAJA', 1500, 1500);
 )sql";
 
-// The template database is built once; each test gets its own copy.
+// The template database is built once; each test gets its own copy. Built with
+// TQ5_STORAGE_ON_SERVER, the copy is opened through the test server (scripts/test
+// starts one), and the tests are skipped when there is none.
 FreshDatabase new_database() {
   const auto schema = source_dir() / "host" / "sql" / "schema.sql";
   static const std::string schema_text = [&] {
     std::ifstream in(schema, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }();
+#ifdef TQ5_STORAGE_ON_SERVER
+  return db::fresh_database_on(*db::test_server(), {schema_text, kFixture});
+#else
   return db::fresh_database_from_text({schema_text, kFixture});
+#endif
 }
 
 class Definitions : public ::testing::Environment {
@@ -236,6 +242,9 @@ int64_t modified(Document& d) {
 class DocumentStorage : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef TQ5_STORAGE_ON_SERVER
+    if (!db::test_server()) GTEST_SKIP() << "no test server (scripts/firebird-server start; see scripts/test)";
+#endif
     db_ = std::make_unique<FreshDatabase>(new_database());
     tr_ = db_->connect();
   }

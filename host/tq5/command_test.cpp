@@ -1,13 +1,19 @@
 // The tq5 program itself: creating the demo database, the exit codes of a replay, and
 // the class listing. Each test works in a temporary folder of its own.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +38,113 @@ Outcome tq5(const std::string& arguments) {
 }
 
 std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+// A tq5 process that a test talks to while it runs: its standard input, and its output
+// and errors apart (or one terminal for all three).
+class Child {
+ public:
+  Child(const std::vector<std::string>& arguments, bool terminal) {
+    std::vector<std::string> all = {TQ5_PROGRAM};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (terminal) {
+      int master = -1;
+      pid_ = forkpty(&master, nullptr, nullptr, nullptr);
+      if (pid_ == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+      }
+      in_ = out_ = master;
+      return;
+    }
+    int in[2], out[2], err[2];
+    if (pipe(in) || pipe(out) || pipe(err)) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      dup2(err[1], 2);
+      for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    in_ = in[1];
+    out_ = out[0];
+    err_ = err[0];
+  }
+  ~Child() {
+    if (pid_ > 0 && !done_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {in_, out_ == in_ ? -1 : out_, err_})
+      if (fd >= 0) close(fd);
+  }
+
+  void send(const std::string& text) { ASSERT_EQ(write(in_, text.data(), text.size()), ssize_t(text.size())); }
+  void close_input() {
+    if (in_ != out_) {
+      close(in_);
+      in_ = -1;
+    }
+  }
+  // Reads until the output holds `text`; false after `ms` without it.
+  bool wait_for(const std::string& text, int ms = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (out.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !read_some(static_cast<int>(left.count()))) return false;
+    }
+    return true;
+  }
+  // Waits for the process to end (at most `ms`): its exit code, 128 + the signal that
+  // killed it, or -1 when it is still running (then it is killed).
+  int finish(int ms = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    int status = 0;
+    for (;;) {
+      read_some(50);
+      pid_t r = waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) break;
+      if (std::chrono::steady_clock::now() > end) return -1;
+    }
+    done_ = true;
+    while (read_some(50)) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  pid_t pid() const { return pid_; }
+
+  std::string out;
+  std::string err;
+
+ private:
+  bool read_some(int ms) {
+    std::vector<pollfd> fds;
+    for (int fd : {out_, err_})
+      if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+    if (fds.empty() || poll(fds.data(), fds.size(), ms) <= 0) return false;
+    bool any = false;
+    for (const pollfd& p : fds) {
+      if (!(p.revents & (POLLIN | POLLHUP))) continue;
+      char buffer[4096];
+      ssize_t n = read(p.fd, buffer, sizeof buffer);
+      if (n <= 0) continue;
+      (p.fd == out_ ? out : err).append(buffer, static_cast<size_t>(n));
+      any = true;
+    }
+    return any;
+  }
+
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1, err_ = -1;
+  bool done_ = false;
+};
 
 class Command : public ::testing::Test {
  protected:
@@ -73,6 +186,36 @@ TEST_F(Command, ReplayExitCodesNameTheLine) {
   Outcome missing = tq5("run " + quoted(bad) + " --db " + quoted(folder_ / "none.fdb"));
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_FALSE(fs::exists(folder_ / "none.fdb"));
+}
+
+// `tq5 run -` from a pipe: each line runs as soon as it has come, before the next one is
+// written; a line that does not parse stops the replay there.
+TEST_F(Command, RunDashRunsEachLineAsItComesFromAPipe) {
+  const fs::path db = folder_ / "demo.fdb";
+  ASSERT_EQ(tq5("init --db " + quoted(db)).exit_code, 0);
+  Child c({"run", "-", "--db", db.string()}, false);
+  c.send("user admin\nopen wr_documento_contable \"DOC-DEMO-0001\"\n");
+  ASSERT_TRUE(c.wait_for("[open] wr_documento_contable \"DOC-DEMO-0001\"\n")) << c.out << c.err;
+  c.send("expect title \"Documento contable DOC-DEMO-0001\"\nfly\nexpect title \"x\"\n");
+  EXPECT_EQ(c.finish(), 2) << c.out << c.err;
+  EXPECT_EQ(c.err, "stdin:4: unknown command \"fly\"\n") << c.out;
+  EXPECT_EQ(c.out.find("> expect title \"x\""), std::string::npos) << c.out;
+}
+
+// On a terminal a person types: a prompt before each line, a bad line reported and the
+// session goes on, Ctrl-D ends it.
+TEST_F(Command, RunDashOnATerminalPromptsAndForgivesABadLine) {
+  const fs::path db = folder_ / "demo.fdb";
+  ASSERT_EQ(tq5("init --db " + quoted(db)).exit_code, 0);
+  Child c({"run", "-", "--db", db.string()}, true);
+  ASSERT_TRUE(c.wait_for("tq5> ")) << c.out;
+  c.send("fly\n");
+  ASSERT_TRUE(c.wait_for("stdin:1: unknown command \"fly\"")) << c.out;
+  c.send("open wr_documento_contable \"DOC-DEMO-0001\"\n");
+  ASSERT_TRUE(c.wait_for("[open] wr_documento_contable")) << c.out;
+  c.send("expect title \"Documento contable DOC-DEMO-0001\"\n\x04");
+  EXPECT_EQ(c.finish(), 2) << c.out;
+  EXPECT_EQ(c.out.find("\n> open"), std::string::npos) << c.out;  // a person's lines are not echoed
 }
 
 TEST_F(Command, UsageErrors) {

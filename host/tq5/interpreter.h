@@ -1,20 +1,24 @@
 // Replays a session script against the runtime and writes a transcript of what the
 // user would have seen: every window opening and closing, every message box with its
-// answer, every runtime error, and what `show` asks for.
+// answer, every runtime error, and what `show` asks for. Errors that stop the replay
+// (SCRIPT:LINE: ...) go to the error stream.
 //
 // The runtime, the host's context and its windows must be set up by the caller (the
 // tq5 command connects the database and opens the frame); the interpreter only acts
-// and observes. While it exists it owns the runtime's object observer and the
-// message-box hook.
+// and observes. While it exists it owns the runtime's object observer, the message-box
+// and dialog hooks and the hook told of unknown classes.
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "common/datawindow_control.h"
 #include "common/object.h"
 #include "common/services.h"
 #include "common/value.h"
@@ -23,6 +27,7 @@
 namespace tq5 {
 class Window;
 class Control;
+class DataWindow;
 }  // namespace tq5
 
 namespace tq5::cmd {
@@ -34,44 +39,161 @@ inline constexpr int kScriptError = 2;  // a command could not be carried out (t
 
 class Interpreter {
  public:
-  // `script_name` prefixes every report ("session.tq5:12: ...").
-  Interpreter(std::ostream& out, std::string script_name);
+  // `script_name` prefixes every report ("session.tq5:12: ..."); errors go to `err`
+  // (to `out` when only one stream is given).
+  Interpreter(std::ostream& out, std::ostream& err, std::string script_name);
+  Interpreter(std::ostream& out, std::string script_name) : Interpreter(out, out, std::move(script_name)) {}
   ~Interpreter();
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
 
-  // Runs the commands in order; the queue is drained after each. Returns kPassed,
-  // kFailed or kScriptError.
+  // Runs the commands in order; the queue is drained after each action. Returns
+  // kPassed, kFailed or kScriptError.
   int run(const std::vector<Command>& commands);
   // Parses and runs a script's text; a line that does not parse is kScriptError and
   // nothing runs.
   int run_text(std::string_view text);
+  // Reads commands from `in` and runs each as soon as its line has come. With
+  // `person` (a terminal) a prompt goes before each line and a line that does not
+  // parse is reported and skipped; otherwise such a line stops the replay.
+  int run_stream(std::istream& in, bool person);
+
+  // Checked after every command: when it answers true the replay stops with
+  // kScriptError and the text it leaves in `why` (a lost database connection).
+  void set_stop_check(std::function<bool(std::string& why)> check) { stop_check_ = std::move(check); }
 
   // The window that commands act on: the last opened window still open, the frame
   // only when nothing else is open; nullptr when none.
   Window* active_window() const;
 
+  // The table of commands (commands.cpp).
+  static std::span<const CommandSpec> commands();
+
  private:
   class Observer;
   friend class Observer;
+  class Source;
+  class ListSource;
+  class StreamSource;
 
+  int drive(Source& source);
   void execute(const Command& c);
-  void act(const std::string& label, std::function<void()> action);
+  // Runs a user action as input after what is queued; then drains the queue unless
+  // the command is `nowait`.
+  void act(const Command& c, const std::string& label, std::function<void()> action);
+  void settle();
   void report_new_errors();
   void expect(const Command& c, bool held, const std::string& expected, const std::string& found);
+  // A control of the active window by name or by path ("tab_1.tabpage_2.dw_x").
   Control& control_of(const Command& c, const std::string& name) const;
+  DataWindow& datawindow_of(const Command& c, const std::string& name) const;
   Window& window_of(const Command& c) const;
+  // The next commands of the script, run inside a modal window until it closes.
+  void stay_in(Window& w);
+  std::string echo(const Command& c) const;
+
+  // --- the commands (one per entry of the table)
+  void run_user(const Command& c);
+  void run_company(const Command& c);
+  void run_date(const Command& c);
+  void run_seed(const Command& c);
+  void run_setting(const Command& c);
+  void run_clipboard(const Command& c);
+  void run_choose(const Command& c);
+  void run_answer(const Command& c);
+  void run_when(const Command& c);
+  void run_open(const Command& c);
+  void run_close(const Command& c);
+  void run_event(const Command& c);
+  void run_resize(const Command& c);
+  void run_toolbar(const Command& c);
+  void run_tab(const Command& c);
+  void run_scroll(const Command& c);
+  void run_focus(const Command& c);
+  void run_type(const Command& c);
+  void run_clear(const Command& c);
+  void run_key(const Command& c);
+  void run_hold(const Command& c);
+  void run_release(const Command& c);
+  void run_click(const Command& c);
+  void run_wait(const Command& c);
+  void run_keep(const Command& c);
+  void show_rows(const Command& c);
+  void show_windows(const Command& c);
+  void show_messages(const Command& c);
+  void show_value(const Command& c);
+  void show_text(const Command& c);
+  void show_clipboard(const Command& c);
+  void expect_message(const Command& c);
+  void expect_value(const Command& c);
+  void expect_rows(const Command& c);
+  void expect_result(const Command& c);
+  void expect_window(const Command& c);
+  void expect_text(const Command& c);
+  void expect_title(const Command& c);
+  void expect_clipboard(const Command& c);
+  void show_property(const Command& c);
+  void expect_property(const Command& c);
+  void expect_messages(const Command& c);
+  void expect_no(const Command& c);
+  void show_opened(const Command& c);
+  void expect_opened(const Command& c);
+  void show_focus(const Command& c);
+  void expect_focus(const Command& c);
+  void show_row(const Command& c);
+  void expect_row(const Command& c);
+  void show_selected(const Command& c);
+  void expect_selected(const Command& c);
+  void show_status(const Command& c);
+  void expect_status(const Command& c);
+  void show_window(const Command& c);
+  void show_sql(const Command& c);
+  void expect_sql(const Command& c);
+  void run_fail(const Command& c);
+  void run_datastore(const Command& c);
+  void run_row(const Command& c);
+  void run_idle(const Command& c);
+
+  // What an object parameter or field names: a DataStore of the script, `frame`, or a
+  // control of the active window; nullptr when none.
+  PowerObject* object_named(const std::string& name) const;
+  // How the transcript shows the object parameter of the message object.
+  static std::string object_parameter();
+
+  // What `property` reads: a control's property, a DataWindow's Describe (per row with
+  // a row), a toolbar button's ("2.picture").
+  std::string property_of(const Command& c, const std::string& control, int64_t row, const std::string& name) const;
+  // The lines of `show window`: the title, then each visible text, edit and button.
+  std::vector<std::string> window_lines(const Command& c) const;
+  // The rows of a read-only query, each row's values joined by "|".
+  std::vector<std::string> query(const Command& c, size_t values_end, std::vector<std::string>* columns) const;
 
   std::ostream& out_;
+  std::ostream& err_;
   std::string script_;
   std::unique_ptr<Observer> observer_;
+  Source* source_ = nullptr;  // where the commands come from while the replay runs
+  bool echo_ = true;          // echo each command (not when a person types them)
   std::vector<ObjectRef> opened_;  // windows in opening order
+  // What each window received when it opened, in order (stand-ins included).
+  struct Opening {
+    std::string cls;
+    Value text;
+    std::string object;  // the object parameter's class; "" for none
+  };
+  std::vector<Opening> openings_;
+  size_t boxes_checked_ = 0;  // boxes_ shown before the last expect
   std::vector<script::MessageBoxRecord> boxes_;  // every box shown, in order
   Value last_result_ = Value::null(ValueType::String);
   bool any_closed_ = false;
   size_t errors_seen_ = 0;
   bool failed_ = false;
+  bool had_error_ = false;  // a command could not be carried out
   std::map<std::string, std::string> kept_;  // texts kept by `keep`, by name
+  std::vector<std::string> unknown_classes_;  // opened by code, registered by no library
+  std::function<bool(std::string&)> stop_check_;
+  std::map<std::string, DataStoreRef> datastores_;  // made by `datastore`, by name
+  void* fault_hooked_ = nullptr;  // the database transaction told to report faults here
 };
 
 }  // namespace tq5::cmd

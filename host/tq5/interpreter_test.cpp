@@ -17,6 +17,7 @@
 #include "common/structures/str_opciones.h"
 #include "common/window.h"
 #include "host/tq5/interpreter.h"
+#include "host/tq5/test_support.h"
 #include "runtime/core/scripted_user.h"
 #include "runtime/datawindow/definition.h"
 #include "runtime/db/fresh_database.h"
@@ -94,24 +95,12 @@ class ws_tq5_lista : public Window {
 TQ5_HANDLERS(ws_tq5_lista, TQ5_ON(ue_seleccionar), TQ5_ON(ue_cerrar))
 TQ5_REGISTER_CLASS(ws_tq5_lista)
 
-class Interpreter : public ::testing::Test {
+class Interpreter : public cmd::testing::Replay {
  protected:
   void SetUp() override {
-    reset_runtime();
-    reset_context();
+    Replay::SetUp();
     dw::DefinitionRegistry::global().add("d_tq5_prueba_nombres", kNames);
   }
-  void TearDown() override { reset_runtime(); }
-
-  int run(const std::string& script) {
-    out_.str("");
-    cmd::Interpreter in(out_, "t.tq5");
-    return in.run_text(script);
-  }
-  std::string transcript() const { return out_.str(); }
-  bool shows(const std::string& line) const { return transcript().find(line) != std::string::npos; }
-
-  std::ostringstream out_;
 };
 
 TEST_F(Interpreter, TypesAnswersAndExpects) {
@@ -252,7 +241,7 @@ TEST_F(Interpreter, ScriptErrorsStopTheReplay) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.script), cmd::kScriptError) << c.script;
-    EXPECT_TRUE(shows(c.report)) << transcript();
+    EXPECT_NE(errors().find(c.report), std::string::npos) << both();
     EXPECT_FALSE(shows("[close] w_tq5_prueba")) << c.script;  // nothing after the bad line ran
     reset_runtime();
   }

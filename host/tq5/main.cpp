@@ -2,13 +2,17 @@
 // lists the window classes of the two libraries.
 //
 //   tq5 init [--db PATH]
-//   tq5 run SCRIPT [--db PATH] [--lib DIR]
+//   tq5 run SCRIPT|- [--db PATH] [--lib DIR]
 //   tq5 classes [--lib DIR]
+//
+// `tq5 run -` reads the commands from standard input and runs each as it comes (with a
+// prompt on a terminal).
 //
 // Folders: the class libraries are in DIR, or in the lib folder beside the program's
 // bin folder. The host's files (sql/, definitions/) are in $TQ5_SOURCE_DIR/host, else
 // in share/tq5/host beside the bin folder, else in the source tree it was built from.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +33,7 @@
 #include "common/services.h"
 #include "host/tq5/interpreter.h"
 #include "runtime/core/scripted_user.h"
+#include "runtime/db/fb_error.h"
 #include "runtime/db/fb_transaction.h"
 #include "runtime/db/session.h"
 #include "runtime/db/sql_script.h"
@@ -50,7 +55,7 @@ struct Options {
 
 void usage(std::ostream& err) {
   err << "usage: tq5 init [--db PATH]\n"
-         "       tq5 run SCRIPT [--db PATH] [--lib DIR]\n"
+         "       tq5 run SCRIPT|- [--db PATH] [--lib DIR]\n"
          "       tq5 classes [--lib DIR]\n";
 }
 
@@ -96,27 +101,49 @@ fs::path default_db() {
   return "tq5-demo.fdb";
 }
 
+// The name the client is given: a plain local path made absolute; a server's name
+// ("host/port:path", "inet://...") or an alias exactly as written.
+std::string connection_string(const fs::path& db) {
+  return db::names_file(db.string()) ? fs::absolute(db).string() : db.string();
+}
+
 // Creates the database with the schema and the demo company (${YEAR}: this year).
-// Returns false (with the reason written) when the file exists or creation fails.
-bool create_database(const fs::path& path, std::ostream& err) {
-  if (fs::exists(path)) {
+// Returns 0, or the exit code (with the reason written) when the file exists or
+// creation fails: 2 when the server refused the user or password.
+int create_database(const fs::path& path, std::ostream& err) {
+  const bool file = db::names_file(path.string());
+  if (file && fs::exists(path)) {
     err << "tq5: " << path.string() << " already exists; not overwritten\n";
-    return false;
+    return 1;
   }
   fs::path sql = host_dir() / "sql";
+  std::unique_ptr<db::Session> session;
   try {
     db::ConnectionSettings settings;
-    settings.database = fs::absolute(path).string();
-    auto session = db::Session::create(settings);
+    settings.database = connection_string(path);
+    session = db::Session::create(settings);
     db::run_script_file(*session, sql / "schema.sql");
     db::run_script_file(*session, sql / "demo.sql", demo_placeholders(Today().year));
   } catch (const std::exception& e) {
+    const auto* refused = dynamic_cast<const db::DbError*>(&e);
+    if (refused && refused->gds() == db::login_refused_error()) {
+      err << "tq5: " << e.what() << "\n";
+      return kScriptError;
+    }
     err << "tq5: cannot create " << path.string() << ": " << e.what() << "\n";
-    std::error_code ec;
-    fs::remove(path, ec);
-    return false;
+    // Only a database this call created is removed.
+    if (session) {
+      try {
+        session->drop();
+      } catch (const std::exception&) {
+      }
+      session.reset();
+      std::error_code ec;
+      if (file) fs::remove(path, ec);
+    }
+    return 1;
   }
-  return true;
+  return 0;
 }
 
 // Loads both class libraries; false (with the reason written) when one cannot be.
@@ -137,7 +164,7 @@ int cmd_init(const Options& o, std::ostream& out, std::ostream& err) {
     return kUsage;
   }
   fs::path path = o.db ? fs::path(*o.db) : default_db();
-  if (!create_database(path, err)) return 1;
+  if (const int rc = create_database(path, err)) return rc;
   out << "created " << path.string() << "\n";
   return 0;
 }
@@ -158,34 +185,59 @@ int cmd_classes(const Options& o, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// The script's text; false (with the reason written) when it cannot be read.
+bool read_script(const std::string& path, std::string& text, std::ostream& err) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    err << "tq5: cannot read " << path << ": it is a folder, not a script\n";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    err << "tq5: cannot read " << path << "\n";
+    return false;
+  }
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::exception& e) {
+    err << "tq5: cannot read " << path << ": " << e.what() << "\n";
+    return false;
+  }
+  if (in.bad()) {
+    err << "tq5: cannot read " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
 int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.positional.size() != 1) {
     usage(err);
     return kUsage;
   }
   const std::string& script_path = o.positional[0];
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in) {
-    err << "tq5: cannot read " << script_path << "\n";
-    return kScriptError;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::string name = fs::path(script_path).filename().string();
+  // "-": the commands come from standard input and run as each line arrives.
+  const bool from_input = script_path == "-";
+  std::string name = from_input ? "stdin" : fs::path(script_path).filename().string();
   std::vector<Command> commands;
-  try {
-    commands = parse_script(text);
-  } catch (const ScriptError& e) {
-    out << name << ":" << e.line() << ": " << e.what() << "\n";
-    return kScriptError;
+  if (!from_input) {
+    std::string text;
+    if (!read_script(script_path, text, err)) return kScriptError;
+    try {
+      commands = parse_script(text);
+    } catch (const ScriptError& e) {
+      err << name << ":" << e.line() << ": " << e.what() << "\n";
+      return kScriptError;
+    }
   }
 
   fs::path db_path = o.db ? fs::path(*o.db) : default_db();
-  if (!fs::exists(db_path)) {
+  if (db::names_file(db_path.string()) && !fs::exists(db_path)) {
     if (o.db) {
       err << "tq5: " << db_path.string() << " does not exist (tq5 init --db " << db_path.string() << ")\n";
       return kScriptError;
     }
-    if (!create_database(db_path, err)) return kScriptError;
+    if (create_database(db_path, err) != 0) return kScriptError;
     err << "tq5: created " << db_path.string() << "\n";
   }
   if (!load_libraries(o, err)) return kScriptError;
@@ -195,7 +247,7 @@ int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
   try {
     HostStartup host = host_startup(host_dir());
     db::ConnectionSettings settings;
-    settings.database = fs::absolute(db_path).string();
+    settings.database = connection_string(db_path);
     transaction = db::FbTransaction::connect(settings);
     transaction->set_catalogue(host.catalogue);
     gnv_transaccion.set(transaction.get());
@@ -203,8 +255,8 @@ int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
     if (!start_key_generator(*transaction))
       err << "tq5: sec_nuevo_id could not be read; new keys carry the process id instead\n";
     transaction->COMMIT();
-    Interpreter interpreter(out, name);
-    result = interpreter.run(commands);
+    Interpreter interpreter(out, err, name);
+    result = from_input ? interpreter.run_stream(std::cin, isatty(STDIN_FILENO) == 1) : interpreter.run(commands);
   } catch (const std::exception& e) {
     err << "tq5: " << e.what() << "\n";
   }

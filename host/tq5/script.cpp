@@ -1,11 +1,9 @@
 #include "host/tq5/script.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 
 #include "common/services.h"
-#include "host/tq5/structures.h"
 
 namespace tq5::cmd {
 namespace {
@@ -20,168 +18,47 @@ std::string lower(std::string_view s) {
 
 [[noreturn]] void fail(int line, const std::string& what) { throw ScriptError(line, what); }
 
-// Checks that the command has between `min` and `max` arguments.
-void arity(const Command& c, size_t min, size_t max, std::string_view usage) {
-  if (c.args.size() < min || c.args.size() > max)
-    fail(c.line, "wrong arguments: " + std::string(usage));
-}
-
-int64_t number_arg(const Command& c, size_t i, std::string_view what, int64_t min) {
-  std::optional<int64_t> n = parse_int(c.args[i].text);
-  if (!n || *n < min) fail(c.line, std::string(what) + " must be a whole number, not \"" + c.args[i].text + "\"");
-  return *n;
-}
-
-KeySpec key_arg(const Command& c, const Arg& a) {
-  std::optional<KeySpec> k = parse_key(a.text);
-  if (!k) fail(c.line, "unknown key \"" + a.text + "\"");
-  return *k;
-}
-
-void parse_when(Command& c) {
-  if (c.args.size() < 2) fail(c.line, "wrong arguments: when CLASS ACTION...");
-  for (size_t i = 1; i < c.args.size(); ++i) {
-    const std::string word = c.args[i].quoted ? "" : c.args[i].text;
-    auto operand = [&](std::string_view action) -> const Arg& {
-      if (i + 1 >= c.args.size()) fail(c.line, "when: " + std::string(action) + " needs an argument");
-      return c.args[++i];
-    };
-    WhenAction a{WhenAction::Kind::Accept, "", 0, {}};
-    if (word == "pick") {
-      a.kind = WhenAction::Kind::Pick;
-      operand("pick");
-      a.row = number_arg(c, i, "pick's row", 1);
-    } else if (word == "type") {
-      a.kind = WhenAction::Kind::Type;
-      a.text = operand("type").text;
-    } else if (word == "key") {
-      a.kind = WhenAction::Kind::Key;
-      a.text = operand("key").text;
-      a.key = key_arg(c, c.args[i]);
-    } else if (word == "accept") {
-      a.kind = WhenAction::Kind::Accept;
-    } else if (word == "cancel") {
-      a.kind = WhenAction::Kind::Cancel;
-    } else if (word == "close") {
-      a.kind = WhenAction::Kind::Close;
-    } else if (word == "return") {
-      a.kind = WhenAction::Kind::Return;
-      a.text = operand("return").text;
-    } else if (word == "return-null") {
-      a.kind = WhenAction::Kind::ReturnNull;
+// Where the line stops being UTF-8 text (a NUL byte, a malformed or overlong
+// sequence, a surrogate, a code point beyond U+10FFFF); npos when it is text.
+size_t not_text_at(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b == 0) return i;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t n;
+    uint32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+      n = 1, cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      n = 2, cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 3, cp = b & 0x07;
     } else {
-      fail(c.line, "when: unknown action \"" + c.args[i].text + "\"");
+      return i;
     }
-    c.actions.push_back(std::move(a));
+    for (size_t k = 1; k <= n; ++k) {
+      if (i + k >= s.size()) return i;
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return i;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+      return i;
+    i += n + 1;
   }
-}
-
-// open CLASS struct TYPE FIELD VALUE...: the fields are checked by building the
-// structure once, so that a wrong field stops the script before anything runs.
-void parse_struct(Command& c) {
-  constexpr std::string_view usage = "open CLASS struct TYPE [FIELD VALUE]...";
-  if (c.args.size() < 3 || c.args.size() % 2 == 0) fail(c.line, "wrong arguments: " + std::string(usage));
-  c.struct_type = c.args[2].text;
-  for (size_t i = 3; i + 1 < c.args.size(); i += 2) c.struct_fields.emplace_back(c.args[i].text, c.args[i + 1].text);
-  try {
-    build_structure(c.struct_type, c.struct_fields);
-  } catch (const StructError& e) {
-    fail(c.line, std::string("open: ") + e.what());
-  }
-}
-
-// Moves the second word of show/expect into `what`.
-void take_what(Command& c, std::initializer_list<std::string_view> known) {
-  if (c.args.empty() || c.args[0].quoted ||
-      std::find(known.begin(), known.end(), c.args[0].text) == known.end()) {
-    std::string list;
-    for (std::string_view k : known) list += (list.empty() ? "" : "|") + std::string(k);
-    fail(c.line, c.verb + " needs one of " + list);
-  }
-  c.what = c.args[0].text;
-  c.args.erase(c.args.begin());
-}
-
-void check(Command& c) {
-  const std::string& v = c.verb;
-  if (v == "user") {
-    arity(c, 1, 1, "user ID");
-  } else if (v == "company") {
-    arity(c, 1, 1, "company ID");
-  } else if (v == "date") {
-    arity(c, 1, 2, "date dd/mm/yyyy [hh:mm:ss]");
-    c.when = parse_date(c.args[0].text, c.args.size() > 1 ? c.args[1].text : "");
-    if (!c.when) fail(c.line, "not a date: \"" + c.args[0].text + (c.args.size() > 1 ? " " + c.args[1].text : "") + "\"");
-  } else if (v == "seed") {
-    arity(c, 1, 1, "seed N");
-    number_arg(c, 0, "the seed", 0);
-  } else if (v == "answer") {
-    arity(c, 1, 2, "answer [TITLE] BUTTON");
-    number_arg(c, c.args.size() - 1, "the button", 1);
-  } else if (v == "when") {
-    parse_when(c);
-  } else if (v == "open") {
-    if (c.args.size() >= 2 && !c.args[1].quoted && c.args[1].text == "struct") {
-      parse_struct(c);
-    } else {
-      arity(c, 1, 2, "open CLASS [TEXT]");
-    }
-  } else if (v == "focus") {
-    if (c.args.size() != 1 && c.args.size() != 3) fail(c.line, "wrong arguments: focus CONTROL [ROW COLUMN]");
-    if (c.args.size() == 3) number_arg(c, 1, "the row", 1);
-  } else if (v == "type") {
-    arity(c, 1, 1, "type TEXT");
-  } else if (v == "key") {
-    arity(c, 1, 1, "key [Shift+][Ctrl+]KEYNAME");
-    c.key = key_arg(c, c.args[0]);
-  } else if (v == "click" || v == "doubleclick") {
-    if (c.args.size() != 1 && c.args.size() != 3) fail(c.line, "wrong arguments: " + v + " CONTROL [ROW OBJECT]");
-    if (c.args.size() == 3) number_arg(c, 1, "the row", 0);
-  } else if (v == "toolbar") {
-    arity(c, 1, 1, "toolbar N");
-    number_arg(c, 0, "the button", 1);
-  } else if (v == "keep") {
-    arity(c, 4, 4, "keep NAME CONTROL ROW COLUMN");
-    number_arg(c, 2, "the row", 1);
-  } else if (v == "event") {
-    arity(c, 1, 1, "event NAME");
-  } else if (v == "close") {
-    arity(c, 0, 0, "close");
-  } else if (v == "show") {
-    take_what(c, {"rows", "windows", "messages", "value", "text"});
-    if (c.what == "rows" || c.what == "text") arity(c, 1, 1, "show " + c.what + " CONTROL");
-    if (c.what == "windows" || c.what == "messages") arity(c, 0, 0, "show " + c.what);
-    if (c.what == "value") {
-      arity(c, 3, 3, "show value CONTROL ROW COLUMN");
-      number_arg(c, 1, "the row", 1);
-    }
-  } else if (v == "expect") {
-    take_what(c, {"message", "value", "rows", "result", "window", "text", "title"});
-    if (c.what == "title") arity(c, 1, 1, "expect title TEXT");
-    if (c.what == "message") arity(c, 1, 2, "expect message [TITLE] TEXT");
-    if (c.what == "value") {
-      arity(c, 4, 4, "expect value CONTROL ROW COLUMN TEXT");
-      number_arg(c, 1, "the row", 1);
-    }
-    if (c.what == "rows") {
-      arity(c, 2, 2, "expect rows CONTROL N");
-      number_arg(c, 1, "the number of rows", 0);
-    }
-    if (c.what == "result") arity(c, 1, 1, "expect result TEXT");
-    if (c.what == "text") arity(c, 2, 2, "expect text CONTROL TEXT");
-    if (c.what == "window") {
-      arity(c, 2, 2, "expect window CLASS open|closed");
-      if (c.args[1].text != "open" && c.args[1].text != "closed")
-        fail(c.line, "expect window: \"open\" or \"closed\", not \"" + c.args[1].text + "\"");
-    }
-  } else {
-    fail(c.line, "unknown command \"" + v + "\"");
-  }
+  return std::string_view::npos;
 }
 
 }  // namespace
 
 std::vector<Arg> tokenize(std::string_view line, int line_number) {
+  if (size_t bad = not_text_at(line); bad != std::string_view::npos)
+    fail(line_number, line[bad] == '\0' ? "a NUL byte in the line (column " + std::to_string(bad + 1) + ")"
+                                        : "the line is not UTF-8 text (column " + std::to_string(bad + 1) + ")");
   std::vector<Arg> out;
   size_t i = 0;
   while (i < line.size()) {
@@ -238,13 +115,19 @@ std::optional<KeySpec> parse_key(std::string_view name) {
       k.flags |= keyflags::Shift;
     else if (mod == "ctrl")
       k.flags |= keyflags::Control;
+    else if (mod == "alt")
+      k.alt = true;
     else
       return std::nullopt;
     name.remove_prefix(plus + 1);
   }
   static const std::pair<std::string_view, int> named[] = {
-      {"enter", vk::Enter},   {"tab", vk::Tab},           {"esc", vk::Escape},        {"up", vk::UpArrow},
-      {"down", vk::DownArrow}, {"pageup", vk::PageUp},    {"pagedown", vk::PageDown},
+      {"enter", vk::Enter},       {"tab", vk::Tab},         {"esc", vk::Escape},         {"up", vk::UpArrow},
+      {"down", vk::DownArrow},    {"left", vk::LeftArrow},  {"right", vk::RightArrow},   {"pageup", vk::PageUp},
+      {"pagedown", vk::PageDown}, {"home", vk::Home},       {"end", vk::End},            {"insert", vk::Insert},
+      {"delete", vk::Delete},     {"backspace", vk::Backspace}, {"space", vk::Space},    {"add", vk::Add},
+      {"subtract", vk::Subtract}, {"multiply", vk::Multiply}, {"divide", vk::Divide},    {"decimal", vk::Decimal},
+      {"shift", vk::Shift},       {"ctrl", vk::Control},    {"alt", vk::Alt},
   };
   std::string n = lower(name);
   for (const auto& [text, code] : named) {
@@ -259,6 +142,10 @@ std::optional<KeySpec> parse_key(std::string_view name) {
   }
   if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') {
     k.code = vk::Digit0 + (n[0] - '0');
+    return k;
+  }
+  if (n.size() == 7 && n.starts_with("numpad") && n[6] >= '0' && n[6] <= '9') {
+    k.code = vk::Numpad0 + (n[6] - '0');
     return k;
   }
   if (n.size() >= 2 && n[0] == 'f') {
@@ -282,6 +169,22 @@ std::optional<int64_t> parse_int(std::string_view text) {
   auto [p, ec] = std::from_chars(first, text.data() + text.size(), v);
   if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
   return v;
+}
+
+std::optional<int64_t> parse_seconds(std::string_view text) {
+  size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  if (whole.empty() || (point != std::string_view::npos && (fraction.empty() || fraction.size() > 3)))
+    return std::nullopt;
+  for (char c : std::string(whole) + std::string(fraction))
+    if (c < '0' || c > '9') return std::nullopt;
+  std::optional<int64_t> s = parse_int(whole);
+  if (!s || *s > 100'000'000) return std::nullopt;
+  int64_t ms = *s * 1000;
+  std::string f(fraction);
+  f.resize(3, '0');
+  return ms + *parse_int(f);
 }
 
 std::optional<DateTimeValue> parse_date(std::string_view date, std::string_view time) {
@@ -308,26 +211,70 @@ std::optional<DateTimeValue> parse_date(std::string_view date, std::string_view 
   if (!d || !DateValue::is_valid((*d)[2], (*d)[1], (*d)[0])) return std::nullopt;
   DateTimeValue out{DateValue{(*d)[2], (*d)[1], (*d)[0]}, TimeValue{}};
   if (!time.empty()) {
+    int ms = 0;
+    if (size_t point = time.find('.'); point != std::string_view::npos) {
+      std::string_view millis = time.substr(point + 1);
+      std::optional<int64_t> n = parse_int(millis);
+      if (millis.size() != 3 || !n || millis[0] == '-' || millis[0] == '+') return std::nullopt;
+      ms = static_cast<int>(*n);
+      time = time.substr(0, point);
+    }
     auto t = pieces(time, ':', {2, 2, 2});
     if (!t || !TimeValue::is_valid((*t)[0], (*t)[1], (*t)[2])) return std::nullopt;
-    out.time = TimeValue{(*t)[0], (*t)[1], (*t)[2], 0};
+    out.time = TimeValue{(*t)[0], (*t)[1], (*t)[2], ms * 1000};
   }
   return out;
 }
+
+void wrong_arguments(const Command& c) { fail(c.line, "wrong arguments: " + std::string(c.spec->usage)); }
 
 std::optional<Command> parse_line(std::string_view line, int line_number) {
   std::vector<Arg> args = tokenize(line, line_number);
   if (args.empty()) return std::nullopt;
   Command c;
   c.line = line_number;
-  if (args[0].quoted) fail(line_number, "a command must start with its name");
-  c.verb = args[0].text;
-  c.args.assign(args.begin() + 1, args.end());
-  check(c);
+  size_t i = 0;
+  auto word = [&](std::string_view what) -> std::string {
+    if (i >= args.size()) fail(line_number, std::string(what));
+    if (args[i].quoted) fail(line_number, "a command must start with its name");
+    return args[i++].text;
+  };
+  std::string verb = word("");
+  if (verb == "nowait") {
+    c.nowait = true;
+    verb = word("nowait needs a command");
+  }
+  // "Shift+click": the modifiers held during a click.
+  if (size_t plus = verb.rfind('+'); plus != std::string::npos && plus + 1 < verb.size()) {
+    std::string base = verb.substr(plus + 1);
+    std::optional<KeySpec> mods = parse_key(verb.substr(0, plus + 1) + "A");
+    if (base != "click" && base != "doubleclick" && base != "rclick")
+      fail(line_number, "only click, doubleclick and rclick take modifiers: \"" + verb + "\"");
+    if (!mods) fail(line_number, "unknown modifier in \"" + verb + "\"");
+    c.modifiers = KeySpec{0, mods->flags, mods->alt};
+    verb = base;
+  }
+  c.verb = verb;
+  std::string name = verb;
+  if (verb == "show" || verb == "expect") {
+    std::string list;
+    for (std::string_view f : command_forms(verb)) list += (list.empty() ? "" : "|") + std::string(f);
+    if (i >= args.size() || args[i].quoted || !find_command(verb + " " + args[i].text))
+      fail(line_number, verb + " needs one of " + list);
+    c.what = args[i++].text;
+    name += " " + c.what;
+  }
+  c.spec = find_command(name);
+  if (!c.spec) fail(line_number, "unknown command \"" + verb + "\"");
+  if (c.nowait && !c.spec->action) fail(line_number, "nowait: " + name + " is not a user action");
+  c.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  if (c.args.size() < c.spec->min_args || c.args.size() > c.spec->max_args) wrong_arguments(c);
+  if (c.spec->check) c.spec->check(c);
   return c;
 }
 
 std::vector<Command> parse_script(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
   std::vector<Command> out;
   int line = 0;
   size_t pos = 0;

@@ -33,13 +33,51 @@ TEST(ScriptTokens, MalformedQuotesAreErrors) {
     EXPECT_THROW(tokenize(line, 3), ScriptError) << line;
 }
 
+// A line must be UTF-8 text: a NUL, a stray or truncated sequence, an overlong form or a
+// surrogate is an error even inside a comment; accented text passes.
+TEST(ScriptTokens, OnlyUtf8TextIsALine) {
+  EXPECT_EQ(tokenize("type \"año ñandú €\" # 😀").size(), 2u);
+  const std::string bad[] = {
+      std::string("type \"a\0b\"", 10), "type \"caf\xE9\"", "type \xC3", "# \xC0\xAF", "type \xED\xA0\x80",
+      "type \xF4\x90\x80\x80", "type \x80",
+  };
+  for (const std::string& line : bad) {
+    try {
+      tokenize(line, 4);
+      ADD_FAILURE() << "accepted: " << line;
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(e.line(), 4);
+      const std::string what = e.what();
+      EXPECT_TRUE(what.find("NUL") != std::string::npos || what.find("not UTF-8") != std::string::npos) << what;
+    }
+  }
+}
+
 TEST(ScriptKeys, NamesAndModifiers) {
   struct Case {
     const char* name;
     int code;
     int flags;
+    bool alt = false;
   };
   const Case cases[] = {
+      {"Backspace", vk::Backspace, 0},
+      {"Delete", vk::Delete, 0},
+      {"Insert", vk::Insert, 0},
+      {"Home", vk::Home, 0},
+      {"End", vk::End, 0},
+      {"Left", vk::LeftArrow, 0},
+      {"Right", vk::RightArrow, 0},
+      {"Space", vk::Space, 0},
+      {"Add", vk::Add, 0},
+      {"Ctrl+Subtract", vk::Subtract, keyflags::Control},
+      {"Shift+Multiply", vk::Multiply, keyflags::Shift},
+      {"Alt+Divide", vk::Divide, 0, true},
+      {"Decimal", vk::Decimal, 0},
+      {"Numpad0", vk::Numpad0, 0},
+      {"ctrl+numpad9", vk::Numpad0 + 9, keyflags::Control},
+      {"Alt+Shift+F4", vk::F4, keyflags::Shift, true},
+      {"Shift", vk::Shift, 0},
       {"Enter", vk::Enter, 0},
       {"tab", vk::Tab, 0},
       {"Shift+Tab", vk::Tab, keyflags::Shift},
@@ -58,8 +96,9 @@ TEST(ScriptKeys, NamesAndModifiers) {
     ASSERT_TRUE(k) << c.name;
     EXPECT_EQ(k->code, c.code) << c.name;
     EXPECT_EQ(k->flags, c.flags) << c.name;
+    EXPECT_EQ(k->alt, c.alt) << c.name;
   }
-  for (const char* bad : {"", "F0", "F13", "F+1", "Alt+A", "Shift+", "AB", "Return", "+"})
+  for (const char* bad : {"", "F0", "F13", "F+1", "Meta+A", "Shift+", "AB", "Return", "+", "Numpad", "Numpad10"})
     EXPECT_FALSE(parse_key(bad)) << bad;
 }
 
@@ -69,10 +108,19 @@ TEST(ScriptDates, DayMonthYearAndTime) {
   EXPECT_EQ(d->date, (DateValue{2028, 2, 29}));
   EXPECT_EQ(d->time, (TimeValue{23, 59, 58, 0}));
   EXPECT_EQ(parse_date("01/12/2030")->time, TimeValue{});
+  EXPECT_EQ(parse_date("01/12/2030", "08:00:01.250")->time, (TimeValue{8, 0, 1, 250000}));
   for (auto [date, time] : std::vector<std::pair<const char*, const char*>>{
            {"29/02/2027", ""}, {"1/2/2030", ""}, {"31/04/2030", ""}, {"2030-01-01", ""},
-           {"01/01/2030", "24:00:00"}, {"01/01/2030", "10:00"}, {"01/01/+030", ""}})
+           {"01/01/2030", "24:00:00"}, {"01/01/2030", "10:00"}, {"01/01/+030", ""},
+           {"01/01/2030", "10:00:00.5"}, {"01/01/2030", "10:00:00."}, {"01/01/2030", "10:00:00.-12"}})
     EXPECT_FALSE(parse_date(date, time)) << date << " " << time;
+}
+
+TEST(ScriptSeconds, WholeOrUpToThreeDecimals) {
+  EXPECT_EQ(parse_seconds("2"), 2000);
+  EXPECT_EQ(parse_seconds("0.25"), 250);
+  EXPECT_EQ(parse_seconds("1.005"), 1005);
+  for (const char* bad : {"", "-1", "1.", ".5", "0.0001", "1e3", "x"}) EXPECT_FALSE(parse_seconds(bad)) << bad;
 }
 
 TEST(ScriptCommands, GoodLines) {
@@ -115,6 +163,48 @@ TEST(ScriptCommands, GoodLines) {
       {"expect text sle_1 \"\"", "expect", "text", 2},
       {"expect title \"Elija\"", "expect", "title", 1},
       {"open ws_x struct str_opciones", "open", "", 3},
+      {"date 15/03/2030 10:30:00.125", "date", "", 2},
+      {"setting usuarios_administradores \"admin\"", "setting", "", 2},
+      {"clipboard \"copiado\"", "clipboard", "", 1},
+      {"choose \"/datos/a.csv\"", "choose", "", 1},
+      {"choose cancel", "choose", "", 1},
+      {"event dw_1 ue_recalcular", "event", "", 2},
+      {"resize 800 600", "resize", "", 2},
+      {"tab tab_1 2", "tab", "", 2},
+      {"scroll dw_1 40", "scroll", "", 2},
+      {"clear", "clear", "", 0},
+      {"hold Shift", "hold", "", 1},
+      {"release F7", "release", "", 1},
+      {"wait 1.5", "wait", "", 1},
+      {"click", "click", "", 0},
+      {"rclick dw_1 2 nombre", "rclick", "", 3},
+      {"Shift+click tab_1.tabpage_1.dw_x 3 codigo", "click", "", 3},
+      {"Ctrl+Shift+doubleclick dw_1 1 nombre", "doubleclick", "", 3},
+      {"show clipboard", "show", "clipboard", 0},
+      {"expect clipboard \"x\"", "expect", "clipboard", 1},
+      {"expect message 2 \"Aviso\" \"Listo\"", "expect", "message", 3},
+      {"fail commit", "fail", "", 1},
+      {"fail d_detalles_de_diario 2 -803", "fail", "", 3},
+      {"datastore ds d_cuentas", "datastore", "", 2},
+      {"row ds cuenta \"1101\" nivel 2", "row", "", 5},
+      {"open ws_x object ds", "open", "", 3},
+      {"open ws_x object frame", "open", "", 3},
+      {"idle", "idle", "", 0},
+      {"nowait key F4", "key", "", 1},
+      {"nowait Shift+click dw_1 2 nombre", "click", "", 3},
+      {"expect message -1 \"Listo\"", "expect", "message", 2},
+      {"expect messages 2", "expect", "messages", 1},
+      {"expect no message", "expect", "no", 1},
+      {"show property dw_1 2 cuenta.protect", "show", "property", 3},
+      {"expect property uo_1 1.picture \"Save.png\"", "expect", "property", 3},
+      {"show opened ws_x", "show", "opened", 1},
+      {"expect focus dw_1 cuenta", "expect", "focus", 2},
+      {"expect row dw_1 0", "expect", "row", 2},
+      {"expect selected dw_1", "expect", "selected", 1},
+      {"expect status dw_1 1 cuenta New!", "expect", "status", 4},
+      {"show window", "show", "window", 0},
+      {"expect window \"Aceptar\"", "expect", "window", 1},
+      {"show sql \"SELECT a FROM t WHERE b = ?\" \"x\"", "show", "sql", 2},
       {"open ws_x struct str_opciones titulo \"T\" opciones \"a;b\" fila_inicial 2", "open", "", 9},
   };
   for (const Case& c : cases) {
@@ -128,12 +218,15 @@ TEST(ScriptCommands, GoodLines) {
 }
 
 TEST(ScriptCommands, WhenActionsInOrder) {
-  auto c = parse_line("when ws_x type \"ana lu\" key Down pick 3 accept cancel close return \"7\" return-null", 1);
+  auto c = parse_line(
+      "when ws_x type \"ana lu\" key Down pick 3 accept cancel close return \"7\" return-null click cb_1 stay", 1);
   ASSERT_TRUE(c);
   using K = WhenAction::Kind;
   std::vector<K> kinds;
   for (const auto& a : c->actions) kinds.push_back(a.kind);
-  EXPECT_EQ(kinds, (std::vector<K>{K::Type, K::Key, K::Pick, K::Accept, K::Cancel, K::Close, K::Return, K::ReturnNull}));
+  EXPECT_EQ(kinds, (std::vector<K>{K::Type, K::Key, K::Pick, K::Accept, K::Cancel, K::Close, K::Return, K::ReturnNull,
+                                   K::Click, K::Stay}));
+  EXPECT_EQ(c->actions[8].text, "cb_1");
   EXPECT_EQ(c->actions[0].text, "ana lu");
   EXPECT_EQ(c->actions[1].key.code, vk::DownArrow);
   EXPECT_EQ(c->actions[2].row, 3);
@@ -169,7 +262,48 @@ TEST(ScriptCommands, BadLinesNameTheProblem) {
       {"type", "type TEXT"},
       {"key", "key [Shift+]"},
       {"key Meta+A", "unknown key"},
-      {"click dw_1 1", "click CONTROL [ROW OBJECT]"},
+      {"click dw_1 1", "click [CONTROL [ROW OBJECT]]"},
+      {"Shift+type \"a\"", "only click, doubleclick and rclick take modifiers"},
+      {"Hyper+click dw_1", "unknown modifier"},
+      {"nowait", "nowait needs a command"},
+      {"nowait user admin", "nowait: user is not a user action"},
+      {"nowait show rows dw_1", "nowait: show rows is not a user action"},
+      {"wait", "wait SECONDS"},
+      {"wait -1", "wait: seconds"},
+      {"resize 800", "resize WIDTH HEIGHT"},
+      {"resize wide 600", "the width"},
+      {"tab tab_1 0", "must be a whole number from 1"},
+      {"scroll dw_1", "scroll CONTROL ROW"},
+      {"hold Hyper", "unknown key"},
+      {"setting a", "setting NAME VALUE"},
+      {"choose", "choose PATH|cancel"},
+      {"event", "event [CONTROL] NAME"},
+      {"event dw_1 a b", "event [CONTROL] NAME"},
+      {"when ws_x stay accept", "stay must be the last action"},
+      {"when ws_x click", "click needs an argument"},
+      {"show clipboard x", "show clipboard"},
+      {"expect message 0 \"x\"", "the position is a whole number"},
+      {"fail", "fail STATEMENT|DEFINITION|commit [N] [SQLCODE]"},
+      {"fail commit 0", "the run must be a whole number from 1"},
+      {"fail commit 1 803", "the SQLCODE is a negative number"},
+      {"fail commit 1 -1 x", "fail STATEMENT"},
+      {"open ws_x object", "open CLASS object NAME|frame"},
+      {"open ws_x object a b", "open CLASS object NAME|frame"},
+      {"row ds cuenta", "row NAME COLUMN VALUE"},
+      {"row ds cuenta 1 nivel", "row NAME COLUMN VALUE"},
+      {"idle now", "idle"},
+      {"datastore ds", "datastore NAME DEFINITION"},
+      {"expect message \"1\" \"A\" \"x\"", "the position is a whole number"},
+      {"expect messages", "expect messages N"},
+      {"expect no messages", "expect no message"},
+      {"expect status dw_1 1 Changed", "NotModified, DataModified, New or NewModified"},
+      {"expect status dw_1 x New", "the row"},
+      {"show property dw_1", "show property CONTROL [ROW] PROPERTY"},
+      {"show property dw_1 x nombre.protect", "the row"},
+      {"expect selected dw_1 1 x", "the row"},
+      {"expect sql nombre \"1\"", "the query is a quoted text"},
+      {"expect sql \"SELECT 1 FROM rdb$database\"", "expect sql \"SELECT ...\" [VALUE]... TEXT"},
+      {"expect window a b c", "expect window CLASS open|closed"},
       {"toolbar", "toolbar N"},
       {"close now", "close"},
       {"show", "show needs one of"},

@@ -137,7 +137,17 @@ TQ5_HANDLERS(GroupBox)
 TQ5_HANDLERS(SingleLineEdit, TQ5_ON(change), TQ5_ON(key), TQ5_ON(keyup), TQ5_ON(modified))
 
 int SingleLineEdit::user_key(int key, int keyflags) {
-  return result_int(TriggerEvent("key", {Value(key), Value(keyflags)}));
+  ObjectRef self = ref();
+  int result = result_int(TriggerEvent("key", {Value(key), Value(keyflags)}));
+  Window* w = self.get() ? owner_window() : nullptr;
+  if (result == 0 && key == vk::Backspace && self.get() && !(w && w->is_closed())) user_backspace();
+  return result;
+}
+
+void SingleLineEdit::user_clear() {
+  if (Text().empty()) return;
+  Text("");
+  TriggerEvent("change");
 }
 
 int SingleLineEdit::user_key_up(int key, int keyflags) {

@@ -32,6 +32,7 @@ struct StubRule {
   std::string class_name;
   user::Result result;
   int times;
+  std::function<user::Result(const OpenRecord&)> answer;  // when set, chooses the result
 };
 
 struct CoreState {
@@ -49,6 +50,7 @@ struct CoreState {
   std::vector<OpenRule> open_rules;
   std::vector<StubRule> stubs;
   ObjectObserver* observer = nullptr;
+  std::function<void(std::string_view)> unknown_class;  // user::on_unknown_class
 };
 
 CoreState& core();

@@ -1,4 +1,5 @@
 // The scripted user: what a person would do, run as events dispatched by the runtime.
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -47,7 +48,17 @@ void when_opens(std::string class_name, std::vector<Action> actions) {
 }
 
 void stub_open(std::string class_name, Result result, int times) {
-  core().stubs.push_back({std::move(class_name), std::move(result), times});
+  core().stubs.push_back({std::move(class_name), std::move(result), times, {}});
+}
+
+void stub_open(std::string class_name, std::function<Result(const OpenRecord&)> answer, int times) {
+  core().stubs.push_back({std::move(class_name), Result::cancel(), times, std::move(answer)});
+}
+
+void on_unknown_class(std::function<void(std::string_view)> hook) { core().unknown_class = std::move(hook); }
+
+bool perform(const std::string& label, const std::function<void()>& action) {
+  return dispatch_guarded(label, action);
 }
 
 Action close_returning(Value text) {
@@ -148,6 +159,39 @@ void double_click(Window& w, int x, int y) {
 void resize(Window& w, int width, int height) {
   WindowHold window(w);
   dispatch_guarded(w.path() + ".resize", [&] { w.Resize(width, height); });
+}
+
+void wait(int64_t ms) {
+  if (ms < 0) throw std::invalid_argument("wait: a negative time");
+  script::advance_clock(0);
+  const int64_t end = clock_ms() + ms;
+  for (;;) {
+    run_until_idle();
+    // The next tick due on the way, if any.
+    int64_t next = end + 1;
+    for (Window* w : live_windows()) {
+      if (w->is_closed() || !w->is_opened() || RuntimeAccess::timer_ms(*w) <= 0) continue;
+      next = std::min(next, RuntimeAccess::timer_next(*w));
+    }
+    if (next > end) break;
+    if (next > clock_ms()) script::advance_clock(next - clock_ms());
+    // run_until_idle delivers it (and any other tick due at the same moment).
+    if (!tick_timers()) break;
+  }
+  if (end > clock_ms()) script::advance_clock(end - clock_ms());
+  run_until_idle();
+}
+
+int clear(Control& c) {
+  WindowHold window(c);
+  int result = -1;
+  if (auto* in = dynamic_cast<DataWindowInput*>(&c)) {
+    dispatch_guarded(c.path() + ".(borrar)", [&] { result = in->user_clear(); });
+  } else if (auto* e = dynamic_cast<SingleLineEdit*>(&c)) {
+    dispatch_guarded(c.path() + ".change", [&] { e->user_clear(); });
+    result = 1;
+  }
+  return result;
 }
 
 void tick(Window& w, int n) {

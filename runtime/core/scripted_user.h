@@ -133,6 +133,18 @@ struct Result {
 // When the next window of `class_name` opens, do not create it: record the open and
 // leave `result` in the message object. `times` < 0: every time.
 void stub_open(std::string class_name, Result result, int times = 1);
+// The same with the result chosen when the open happens, from its record (the class,
+// the parameters it was opened with).
+void stub_open(std::string class_name, std::function<Result(const OpenRecord&)> answer, int times = 1);
+
+// Told the class name whenever code opens a class that no library registers, just
+// before the open fails with its RuntimeError (a stub answering for the class comes
+// first). Empty removes it; reset_runtime() leaves it.
+void on_unknown_class(std::function<void(std::string_view)> hook);
+
+// Runs `action` now as an event dispatched by the runtime (a runtime error in it is
+// recorded). Returns false when one ended it.
+bool perform(const std::string& label, const std::function<void()>& action);
 
 // Common actions.
 Action close_returning(Value text);          // CloseWithReturn(text), null allowed
@@ -167,6 +179,14 @@ void double_click(Control& c);
 void double_click(Window& w, int x = 0, int y = 0);
 // Resizes as the user would (one resize event).
 void resize(Window& w, int width, int height);
+// The user waits `ms` milliseconds (>= 0): the clock is taken over and moves forward
+// to each timer tick that falls due on the way, which is delivered at its time with
+// the queue drained after it; then to the end of the wait.
+void wait(int64_t ms);
+// Selects the text of an edit, or of a DataWindow's current cell, and deletes it (see
+// SingleLineEdit::user_clear, DataWindowInput::user_clear). 1, or -1 when the control
+// is neither or the cell cannot be edited.
+int clear(Control& c);
 // Delivers `n` ticks of the window's timer now, whatever the clock says.
 void tick(Window& w, int n = 1);
 

@@ -255,13 +255,16 @@ int open_window(std::string_view class_name, OpenKind kind, Window* frame) {
     if (!iequals(it->class_name, class_name)) continue;
     rec.stubbed = true;
     rec.modal = kind != OpenKind::Sheet;
+    std::function<user::Result(const OpenRecord&)> answer = it->answer;
     user::Result r = it->result;
     if (it->times > 0 && --it->times == 0) st.stubs.erase(it);
     st.opens.push_back(std::move(rec));
+    if (answer) r = answer(st.opens.back());
     apply_result(r);
     return 1;
   }
 
+  if (st.unknown_class && !find_class(class_name)) st.unknown_class(class_name);
   const ObjectRef prior_focus = st.focus;
   std::unique_ptr<PowerObject> obj = create_object(class_name);
   if (!dynamic_cast<Window*>(obj.get()))

@@ -188,10 +188,40 @@ int DataWindow::user_key(int key, int keyflags) {
     case vk::PageDown:
       move_row(GetRow() + page);
       break;
+    case vk::Backspace:
+      backspace();
+      break;
     default:
       break;
   }
   return result;
+}
+
+// Erases the last character of the edit text, as a pending edit.
+void DataWindow::backspace() {
+  std::string t = GetText();
+  if (t.empty()) return;
+  size_t i = t.size() - 1;
+  while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
+  t.erase(i);
+  type_text(t);
+}
+
+int DataWindow::user_scroll(int64_t row) {
+  if (row < 1 || row > RowCount()) return -1;
+  if (row != GetRow() && AcceptText() != 1) return -1;
+  int64_t first = first_row_on_page();
+  ObjectRef self = ref();
+  ScrollToRow(row);
+  if (!self.get()) return 1;
+  impl().first_row = row;
+  if (first_row_on_page() != first) TriggerEvent("scrollvertical", {Value(first_row_on_page())});
+  return 1;
+}
+
+int DataWindow::user_clear() {
+  if (!has_focus() && SetFocus() != 1) return -1;
+  return type_text("");
 }
 
 int DataWindow::user_focus_cell(int64_t row, std::string_view column) {

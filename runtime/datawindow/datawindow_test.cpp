@@ -66,6 +66,22 @@ constexpr const char* kProps = R"J({
               {"name": "gr_1", "type": "graph"}]
 })J";
 
+// A tree of two levels over months: year, then quarter.
+constexpr const char* kTree = R"J({
+  "presentation": "tree",
+  "columns": [{"name": "ano", "type": "long"}, {"name": "trimestre", "type": "long"},
+              {"name": "mes", "type": "char(10)"}],
+  "groups": [{"columns": ["ano"]}, {"columns": ["trimestre"]}]
+})J";
+
+// One "?" from the arguments and two from session values.
+constexpr const char* kSession = R"J({
+  "arguments": [{"name": "as_empresa", "type": "string"}],
+  "sql": "select nombre from t where empresa = ? and usuario = ? and (? is null or 1 = 1)",
+  "sql_arguments": ["as_empresa", "@gs_usuario_prueba", "@GS_SIN_FUENTE"],
+  "columns": [{"name": "nombre", "type": "char(40)"}]
+})J";
+
 class Env : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -75,6 +91,8 @@ class Env : public ::testing::Environment {
     r.add("d_t_names", kNames);
     r.add("d_t_child", kChild);
     r.add("d_t_with_child", kWithChild);
+    r.add("d_t_tree", kTree);
+    r.add("d_t_session", kSession);
   }
 };
 const auto* const env = ::testing::AddGlobalTestEnvironment(new Env);
@@ -325,10 +343,39 @@ TEST_F(Retrieved, UpdateSendsDeleteUpdateInsertWithBoundValues) {
   ASSERT_EQ(tr.calls.size(), 2u);
   EXPECT_EQ(tr.calls[0].sql, "DELETE FROM lineas WHERE id_documento = ? AND linea = ?");
   EXPECT_EQ(tr.calls[0].params, (std::vector<Value>{Value("D1"), Value(1)}));
-  EXPECT_EQ(tr.calls[1].sql, "UPDATE lineas SET linea = ?, cuenta = ? WHERE id_documento = ? AND linea = ?");
-  EXPECT_EQ(tr.calls[1].params, (std::vector<Value>{Value(20), Value("O'Brien"), Value("D1"), Value(2)}));
+  // The modified columns as retrieved are part of the WHERE: a row another user changed
+  // meanwhile is not found, rather than written over.
+  EXPECT_EQ(tr.calls[1].sql,
+            "UPDATE lineas SET linea = ?, cuenta = ? WHERE id_documento = ? AND linea = ? AND cuenta = ?");
+  EXPECT_EQ(tr.calls[1].params,
+            (std::vector<Value>{Value(20), Value("O'Brien"), Value("D1"), Value(2), Value("2-01")}));
+  // The transaction knows which definition's Update sent them, until it is over.
+  EXPECT_EQ(tr.calls[0].source, "d_t_lines");
+  EXPECT_EQ(tr.calls[1].source, "d_t_lines");
+  EXPECT_EQ(tr.source, "");
   EXPECT_EQ(ds.DeletedCount(), 0);  // reset after success
   EXPECT_EQ(ds.GetItemStatus(1, 0), DWItemStatus::NotModified);
+}
+
+// An UPDATE or DELETE that finds no row (another user changed or deleted it since the
+// Retrieve) fails like a database error; the statuses stay for another try.
+TEST_F(Retrieved, UpdateThatFindsNoRowFailsAndKeepsStatuses) {
+  Recorder rec;
+  ds.SetEvents(&rec);
+  for (const bool deleting : {false, true}) {
+    SCOPED_TRACE(deleting ? "delete" : "update");
+    tr.calls.clear();
+    rec.log.clear();
+    if (deleting) ds.DeleteRow(1);
+    else ds.SetItem(1, "debe", Value(11));
+    tr.rows_touched = 0;
+    EXPECT_EQ(ds.Update(), -1);
+    ASSERT_FALSE(rec.log.empty());
+    EXPECT_NE(rec.log.back().find("dberror -3 La fila cambió"), std::string::npos) << rec.log.back();
+    EXPECT_EQ(deleting ? ds.DeletedCount() : ds.ModifiedCount(), 1);
+    tr.rows_touched = 1;
+    EXPECT_EQ(ds.Update(), 1);
+  }
 }
 
 TEST_F(Retrieved, FailedUpdateKeepsStatusesAndResendsTheSameStatements) {
@@ -947,6 +994,58 @@ TEST(External, RetrieveKeepsTheRowsThere) {
   EXPECT_TRUE(tr.calls.empty());
   DataStore unbound("d_t_names");
   EXPECT_EQ(unbound.Retrieve(), 0);  // no transaction needed either
+}
+
+TEST(Tree, ExpandOpensTheNodeOfARowAtOneLevel) {
+  DataStore ds("d_t_tree");
+  ds.ImportString("2031,1,enero\n2031,1,febrero\n2031,2,abril\n2030,4,diciembre\n");
+  EXPECT_FALSE(ds.IsExpanded(1, 1));
+  EXPECT_EQ(ds.Expand(2, 1), 1);  // the year 2031, through its second row
+  EXPECT_EQ(ds.Expand(2, 1), 1);  // again: nothing changes
+  for (int64_t row : {1, 2, 3}) EXPECT_TRUE(ds.IsExpanded(row, 1)) << row;
+  EXPECT_FALSE(ds.IsExpanded(4, 1));
+  EXPECT_FALSE(ds.IsExpanded(1, 2));  // the levels below keep their state
+  EXPECT_EQ(ds.Expand(3, 2), 1);
+  EXPECT_TRUE(ds.IsExpanded(3, 2));
+  EXPECT_FALSE(ds.IsExpanded(1, 2));
+  // The state follows the values, not the row numbers.
+  ds.SetSort("ano A");
+  ds.Sort();
+  EXPECT_FALSE(ds.IsExpanded(1, 1));
+  EXPECT_TRUE(ds.IsExpanded(2, 1));
+  for (auto [row, level] : {std::pair{0, 1}, {5, 1}, {1, 0}, {1, 3}}) {
+    EXPECT_EQ(ds.Expand(row, level), -1) << row << " " << level;
+    EXPECT_FALSE(ds.IsExpanded(row, level));
+  }
+  ds.Reset();
+  ds.ImportString("2031,1,enero\n");
+  EXPECT_FALSE(ds.IsExpanded(1, 1));
+
+  DataStore grid("d_t_names");
+  grid.ImportString("a,b,1\n");
+  EXPECT_EQ(grid.Expand(1, 1), -1);
+}
+
+TEST(Session, SqlArgumentsBindSessionValuesReadAtEachRetrieve) {
+  Value usuario("ana");
+  dw::register_session_value("GS_usuario_prueba", [&] { return usuario; });
+  DataStore ds("d_t_session");
+  FakeTransaction tr;
+  ds.SetTransObject(&tr);
+  EXPECT_EQ(ds.Retrieve("E1"), -1);  // GS_SIN_FUENTE has no source
+  EXPECT_NE(ds.last_error().find("gs_sin_fuente"), std::string::npos) << ds.last_error();
+  EXPECT_TRUE(tr.calls.empty());
+  dw::register_session_value("gs_sin_fuente", [] { return Value::null(ValueType::String); });
+  EXPECT_EQ(ds.Retrieve("E1"), 0);
+  usuario = Value("luis");
+  EXPECT_EQ(ds.Retrieve("E1"), 0);
+  ASSERT_EQ(tr.calls.size(), 2u);
+  EXPECT_EQ(tr.calls[0].params, (std::vector<Value>{Value("E1"), Value("ana"), Value::null(ValueType::String)}));
+  EXPECT_EQ(tr.calls[1].params[1], Value("luis"));
+  EXPECT_EQ(tr.calls[1].sql.find("luis"), std::string::npos);  // bound, never pasted
+  dw::register_session_value("gs_usuario_prueba", nullptr);  // a source removed
+  EXPECT_EQ(ds.Retrieve("E1"), -1);
+  dw::register_session_value("gs_sin_fuente", nullptr);
 }
 
 // --- properties: every path the windows read or write --------------------------------------------

@@ -217,6 +217,11 @@ struct Loader {
         if (!m.is_array()) fail("sql_arguments", "expected a list of argument names");
         for (size_t i = 0; i < m.size(); ++i) {
           std::string n = lower(text(m[i], "sql_arguments"));
+          if (n.size() > 1 && n[0] == '@') {
+            d->session_values.push_back(n.substr(1));
+            d->sql_params.push_back(-static_cast<int>(d->session_values.size()));
+            continue;
+          }
           int found = -1;
           for (size_t k = 0; k < d->arguments.size(); ++k)
             if (lower(d->arguments[k].name) == n) found = static_cast<int>(k);
@@ -321,6 +326,24 @@ std::shared_ptr<const Definition> load_definition(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return parse_definition(ss.str(), std::filesystem::path(path).stem().string(), path);
+}
+
+namespace {
+std::map<std::string, SessionValueSource>& session_sources() {
+  static std::map<std::string, SessionValueSource> sources;
+  return sources;
+}
+}  // namespace
+
+void register_session_value(std::string_view name, SessionValueSource source) {
+  session_sources()[lower(name)] = std::move(source);
+}
+
+std::optional<Value> session_value(std::string_view name) {
+  auto& sources = session_sources();
+  auto it = sources.find(lower(name));
+  if (it == sources.end() || !it->second) return std::nullopt;
+  return it->second();
 }
 
 DefinitionRegistry& DefinitionRegistry::global() {

@@ -9,7 +9,8 @@
 //     "sql": "select id, nombre from t where empresa = ? and (? = '' or nombre = ?)",
 //     "sql_arguments": ["as_empresa", "as_filtro", "as_filtro"],
 //                                              // the argument each "?" takes, in order;
-//                                              // omitted: the arguments in order, once each
+//                                              // omitted: the arguments in order, once each;
+//                                              // "@name": the session value `name` (below)
 //     "columns": [ {
 //         "name": "id", "dbname": "t.id", "type": "char(20)",
 //         "initial": "", "tab": 10,            // tab 0: never reached by Tab
@@ -23,13 +24,14 @@
 //     "computes": [ {"name": "suma", "expression": "sum(valor)", "type": "decimal"} ],
 //     "objects": [ {"name": "t_id", "type": "text", "text": "Id", "x": 10} ],
 //                                              // type: text|button|rectangle|graph|line|bitmap
-//     "groups": [ {"columns": ["cuenta"]} ],
+//     "groups": [ {"columns": ["cuenta"]} ],   // a tree's levels, from level 1 down
 //     "sort": "nombre A", "filter": "",
 //     "datawindow": {"color": "16777215"}      // properties of the datawindow object
 //   }
 // A definition without "sql" is external: rows come only from code.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -92,7 +94,10 @@ struct Definition {
   std::vector<ColumnDef> columns;
   std::vector<ArgumentDef> arguments;
   std::optional<std::string> sql;  // none: external
-  std::vector<int> sql_params;     // argument index (0-based) of each "?" marker
+  // What each "?" marker binds: an argument index (0-based), or -1 - k for the
+  // session value session_values[k].
+  std::vector<int> sql_params;
+  std::vector<std::string> session_values;  // names, as written after "@"
   std::string update_table;
   std::vector<int> key_columns;        // indexes into columns
   std::vector<int> updatable_columns;  // indexes into columns
@@ -105,7 +110,17 @@ struct Definition {
 
   int column_index(std::string_view name) const;  // -1 if none; case-insensitive
   bool external() const { return !sql.has_value(); }
+  bool tree() const { return presentation == "tree"; }
 };
+
+// Session values: what a definition's SQL binds by name ("@gs_usuario" in
+// "sql_arguments") rather than from the retrieval arguments. The host registers how
+// each is read; Retrieve reads it at that moment. A later source of the same name
+// (any case) replaces the earlier one.
+using SessionValueSource = std::function<Value()>;
+void register_session_value(std::string_view name, SessionValueSource source);
+// The value now; nullopt when no source has that name.
+std::optional<Value> session_value(std::string_view name);
 
 // Maps a column type word ("char(20)", "decimal(2)", "long", ...) to its value type
 // and size. nullopt for an unknown word.

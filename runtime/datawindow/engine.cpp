@@ -163,6 +163,7 @@ int DataWindowEngine::Impl::load(std::string_view name) {
     cp.aggregate = cp.program->uses_aggregates();
   }
   dataobject = d->name;
+  expanded.clear();
   build_objects();
   children.clear();
   trans = nullptr;
@@ -353,6 +354,7 @@ int DataWindowEngine::Reset() {
   if (!d.loaded()) return -1;
   auto sharers = d.sharers_current();
   d.store->clear();
+  d.expanded.clear();
   d.cur_row = 0;
   d.first_row = 1;
   d.load_edit_text();
@@ -614,6 +616,30 @@ int DataWindowEngine::GetChild(std::string_view column, DataWindowEngine*& child
 }
 
 int DataWindowEngine::GroupCalc() { return 1; }
-int DataWindowEngine::Expand(int64_t, int) { return 1; }
+
+std::optional<std::pair<int, std::vector<Value>>> DataWindowEngine::Impl::tree_node(int64_t row, int level) const {
+  if (!loaded() || !def->tree() || level < 1 || level > static_cast<int>(def->groups.size())) return std::nullopt;
+  if (row < 1 || row > nrows()) return std::nullopt;
+  std::vector<Value> values;
+  for (int l = 0; l < level; ++l)
+    for (int c : def->groups[static_cast<size_t>(l)]) values.push_back(read(row, c, DWBuffer::Primary));
+  return std::make_pair(level, std::move(values));
+}
+
+int DataWindowEngine::Expand(int64_t row, int level) {
+  auto node = d_->tree_node(row, level);
+  if (!node) return -1;
+  if (!IsExpanded(row, level)) d_->expanded.push_back(std::move(*node));
+  return 1;
+}
+
+bool DataWindowEngine::IsExpanded(int64_t row, int level) const {
+  auto node = d_->tree_node(row, level);
+  if (!node) return false;
+  // Items of one column have the column's type: equal nodes hold equal values.
+  for (const auto& open : d_->expanded)
+    if (open == *node) return true;
+  return false;
+}
 
 }  // namespace tq5

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,10 @@ struct DataWindowEngine::Impl : expr::RowContext {
   };
   std::vector<Compute> computes;
   std::map<int, std::unique_ptr<DataWindowEngine>> children;
+  // The open nodes of a tree: level (1-based) and the group values down to it.
+  std::vector<std::pair<int, std::vector<Value>>> expanded;
+  // The node of `row` at `level`; nullopt where Expand would give -1.
+  std::optional<std::pair<int, std::vector<Value>>> tree_node(int64_t row, int level) const;
   std::vector<std::string> messages;
   std::vector<PrintRecord> prints;
 

@@ -10,6 +10,10 @@ namespace dw {
 
 namespace {
 
+constexpr int kRowChangedCode = -3;
+constexpr const char* kRowChangedText =
+    "La fila cambió entre la lectura y la grabación: otro usuario la modificó o la borró.";
+
 void where_keys(const Definition& def, const Row& r, Statement& s) {
   const auto& stored = r.original.empty() ? r.items : r.original;
   s.sql += " WHERE ";
@@ -21,6 +25,24 @@ void where_keys(const Definition& def, const Row& r, Statement& s) {
   }
 }
 
+// The modified non-key columns of an UPDATE as they were retrieved.
+void where_unchanged(const Definition& def, const Row& r, Statement& s) {
+  if (r.original.empty()) return;
+  for (int c : def.updatable_columns) {
+    if (!r.item_modified(c)) continue;
+    bool key = false;
+    for (int k : def.key_columns) key = key || k == c;
+    if (key) continue;
+    const Value& was = r.original[static_cast<size_t>(c)];
+    if (was.is_null()) {
+      s.sql += " AND " + def.columns[static_cast<size_t>(c)].db_column() + " IS NULL";
+    } else {
+      s.sql += " AND " + def.columns[static_cast<size_t>(c)].db_column() + " = ?";
+      s.params.push_back(was);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Statement> update_statements(const Definition& def, const RowStore& rows) {
@@ -29,7 +51,7 @@ std::vector<Statement> update_statements(const Definition& def, const RowStore& 
   const auto& del = rows.buffer(DWBuffer::Delete);
   for (size_t i = 0; i < del.size(); ++i) {
     if (del[i].is_new()) continue;  // never stored: nothing to delete
-    Statement s{"DELETE FROM " + def.update_table, {}, DWBuffer::Delete, static_cast<int64_t>(i) + 1};
+    Statement s{"DELETE FROM " + def.update_table, {}, DWBuffer::Delete, static_cast<int64_t>(i) + 1, true};
     where_keys(def, del[i], s);
     out.push_back(std::move(s));
   }
@@ -39,7 +61,7 @@ std::vector<Statement> update_statements(const Definition& def, const RowStore& 
       const Row& r = buf[i];
       int64_t n = static_cast<int64_t>(i) + 1;
       if (r.status == DWItemStatus::DataModified) {
-        Statement s{"UPDATE " + def.update_table + " SET ", {}, b, n};
+        Statement s{"UPDATE " + def.update_table + " SET ", {}, b, n, true};
         bool any = false;
         for (int c : def.updatable_columns) {
           if (!r.item_modified(c)) continue;
@@ -50,6 +72,7 @@ std::vector<Statement> update_statements(const Definition& def, const RowStore& 
         }
         if (!any) continue;
         where_keys(def, r, s);
+        where_unchanged(def, r, s);
         out.push_back(std::move(s));
       } else if (r.status == DWItemStatus::NewModified) {
         Statement s{"INSERT INTO " + def.update_table + " (", {}, b, n};
@@ -86,6 +109,16 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
   }
   std::vector<Value> params;
   for (int a : d.def->sql_params) {
+    if (a < 0) {
+      const std::string& name = d.def->session_values[static_cast<size_t>(-1 - a)];
+      std::optional<Value> v = dw::session_value(name);
+      if (!v) {
+        d.error = d.dataobject + " binds the session value " + name + ", which nobody provides";
+        return -1;
+      }
+      params.push_back(std::move(*v));
+      continue;
+    }
     const auto& arg = d.def->arguments[static_cast<size_t>(a)];
     auto v = dw::convert_value(args[static_cast<size_t>(a)], arg.type);
     if (!v) {
@@ -99,6 +132,7 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
   auto sharers = d.sharers_current();
   if (start != 2) {
     d.store->clear();
+    d.expanded.clear();
     d.cur_row = 0;
   }
   const auto& types = d.store->types();
@@ -155,9 +189,25 @@ int DataWindowEngine::Update(bool accept, bool reset) {
     d.error = "Update without a transaction (SetTransObject)";
     return -1;
   }
+  struct Source {
+    Transaction* t;
+    Source(Transaction* trans, std::string_view name) : t(trans) {
+      if (t) t->update_source(name);
+    }
+    ~Source() {
+      if (t) t->update_source("");
+    }
+  } source(statements.empty() ? nullptr : d.trans, d.dataobject);
   for (const auto& s : statements) {
     if (d.trans->execute(s.sql, s.params, RowSink()) < 0) {
       d.db_error(*d.trans, s.sql, s.buffer, s.row);
+      return -1;
+    }
+    if (s.finds_row && d.trans->SQLNRows == 0) {
+      // Another user changed or deleted the row since it was retrieved: writing over
+      // it would lose that change.
+      d.error = dw::kRowChangedText;
+      if (d.ev().dberror(dw::kRowChangedCode, d.error, s.sql, s.buffer, s.row) == 0) d.message("DataWindow Error", d.error);
       return -1;
     }
   }

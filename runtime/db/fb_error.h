@@ -29,6 +29,8 @@ class LocalStatus : public Status {
 struct SqlError {
   int code = 0;          // the SQLCODE Firebird gives (negative), or -1 when it gives none
   std::string text;      // Firebird's message text, lines joined by "\n"
+  long gds = 0;          // Firebird's first error number (isc_...), 0 when none
+  bool connection_lost = false;  // the attachment is gone (shut down, network failure)
 };
 
 // True when the status holds an error.
@@ -41,12 +43,15 @@ SqlError translate(Status& st);
 // run through the transaction.
 class DbError : public std::runtime_error {
  public:
-  DbError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
-  explicit DbError(const SqlError& e) : DbError(e.code, e.text) {}
+  DbError(int code, const std::string& text, long gds = 0) : std::runtime_error(text), code_(code), gds_(gds) {}
+  explicit DbError(const SqlError& e) : DbError(e.code, e.text, e.gds) {}
   int code() const { return code_; }
+  // Firebird's error number (isc_...), 0 when it gave none.
+  long gds() const { return gds_; }
 
  private:
   int code_;
+  long gds_;
 };
 
 // Throws DbError (with `context` before Firebird's text) when st holds an error.

@@ -1,5 +1,8 @@
 #include "runtime/db/fb_transaction.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "runtime/db/fb_error.h"
 #include "runtime/db/statement.h"
 
@@ -37,6 +40,11 @@ int FbTransaction::set_result(int code, std::string text, int64_t rows) {
   return code;
 }
 
+int FbTransaction::set_error(const SqlError& e) {
+  if (e.connection_lost) connection_lost_ = true;
+  return set_result(e.code, e.text, 0);
+}
+
 void FbTransaction::record(std::string_view name, std::string_view sql, std::span<const Value> params) {
   if (!logging_) return;
   log_.push_back(LoggedStatement{std::string(name), std::string(sql), {params.begin(), params.end()}, 0});
@@ -49,15 +57,19 @@ bool FbTransaction::begin() {
   tpb->insertTag(&st, isc_tpb_write);
   tpb->insertTag(&st, isc_tpb_read_committed);
   tpb->insertTag(&st, isc_tpb_rec_version);
-  tpb->insertTag(&st, isc_tpb_wait);
+  if (session_->lock_timeout() > 0) {
+    tpb->insertTag(&st, isc_tpb_wait);
+    tpb->insertInt(&st, isc_tpb_lock_timeout, session_->lock_timeout());
+  } else {
+    tpb->insertTag(&st, isc_tpb_nowait);
+  }
   if (!failed(st)) {
     tra_ = session_->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
   }
   tpb->dispose();
   if (failed(st)) {
     tra_ = nullptr;
-    const SqlError e = translate(st);
-    set_result(e.code, e.text, 0);
+    set_error(translate(st));
     return false;
   }
   return true;
@@ -72,13 +84,17 @@ int FbTransaction::run_sql(std::string_view name, std::string_view sql, std::spa
   record(name, sql, params);
   if (!begin()) return SQLCode;
   if (statement_fault_.countdown > 0 && --statement_fault_.countdown == 0) {
-    return set_result(statement_fault_.code, statement_fault_.text, 0);
+    return injected(std::string(name.empty() ? std::string_view(update_source_) : name), statement_fault_);
+  }
+  const std::string_view source = name.empty() ? std::string_view(update_source_) : name;
+  if (!source.empty()) {
+    if (std::optional<Fault> f = named_fault(source)) return injected(std::string(source), *f);
   }
   auto it = cache_.find(sql);
   if (it == cache_.end()) {
     SqlError error;
     std::unique_ptr<Statement> stmt = Statement::prepare(session_->attachment(), tra_, sql, error);
-    if (!stmt) return set_result(error.code, error.text, 0);
+    if (!stmt) return set_error(error);
     // Ending the unit of work through SQL text goes through COMMIT/ROLLBACK, so that
     // the handle this object keeps stays right; they log it themselves, once.
     const unsigned type = stmt->type();
@@ -92,7 +108,7 @@ int FbTransaction::run_sql(std::string_view name, std::string_view sql, std::spa
   SqlError error;
   int64_t rows = 0;
   const int code = it->second->run(session_->attachment(), tra_, params, sink, rows, error);
-  if (code < 0) return set_result(code, error.text, 0);
+  if (code < 0) return set_error(error);
   return set_result(code, {}, rows);
 }
 
@@ -117,7 +133,10 @@ int FbTransaction::finish(bool commit) {
   record({}, commit ? "COMMIT" : "ROLLBACK", {});
   if (commit && commit_fault_.countdown > 0) {
     commit_fault_.countdown = 0;
-    return set_result(commit_fault_.code, commit_fault_.text, 0);
+    return injected("COMMIT", commit_fault_);
+  }
+  if (commit) {
+    if (std::optional<Fault> f = named_fault("commit")) return injected("COMMIT", *f);
   }
   if (!tra_) return set_result(0, {}, 0);
   LocalStatus st;
@@ -128,11 +147,65 @@ int FbTransaction::finish(bool commit) {
   }
   if (failed(st)) {
     // Firebird keeps a transaction whose commit failed: the caller may still roll back.
-    const SqlError e = translate(st);
-    return set_result(e.code, e.text, 0);
+    return set_error(translate(st));
   }
   tra_ = nullptr;
   return set_result(0, {}, 0);
+}
+
+int FbTransaction::select_read_only(std::string_view sql, std::span<const Value> params, const RowSink& sink,
+                                    std::vector<std::string>* columns, std::string& error) {
+  auto refuse = [&](std::string why) {
+    error = std::move(why);
+    return -1;
+  };
+  size_t start = sql.find_first_not_of(" \t\r\n");
+  std::string first;
+  for (size_t i = start; i != std::string_view::npos && i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+    first += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+  if (first != "SELECT") return refuse("only a single SELECT is run");
+  LocalStatus st;
+  Firebird::IXpbBuilder* tpb = util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
+  tpb->insertTag(&st, isc_tpb_read);
+  tpb->insertTag(&st, isc_tpb_read_committed);
+  tpb->insertTag(&st, isc_tpb_rec_version);
+  tpb->insertTag(&st, isc_tpb_nowait);
+  Firebird::ITransaction* tra = nullptr;
+  if (!failed(st))
+    tra = session_->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+  tpb->dispose();
+  if (failed(st)) {
+    SqlError e = translate(st);
+    if (e.connection_lost) connection_lost_ = true;
+    return refuse(e.text);
+  }
+  int code = -1;
+  {
+    SqlError e;
+    std::unique_ptr<Statement> stmt = Statement::prepare(session_->attachment(), tra, sql, e);
+    if (!stmt) {
+      if (e.connection_lost) connection_lost_ = true;
+      error = e.text;
+    } else if (stmt->type() != isc_info_sql_stmt_select) {
+      error = "only a single SELECT is run";
+    } else if (stmt->parameter_count() != params.size()) {
+      error = "the query has " + std::to_string(stmt->parameter_count()) + " markers (?) and " +
+              std::to_string(params.size()) + " values";
+    } else {
+      if (columns) *columns = stmt->column_names();
+      int64_t rows = 0;
+      code = stmt->run(session_->attachment(), tra, params, sink, rows, e);
+      if (code < 0) {
+        if (e.connection_lost) connection_lost_ = true;
+        error = e.text;
+        code = -1;
+      }
+    }
+  }
+  LocalStatus end;
+  tra->rollback(&end);
+  if (failed(end)) tra->release();
+  return code;
 }
 
 int FbTransaction::COMMIT() { return finish(true); }
@@ -149,6 +222,35 @@ void FbTransaction::fail_next_commit(std::string text, int code) {
 void FbTransaction::clear_faults() {
   statement_fault_ = Fault{};
   commit_fault_ = Fault{};
+  named_faults_.clear();
+}
+
+void FbTransaction::fail_named(std::string name, int nth, std::string text, int code) {
+  if (nth < 1) return;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  named_faults_.push_back({std::move(name), Fault{nth, std::move(text), code}});
+}
+
+std::optional<FbTransaction::Fault> FbTransaction::named_fault(std::string_view name) {
+  std::optional<Fault> due;
+  for (auto it = named_faults_.begin(); it != named_faults_.end();) {
+    bool same = it->name.size() == name.size() &&
+                std::equal(name.begin(), name.end(), it->name.begin(), [](char a, char b) {
+                  return std::tolower(static_cast<unsigned char>(a)) == b;
+                });
+    if (same && --it->fault.countdown == 0) {
+      if (!due) due = it->fault;
+      it = named_faults_.erase(it);
+      continue;
+    }
+    ++it;
+  }
+  return due;
+}
+
+int FbTransaction::injected(const std::string& what, const Fault& f) {
+  if (fault_hook_) fault_hook_(what, f.code, f.text);
+  return set_result(f.code, f.text, 0);
 }
 
 }  // namespace tq5::db

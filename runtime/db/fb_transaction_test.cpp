@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -229,6 +230,30 @@ TEST_F(TransactionTest, CommitPublishesAndRollbackDropsForASecondConnection) {
   EXPECT_EQ(other->COMMIT(), 0);
 }
 
+// A row another connection has changed and not committed: the statement waits the
+// settings' lock_timeout (0: not at all), then fails with Firebird's text and leaves
+// the unit open; once the other one has ended, the same statement goes through.
+TEST_F(TransactionTest, LockedRowFailsAfterTheLockTimeout) {
+  for (const int timeout : {0, 1}) {
+    SCOPED_TRACE(timeout);
+    ConnectionSettings s = db_->settings();
+    s.lock_timeout = timeout;
+    auto waiting = FbTransaction::connect(s);
+    ASSERT_EQ(tr_->execute("UPDATE empresas SET nombre = 'Primera' WHERE id = 'E1'", {}, {}), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_LT(waiting->execute("UPDATE empresas SET nombre = 'Segunda' WHERE id = 'E1'", {}, {}), 0);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(waited, timeout + 5.0);  // it does not wait for ever
+    EXPECT_NE(waiting->SQLErrText.find("update conflicts with concurrent update"), std::string::npos)
+        << waiting->SQLErrText;
+    EXPECT_TRUE(waiting->in_unit_of_work());
+    tr_->ROLLBACK();
+    EXPECT_EQ(waiting->execute("UPDATE empresas SET nombre = 'Segunda' WHERE id = 'E1'", {}, {}), 0)
+        << waiting->SQLErrText;
+    waiting->ROLLBACK();
+  }
+}
+
 TEST_F(TransactionTest, InjectedFailuresLeaveTheDatabaseUnchangedAfterRollback) {
   tr_->set_logging(true);
   tr_->fail_statement(3, "disco lleno (prueba)");
@@ -262,6 +287,52 @@ TEST_F(TransactionTest, InjectedFailuresLeaveTheDatabaseUnchangedAfterRollback) 
   EXPECT_EQ(tr_->execute(insert, std::vector<Value>{"E5", "cinco"}, {}), 0);
   EXPECT_EQ(tr_->COMMIT(), 0);
   EXPECT_EQ(count(*fresh, "empresas"), 3);
+}
+
+// Faults by name: the Nth run of one catalogue statement, a statement of one
+// definition's Update, the Nth COMMIT; each reported as it happens.
+TEST_F(TransactionTest, NamedFaultsCountOnlyTheirOwnStatementsUpdatesAndCommits) {
+  tr_->set_catalogue(std::make_shared<SqlCatalogue>(
+      SqlCatalogue::parse("-- statement: empresa_nueva\nINSERT INTO empresas (id, nombre) VALUES (?, ?);\n")));
+  std::vector<std::string> fired;
+  tr_->on_fault([&](const std::string& what, int code, const std::string& text) {
+    fired.push_back(what + " " + std::to_string(code) + " " + text);
+  });
+  tr_->fail_named("empresa_nueva", 2, "sin espacio", -901);
+  tr_->fail_named("d_empresas", 1);
+  tr_->fail_named("Commit", 2);
+  const char* insert = "INSERT INTO empresas VALUES (?, ?)";
+  EXPECT_EQ(tr_->run("empresa_nueva", std::vector<Value>{"E3", "tres"}), 0);
+  EXPECT_EQ(tr_->execute(insert, std::vector<Value>{"E4", "cuatro"}, {}), 0);  // not the named one
+  EXPECT_EQ(tr_->run("EMPRESA_NUEVA", std::vector<Value>{"E5", "cinco"}), -901);
+  EXPECT_EQ(tr_->SQLErrText, "sin espacio");
+  EXPECT_EQ(tr_->run("empresa_nueva", std::vector<Value>{"E5", "cinco"}), 0);
+  tr_->update_source("d_empresas");
+  EXPECT_EQ(tr_->execute(insert, std::vector<Value>{"E6", "seis"}, {}), -1);
+  EXPECT_EQ(tr_->execute(insert, std::vector<Value>{"E6", "seis"}, {}), 0);
+  tr_->update_source("");
+  EXPECT_EQ(tr_->COMMIT(), 0);
+  EXPECT_EQ(tr_->execute(insert, std::vector<Value>{"E7", "siete"}, {}), 0);
+  EXPECT_EQ(tr_->COMMIT(), -1);
+  EXPECT_TRUE(tr_->in_unit_of_work());
+  EXPECT_EQ(tr_->ROLLBACK(), 0);
+  EXPECT_EQ(fired, (std::vector<std::string>{"EMPRESA_NUEVA -901 sin espacio", "d_empresas -1 injected failure",
+                                              "COMMIT -1 injected failure"}));
+  EXPECT_EQ(count(*db_->connect(), "empresas"), 6);  // E1..E6; E7 rolled back
+  EXPECT_FALSE(tr_->connection_lost());
+}
+
+// Another attachment ends this one (as a server shutdown would): every later call fails,
+// and the transaction says the connection is gone.
+TEST_F(TransactionTest, AConnectionEndedFromOutsideIsReportedAsLost) {
+  ASSERT_EQ(count(*tr_, "empresas"), 2);
+  ASSERT_EQ(tr_->COMMIT(), 0);
+  auto other = db_->connect();
+  ASSERT_EQ(other->execute("DELETE FROM mon$attachments WHERE mon$attachment_id <> CURRENT_CONNECTION", {}, {}), 0)
+      << other->SQLErrText;
+  ASSERT_EQ(other->COMMIT(), 0);
+  EXPECT_LT(tr_->execute("SELECT COUNT(*) FROM empresas", {}, {}), 0);
+  EXPECT_TRUE(tr_->connection_lost()) << tr_->SQLErrText;
 }
 
 TEST_F(TransactionTest, CatalogueRunsNamedStatements) {

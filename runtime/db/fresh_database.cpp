@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <system_error>
 
@@ -83,9 +84,9 @@ fs::path template_for(const std::vector<std::string>& scripts, const std::vector
 }
 
 FreshDatabase make(const std::vector<std::string>& scripts, const std::vector<std::string>& names,
-                   const Substitutions& subs) {
+                   const Substitutions& subs, const TestServer* server = nullptr) {
   const fs::path tmpl = template_for(scripts, names, subs);
-  const fs::path folder = make_folder(fs::temp_directory_path(), "tq5-db-");
+  const fs::path folder = make_folder(server ? fs::absolute(server->folder) : fs::temp_directory_path(), "tq5-db-");
   const fs::path file = folder / "test.fdb";
   std::error_code ec;
   fs::copy_file(tmpl, file, ec);
@@ -93,13 +94,20 @@ FreshDatabase make(const std::vector<std::string>& scripts, const std::vector<st
     fs::remove_all(folder, ec);
     throw DbError(-1, "cannot copy the template database " + tmpl.string());
   }
-  return FreshDatabase(folder, file);
+  return FreshDatabase(folder, file, server ? server->address : std::string());
 }
 
 }  // namespace
 
+std::optional<TestServer> test_server() {
+  const char* address = std::getenv("TQ5_TEST_SERVER");
+  const char* folder = std::getenv("TQ5_TEST_SERVER_DATA");
+  if (!address || !*address || !folder || !*folder) return std::nullopt;
+  return TestServer{address, folder};
+}
+
 FreshDatabase::FreshDatabase(FreshDatabase&& other) noexcept
-    : folder_(std::move(other.folder_)), file_(std::move(other.file_)) {
+    : folder_(std::move(other.folder_)), file_(std::move(other.file_)), server_(std::move(other.server_)) {
   other.folder_.clear();
   other.file_.clear();
 }
@@ -112,7 +120,7 @@ FreshDatabase::~FreshDatabase() {
 
 ConnectionSettings FreshDatabase::settings() const {
   ConnectionSettings s;
-  s.database = file_.string();
+  s.database = server_.empty() ? file_.string() : server_ + ":" + file_.string();
   return s;
 }
 
@@ -132,6 +140,13 @@ FreshDatabase fresh_database_from_text(const std::vector<std::string>& scripts, 
   std::vector<std::string> names;
   for (size_t i = 0; i < scripts.size(); ++i) names.push_back("script " + std::to_string(i + 1));
   return make(scripts, names, subs);
+}
+
+FreshDatabase fresh_database_on(const TestServer& server, const std::vector<std::string>& scripts,
+                                const Substitutions& subs) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < scripts.size(); ++i) names.push_back("script " + std::to_string(i + 1));
+  return make(scripts, names, subs, &server);
 }
 
 }  // namespace tq5::db

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,22 @@
 
 namespace tq5::db {
 
+// A Firebird server that test databases can be made on: its address ("localhost/3051")
+// and a folder of this machine where it opens databases.
+struct TestServer {
+  std::string address;
+  std::filesystem::path folder;
+};
+
+// The server that TQ5_TEST_SERVER (address) and TQ5_TEST_SERVER_DATA (folder) name, as
+// scripts/test sets them; nullopt when they are not set. The user and password are
+// the client's own: ISC_USER / ISC_PASSWORD.
+std::optional<TestServer> test_server();
+
 class FreshDatabase {
  public:
-  FreshDatabase(std::filesystem::path folder, std::filesystem::path file)
-      : folder_(std::move(folder)), file_(std::move(file)) {}
+  FreshDatabase(std::filesystem::path folder, std::filesystem::path file, std::string server = {})
+      : folder_(std::move(folder)), file_(std::move(file)), server_(std::move(server)) {}
   FreshDatabase(FreshDatabase&& other) noexcept;
   FreshDatabase& operator=(FreshDatabase&&) = delete;
   FreshDatabase(const FreshDatabase&) = delete;
@@ -29,7 +42,7 @@ class FreshDatabase {
 
   const std::filesystem::path& file() const { return file_; }
   const std::filesystem::path& folder() const { return folder_; }
-  // Settings for the embedded engine on this file.
+  // Settings for the embedded engine on this file, or for the server that it was made on.
   ConnectionSettings settings() const;
   // A new transaction attached to the file (the caller owns it). Throws DbError.
   std::unique_ptr<FbTransaction> connect() const;
@@ -37,6 +50,7 @@ class FreshDatabase {
  private:
   std::filesystem::path folder_;
   std::filesystem::path file_;
+  std::string server_;  // "" embedded, else the server's address
 };
 
 // A fresh database from script files, run in order. Throws DbError when a script
@@ -44,5 +58,8 @@ class FreshDatabase {
 FreshDatabase fresh_database(const std::vector<std::filesystem::path>& scripts, const Substitutions& subs = {});
 // The same from script texts.
 FreshDatabase fresh_database_from_text(const std::vector<std::string>& scripts, const Substitutions& subs = {});
+// The same, opened through `server` (in a folder of its own under server.folder).
+FreshDatabase fresh_database_on(const TestServer& server, const std::vector<std::string>& scripts,
+                                const Substitutions& subs = {});
 
 }  // namespace tq5::db

@@ -1,5 +1,6 @@
 #include "runtime/db/session.h"
 
+#include <ibase.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -60,14 +61,21 @@ Firebird::IAttachment* open(const ConnectionSettings& s, bool create, bool& remo
   Firebird::IAttachment* a = create ? provider->createDatabase(&st, s.database.c_str(), len, buf)
                                     : provider->attachDatabase(&st, s.database.c_str(), len, buf);
   provider->release();
-  throw_if_failed(st, (create ? "cannot create " : "cannot open ") + s.database);
+  if (failed(st)) {
+    SqlError e = translate(st);
+    if (e.gds == isc_login)
+      throw DbError(e.code, "cannot connect to " + s.database + ": the server refused the user or password", e.gds);
+    throw DbError(e.code, (create ? "cannot create " : "cannot open ") + s.database + ": " + e.text, e.gds);
+  }
   return a;
 }
 
 }  // namespace
 
 bool names_server(std::string_view database) {
-  if (database.starts_with("inet://") || database.starts_with("xnet://") || database.starts_with("wnet://"))
+  // A protocol prefix: inet://, inet4://, inet6://, wnet://, xnet://.
+  if (const auto scheme = database.find("://"); scheme != std::string_view::npos && scheme > 0 &&
+      database.substr(0, scheme).find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string_view::npos)
     return true;
   const auto colon = database.find(':');
   if (colon == std::string_view::npos || colon == 0) return false;
@@ -79,16 +87,23 @@ bool names_server(std::string_view database) {
   return slash == std::string_view::npos || before.find('/', slash + 1) == std::string_view::npos;
 }
 
+bool names_file(std::string_view database) {
+  if (database.empty() || names_server(database)) return false;
+  return database.find_first_of("/\\.") != std::string_view::npos;
+}
+
+long login_refused_error() { return isc_login; }
+
 std::unique_ptr<Session> Session::attach(const ConnectionSettings& settings) {
   bool remote = false;
   Firebird::IAttachment* a = open(settings, false, remote);
-  return std::unique_ptr<Session>(new Session(a, remote, settings.database));
+  return std::unique_ptr<Session>(new Session(a, remote, settings));
 }
 
 std::unique_ptr<Session> Session::create(const ConnectionSettings& settings) {
   bool remote = false;
   Firebird::IAttachment* a = open(settings, true, remote);
-  std::unique_ptr<Session> session(new Session(a, remote, settings.database));
+  std::unique_ptr<Session> session(new Session(a, remote, settings));
   LocalStatus st;
   Firebird::ITransaction* tra = a->startTransaction(&st, 0, nullptr);
   throw_if_failed(st, "cannot set up " + settings.database);
@@ -103,6 +118,13 @@ std::unique_ptr<Session> Session::create(const ConnectionSettings& settings) {
   tra->commit(&st);
   throw_if_failed(st, "cannot set up " + settings.database);
   return session;
+}
+
+void Session::drop() {
+  LocalStatus st;
+  attachment_->dropDatabase(&st);
+  throw_if_failed(st, "cannot drop " + database_);
+  attachment_ = nullptr;
 }
 
 Session::~Session() {

@@ -65,16 +65,23 @@ TEST(SqlCatalogue, ReadsNamedBlocks) {
   EXPECT_EQ(c.find("missing"), nullptr);
 }
 
-TEST(NamesServer, TellsHostsFromFiles) {
+TEST(NamesServer, TellsHostsFromFilesAndAliases) {
   const struct {
     const char* name;
     bool server;
+    bool file;  // a plain local path: made absolute and checked as a file by its callers
   } cases[] = {
-      {"/tmp/a.fdb", false},          {"./data/a.fdb", false},     {"a.fdb", false},
-      {"C:\\data\\a.fdb", false},     {"/tmp/odd:name.fdb", false}, {"dbhost:/srv/a.fdb", true},
-      {"dbhost/3051:/srv/a.fdb", true}, {"localhost:empresa", true}, {"inet://dbhost/a.fdb", true},
+      {"/tmp/a.fdb", false, true},          {"./data/a.fdb", false, true},
+      {"a.fdb", false, true},               {"C:\\data\\a.fdb", false, true},
+      {"/tmp/odd:name.fdb", false, true},   {"dbhost:/srv/a.fdb", true, false},
+      {"dbhost/3051:/srv/a.fdb", true, false}, {"localhost:empresa", true, false},
+      {"inet://dbhost/a.fdb", true, false}, {"inet4://dbhost:3051/a.fdb", true, false},
+      {"employee", false, false},           {"", false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(names_server(c.name), c.server) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(names_server(c.name), c.server) << c.name;
+    EXPECT_EQ(names_file(c.name), c.file) << c.name;
+  }
 }
 
 }  // namespace

@@ -34,6 +34,18 @@ Statement::~Statement() {
   if (failed(st)) stmt_->release();
 }
 
+std::vector<std::string> Statement::column_names() const {
+  std::vector<std::string> out;
+  Firebird::IMessageMetadata* meta = out_.metadata();
+  if (!meta) return out;
+  LocalStatus st;
+  for (unsigned i = 0; i < out_.count(); ++i) {
+    const char* alias = meta->getAlias(&st, i);
+    out.emplace_back(failed(st) || !alias ? "" : alias);
+  }
+  return out;
+}
+
 bool Statement::is_select() const {
   return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,8 @@ class Statement {
   bool is_select() const;
   unsigned parameter_count() const { return in_.count(); }
   unsigned column_count() const { return out_.count(); }
+  // The select's column names (their aliases), in order.
+  std::vector<std::string> column_names() const;
 
   // Binds `params` and runs the statement within `tra`. A select hands each row to
   // `sink` (when given) until it returns false; a statement with outputs that is not a

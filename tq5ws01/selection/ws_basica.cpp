@@ -49,6 +49,7 @@ void ws_basica_uo_1::constructor() {
 TQ5_HANDLERS(ws_basica_sle_buscar)
 void ws_basica_sle_buscar::change() { w_.sle_buscar_change(); }
 int ws_basica_sle_buscar::key(int key, int keyflags) { return w_.sle_buscar_key(key, keyflags); }
+int ws_basica_sle_buscar::keyup(int key, int keyflags) { return w_.sle_buscar_keyup(key, keyflags); }
 
 TQ5_HANDLERS(ws_basica_dw_1)
 void ws_basica_dw_1::constructor() { w_.dw_1_constructor(); }
@@ -62,6 +63,7 @@ long ws_basica_dw_1::doubleclicked(int xpos, int ypos, int64_t row, std::string 
 long ws_basica_dw_1::rbuttondown(int xpos, int ypos, int64_t row, std::string dwo) {
   return w_.dw_1_rbuttondown(row, std::move(dwo));
 }
+void ws_basica_dw_1::rowfocuschanged(int64_t currentrow) { w_.dw_1_rowfocuschanged(currentrow); }
 
 // --- the window --------------------------------------------------------------------------
 
@@ -249,6 +251,8 @@ int ws_basica::sle_buscar_key(int key, int keyflags) {
   return 0;
 }
 
+int ws_basica::sle_buscar_keyup(int key, int keyflags) { return 0; }
+
 void ws_basica::dw_1_constructor() { dw_1->SetTransObject(&gnv_transaccion.of_transaccion()); }
 
 // Each test on its own; Esc is not handled here.
@@ -295,6 +299,8 @@ long ws_basica::dw_1_rbuttondown(int64_t row, std::string dwo) {
   menu->PopMenu(dw_1->PointerX(), dw_1->PointerY() + dw_1->Y());
   return 0;
 }
+
+void ws_basica::dw_1_rowfocuschanged(int64_t currentrow) {}
 
 void ws_basica::fijar_indicador_fila() {
   if (ii_modo_seleccion == 1) {

@@ -57,6 +57,7 @@ class ws_basica_sle_buscar : public SingleLineEdit {
   ws_basica_sle_buscar() = delete;
   void change() override;
   int key(int key, int keyflags) override;
+  int keyup(int key, int keyflags) override;
 
  private:
   ws_basica& w_;
@@ -74,6 +75,7 @@ class ws_basica_dw_1 : public DataWindow {
   long clicked(int xpos, int ypos, int64_t row, std::string dwo) override;
   long doubleclicked(int xpos, int ypos, int64_t row, std::string dwo) override;
   long rbuttondown(int xpos, int ypos, int64_t row, std::string dwo) override;
+  void rowfocuschanged(int64_t currentrow) override;
 
  private:
   ws_basica& w_;
@@ -148,11 +150,15 @@ class ws_basica : public Window {
   virtual void uo_1_constructor();
   virtual void sle_buscar_change();
   virtual int sle_buscar_key(int key, int keyflags);
+  // The search box's key release; the base does nothing.
+  virtual int sle_buscar_keyup(int key, int keyflags);
   virtual void dw_1_constructor();
   virtual long dw_1_ue_tecla(int key, int keyflags);
   virtual long dw_1_clicked(int64_t row, std::string dwo);
   virtual long dw_1_doubleclicked(int64_t row, std::string dwo);
   virtual long dw_1_rbuttondown(int64_t row, std::string dwo);
+  // The list's current row changed; the base does nothing.
+  virtual void dw_1_rowfocuschanged(int64_t currentrow);
 
  protected:
   // Step 2 of open: ie_indicador_fila and the list's row indicator from the

@@ -171,21 +171,33 @@ TEST_F(ComandosDocumentoTest, FailedOrEmptyListLoadsNothing) {
   EXPECT_TRUE(runtime_errors().empty());
 }
 
+// The real document lookup: it opens on the document shown, and the user picks DOC-C.
 TEST_F(ComandosDocumentoTest, OpenPassesCurrentIdAndAsksOnlyOverChanges) {
   w_documentos_contables& w = abrir("DOC-A");
-  user::stub_open("ws_documentos_contables", user::Result::returning("DOC-C"));
+  Value marcado;
+  auto elegir_doc_c = [&marcado] {
+    user::when_opens("ws_documentos_contables",
+                     {[&marcado](Window& l) {
+                        DataWindow& lista = *l.control<DataWindow>("dw_1");
+                        marcado = lista.GetItemString(lista.GetSelectedRow(0), "id_documento_contable");
+                      },
+                      user::click("dw_1", 3, "numero"), user::trigger("ue_seleccionar")});
+  };
+  elegir_doc_c();
   w.ue_abrir();
   ASSERT_NE(abierta("ws_documentos_contables"), nullptr);
   EXPECT_EQ(abierta("ws_documentos_contables")->string_parm, Value("PM-N-04.TD-PD.DOC-A"));
+  EXPECT_EQ(marcado, Value("DOC-A"));
   EXPECT_EQ(documento(w), Value("DOC-C"));
   EXPECT_TRUE(host_questions().empty());
 
   // A changed document: "No" keeps it, "Si" loads the choice.
   w.idw_encabezado->SetItem(1, "descripcion", "cambiada");
   for (int respuesta : {2, 1}) {
-    user::stub_open("ws_documentos_contables", user::Result::returning("DOC-C"));
+    elegir_doc_c();
     answer_message_box_when_title(std::string(kTituloPregunta), respuesta, 1);
     w.ue_abrir();
+    EXPECT_EQ(marcado, Value("DOC-C"));
     EXPECT_EQ(w.idw_encabezado->GetItemString(1, "descripcion"), Value(respuesta == 2 ? "cambiada" : "Tercero"));
   }
   EXPECT_EQ(preguntas(), (std::vector<std::string>{kPreguntaPerder, kPreguntaPerder}));
@@ -193,7 +205,7 @@ TEST_F(ComandosDocumentoTest, OpenPassesCurrentIdAndAsksOnlyOverChanges) {
   // A new document passes an empty id; a closed lookup keeps everything.
   reset_host_windows();
   w.ue_nuevo();
-  user::stub_open("ws_documentos_contables", user::Result::cancel());
+  user::when_opens("ws_documentos_contables", {user::trigger("ue_cerrar")});
   const Value nuevo = documento(w);
   w.ue_abrir();
   EXPECT_EQ(opened_windows().back().string_parm, Value("PM-N-04.TD-PD."));
@@ -261,7 +273,7 @@ TEST_F(ComandosDocumentoTest, EveryShortcutReachesItsEvent) {
     w.is_operacion = "T";
     clear_event_log();
     user::stub_open("ws_documentos_contables", user::Result::cancel());
-    user::stub_open("ws_periodos_mensuales", user::Result::cancel());
+    elegir_periodo("");
     user::press_key(w, c.tecla, c.banderas);
     std::vector<EventRecord> hechos;
     for (const EventRecord& r : event_log()) {

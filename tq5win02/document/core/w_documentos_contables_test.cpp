@@ -111,7 +111,7 @@ TEST_F(DocumentoContableTest, CancellingEitherLookupClosesWithoutMessage) {
   for (const Caso& c : {Caso{"", "TD-PD", {"ws_periodos_mensuales"}},
                         Caso{"PM-T-03", "", {"ws_periodos_mensuales", "ws_documentos_periodo"}}}) {
     reset_runtime();
-    user::stub_open("ws_periodos_mensuales", user::Result::returning(c.periodo));
+    elegir_periodo(c.periodo);
     user::stub_open("ws_documentos_periodo", user::Result::returning(c.tipo));
     EXPECT_EQ(abrir(""), nullptr) << c.periodo;
     EXPECT_EQ(opened_lookups(), c.lookups);
@@ -120,7 +120,7 @@ TEST_F(DocumentoContableTest, CancellingEitherLookupClosesWithoutMessage) {
 }
 
 TEST_F(DocumentoContableTest, OpeningWithoutDocumentStartsEmptyInChosenPeriodAndType) {
-  user::stub_open("ws_periodos_mensuales", user::Result::returning("PM-T-03"));
+  elegir_periodo("PM-T-03");
   user::stub_open("ws_documentos_periodo", user::Result::returning("TD-PA"));
   w_documentos_contables* w = abrir("");
   ASSERT_NE(w, nullptr);

@@ -27,15 +27,6 @@ bool es_texto(const Value& v, std::string_view texto) {
   return !v.is_null() && v.type() == ValueType::String && v.as_string() == texto;
 }
 
-// True when the level is one of the setting's privileged levels; a null level never is.
-bool nivel_privilegiado(const Value& nivel) {
-  if (nivel.is_null()) return false;
-  for (const std::string& n : setting_list(kNivelesPrivilegiados)) {
-    if (es_texto(nivel, n)) return true;
-  }
-  return false;
-}
-
 // Deletes every row of the list, last first, so that a save removes them.
 void eliminar_filas(DataWindow& dw) {
   for (int64_t fila = dw.RowCount(); fila > 0; --fila) dw.DeleteRow(fila);
@@ -97,7 +88,7 @@ void w_documentos_contables_encabezado::ue_eliminar() {
     return;
   }
   // The user's level alone decides; administrators get theirs from the host.
-  if (!nivel_privilegiado(gf_nivel_de_acceso(gs_empresa, gs_usuario))) {
+  if (!gf_nivel_privilegiado(gf_nivel_de_acceso(gs_empresa, gs_usuario)).as_bool()) {
     MessageBox(kTituloNoEliminar, "Solamente el administrador o usuarios con derecho pueden eliminar documentos");
     return;
   }

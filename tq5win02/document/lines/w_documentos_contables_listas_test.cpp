@@ -21,9 +21,11 @@ namespace {
 
 using namespace script;
 
-// A company with a period; a journal type, a type that locks lines of earlier sessions
-// and a type with two application lists; a detail and a summary account; two stored
-// documents whose lines come from an earlier session, and a document to apply to.
+// A company with a period; a journal type, a type that locks lines of earlier sessions,
+// a type with two application lists and an invoice type that opens a receivable in
+// list 1 and a payable in list 2; a detail and a summary account; two stored documents
+// whose lines come from an earlier session (the journal entry's NIT is CF), and an
+// invoice to apply to.
 const char* const kFixture = R"sql(
 INSERT INTO monedas (id_moneda, nombre, simbolo) VALUES ('GTQ', 'Quetzal', 'Q');
 INSERT INTO empresas (id_empresa, nit, nombre, idf_moneda_local) VALUES ('EMP-T', '1234567', 'Empresa de Prueba', 'GTQ');
@@ -36,19 +38,21 @@ INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, 
   VALUES ('TD-BL', 'EMP-T', 'PB', 'Partida bloqueada', '0', '1');
 INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, forma_que_afecta_iva, base_cxx, base_cx2)
   VALUES ('TD-PA', 'EMP-T', 'PG', 'Pago', '0', 'CA', 'PA');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, forma_que_afecta_iva, base_cxx, base_cx2)
+  VALUES ('TD-FA', 'EMP-T', 'FA', 'Factura', '0', 'CB', 'PB');
 INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, nivel) VALUES ('CC-CAJA', 'EMP-T', '1101', 'Caja', 4);
 INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, nivel) VALUES ('CC-BANCO', 'EMP-T', '1102', 'Bancos', 4);
 INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, nombre, nivel, totalizadora) VALUES ('CC-ACTIVO', 'EMP-T', '1000', 'Activo', 1, 'S');
-INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, descripcion, valor, secuencia)
-  VALUES ('DOC-PREVIO', 'TD-PD', 'PM-T-03', '2031-03-02', 'A', '125', 'Factura anterior', 1500, 1);
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, descripcion, valor, secuencia, nit_cxx)
+  VALUES ('DOC-PREVIO', 'TD-FA', 'PM-T-03', '2031-03-02', 'A', '125', 'Factura anterior', 1500, 1, 'CF');
 INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, descripcion, valor, secuencia, estado_del_documento)
   VALUES ('DOC-1', 'TD-BL', 'PM-T-03', '2031-03-05', 'Traslado', 200, 2, '1');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, debe, cantidad, marca_de_tiempo)
   VALUES ('DET-1', 'DOC-1', '1101', 'CC-CAJA', 200, 200, 'VIEJA');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, haber, cantidad)
   VALUES ('DET-2', 'DOC-1', '1102', 'CC-BANCO', 200, -200);
-INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, descripcion, valor, secuencia, estado_del_documento)
-  VALUES ('DOC-2', 'TD-PD', 'PM-T-03', '2031-03-06', 'Ajuste', 75, 3, '1');
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, nit, descripcion, valor, secuencia, estado_del_documento)
+  VALUES ('DOC-2', 'TD-PD', 'PM-T-03', '2031-03-06', 'CF', 'Ajuste', 75, 3, '1');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, debe, cantidad, marca_de_tiempo)
   VALUES ('DET-3', 'DOC-2', '1101', 'CC-CAJA', 75, 75, 'VIEJA');
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, haber, cantidad, marca_de_tiempo)
@@ -203,28 +207,43 @@ TEST_F(ListasTest, TypedAccountCodeIsLookedUpAndUnknownOrSummaryCodesAreRefused)
   }
 }
 
+// The account lookup itself opens: what the user does in it is scripted.
 TEST_F(ListasTest, F2LookupStartsWithEmptyParameterAndItsChoiceIsCheckedAfterTheKey) {
   struct Caso {
-    user::Result eleccion;
+    std::vector<user::Action> eleccion;
     const char* cuenta;   // expected in the line; nullptr: null
     const char* mensaje;  // nullptr: none
     const char* id;
   };
-  for (const Caso& c : {Caso{user::Result::cancel(), nullptr, nullptr, nullptr},
-                        Caso{user::Result::returning("1102"), "1102", nullptr, "CC-BANCO"},
-                        Caso{user::Result::returning("1000"), "1000",
+  const auto elige = [](const char* texto) {
+    return std::vector<user::Action>{user::type("sle_buscar", texto), user::trigger("ue_seleccionar")};
+  };
+  for (const Caso& c : {Caso{{user::trigger("ue_cerrar")}, nullptr, nullptr, nullptr},
+                        Caso{elige("bancos"), "1102", nullptr, "CC-BANCO"},
+                        Caso{elige("activo"), "1000",
                              "La cuenta contable 1-000 es totalizadora. No se puede utilizar en detalles contables",
                              nullptr}}) {
     w_documentos_contables& w = nuevo();
     DataWindow& d = con_linea(w);
     Message().StringParm = "D123";  // left by an earlier exchange
-    user::stub_open("ws_cuentas_contables", c.eleccion);
+    // Opened without a text of its own: every account, in retrieved order, none marked.
+    std::vector<std::string> cuentas;
+    int64_t marcada = -1;
+    std::vector<user::Action> acciones{[&](Window& l) {
+      DataWindow& lista = *l.control<DataWindow>("dw_1");
+      for (int64_t r = 1; r <= lista.RowCount(); ++r) cuentas.push_back(lista.GetItemString(r, "cuenta").as_string());
+      marcada = lista.GetSelectedRow(0);
+    }};
+    acciones.insert(acciones.end(), c.eleccion.begin(), c.eleccion.end());
+    user::when_opens("ws_cuentas_contables", acciones);
     EXPECT_EQ(user::press_key(d, vk::F2), 0);
     EXPECT_TRUE(d.GetItemString(1, "cuenta_contable").is_null()) << "checked only after the key";
     run_until_idle();
     ASSERT_FALSE(opened_windows().empty());
     EXPECT_EQ(opened_windows().back().class_name, "ws_cuentas_contables");
     EXPECT_EQ(opened_windows().back().string_parm, Value(""));
+    EXPECT_EQ(cuentas, (std::vector<std::string>{"1000", "1101", "1102"}));
+    EXPECT_EQ(marcada, 0);
     EXPECT_EQ(d.GetItemString(1, "cuenta"), c.cuenta ? Value(c.cuenta) : Value::null(ValueType::String));
     EXPECT_EQ(d.GetItemString(1, "cuenta_contable"), c.id ? Value(c.id) : Value::null(ValueType::String));
     const auto boxes = take_message_boxes();
@@ -234,20 +253,31 @@ TEST_F(ListasTest, F2LookupStartsWithEmptyParameterAndItsChoiceIsCheckedAfterThe
     }
   }
 
-  // Ctrl+F2: the recommended accounts of the type and the header's NIT.
+  // Ctrl+F2: the recommended accounts of the type and the header's NIT, those of DOC-2,
+  // in the list's own order although an earlier exchange left "D" (by code descending)
+  // in the message object; the one accepted is written into the line.
   w_documentos_contables& w = nuevo();
   w.idw_encabezado->SetItem(1, "nit", "CF");
   DataWindow& d = con_linea(w);
-  user::stub_open("ws_cuentas_contables_recomendadas", user::Result::returning("1101"));
+  Message().StringParm = "D";
+  std::vector<std::string> ofrecidas;
+  user::when_opens("ws_cuentas_contables_recomendadas", {[&](Window& l) {
+                     DataWindow& lista = *l.control<DataWindow>("dw_1");
+                     for (int64_t r = 1; r <= lista.RowCount(); ++r)
+                       ofrecidas.push_back(lista.GetItemString(r, "cuenta").as_string());
+                     user::click(lista, 2, "nombre");
+                   },
+                                                         user::trigger("ue_seleccionar")});
   user::press_key(d, vk::F2, keyflags::Control);
   ASSERT_FALSE(opened_windows().empty());
+  EXPECT_EQ(opened_windows().back().class_name, "ws_cuentas_contables_recomendadas");
   EXPECT_EQ(opened_windows().back().object_parm_class, "str_cuenta_recomendada");
-  const auto* r = Message().PowerObjectParm.structure<str_cuenta_recomendada>();
-  ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->id_tipo_documento, Value("TD-PD"));
-  EXPECT_EQ(r->nit_documento, Value("CF"));
+  EXPECT_EQ(opened_windows().back().string_parm, Value(""));
+  EXPECT_EQ(ofrecidas, (std::vector<std::string>{"1101", "1102"}));
   run_until_idle();
-  EXPECT_EQ(d.GetItemString(1, "cuenta_contable"), Value("CC-CAJA"));
+  EXPECT_EQ(d.GetItemString(1, "cuenta"), Value("1102"));
+  EXPECT_EQ(d.GetItemString(1, "cuenta_contable"), Value("CC-BANCO"));
+  EXPECT_TRUE(runtime_errors().empty());
 }
 
 TEST_F(ListasTest, DebitAndCreditExcludeEachOtherAndF5TakesTheBalancingSide) {
@@ -532,11 +562,22 @@ TEST_F(ListasTest, ShiftClickOnComputedFieldOpensThePanelOverTheOtherLines) {
   user::click(d, 3, "compute_der");
   EXPECT_EQ(d.GetRow(), 3);
   EXPECT_TRUE(opened_windows().empty() || opened_windows().back().class_name != "ws_cuentas_para_panel");
-  user::stub_open("ws_cuentas_para_panel", user::Result::cancel());
+  // The panel lists the other lines, whose ids are the rows' own.
+  std::vector<Value> ids, listados;
+  for (int64_t r = 1; r <= d.RowCount(); ++r)
+    if (r != 2) ids.push_back(d.GetItemString(r, "id_detalle_de_diario"));
+  user::when_opens("ws_cuentas_para_panel", {[&](Window& panel) {
+                                               DataWindow& lista = *panel.control<DataWindow>("dw_1");
+                                               for (int64_t r = 1; r <= lista.RowCount(); ++r)
+                                                 listados.push_back(lista.GetItemString(r, "id_detalle_de_diario"));
+                                             },
+                                             user::trigger("ue_cerrar")});
   {
     HeldKeys shift({Key::Shift});
     user::click(d, 2, "compute_izq");
   }
+  EXPECT_EQ(listados.size(), 4u);
+  EXPECT_EQ(listados, ids);
   EXPECT_EQ(d.GetRow(), 2);
   ASSERT_FALSE(opened_windows().empty());
   EXPECT_EQ(opened_windows().back().class_name, "ws_cuentas_para_panel");
@@ -677,7 +718,7 @@ TEST_F(ListasTest, F2OpensTheAppliedDocumentLookupWithItsPositionalParameter) {
     Value nit;
     const char* parametro;
   };
-  for (const Caso& c : {Caso{1, Value(*Date::make(2024, 3, 5)), Value("CF"), "1C05/03/2024CF"},
+  for (const Caso& c : {Caso{1, Value(*Date::make(2031, 3, 5)), Value("CF"), "1C05/03/2031CF"},
                         Caso{2, kNulo, kNulo, "2P31/12/2099"}}) {
     w_documentos_contables& w = nuevo("TD-PA");
     w.idw_encabezado->SetItem(1, "fecha", c.fecha);
@@ -685,8 +726,13 @@ TEST_F(ListasTest, F2OpensTheAppliedDocumentLookupWithItsPositionalParameter) {
     DataWindow& l = c.lista == 1 ? *w.idw_cxx_1 : *w.idw_cxx_2;
     l.TriggerEvent("ue_agregar_fila");
     run_until_idle();
-    user::stub_open("ws_documentos_cxx_con_saldo", user::Result::returning("DOC-PREVIO"));
+    // The real lookup lists the invoice, the one document with a balance, marked: accept.
+    int64_t listados = -1;
+    user::when_opens("ws_documentos_cxx_con_saldo",
+                     {[&](Window& lookup) { listados = lookup.control<DataWindow>("dw_1")->RowCount(); },
+                      user::trigger("ue_seleccionar")});
     EXPECT_EQ(user::press_key(l, vk::F2), 0);
+    EXPECT_EQ(listados, 1) << c.lista;
     ASSERT_FALSE(opened_windows().empty());
     EXPECT_EQ(opened_windows().back().class_name, "ws_documentos_cxx_con_saldo");
     EXPECT_EQ(opened_windows().back().string_parm, Value(c.parametro));
@@ -695,7 +741,7 @@ TEST_F(ListasTest, F2OpensTheAppliedDocumentLookupWithItsPositionalParameter) {
 
     // Closed without a choice: the row stays as it was.
     l.SetItem(1, "serie_y_numero", "X");
-    user::stub_open("ws_documentos_cxx_con_saldo", user::Result::cancel());
+    user::when_opens("ws_documentos_cxx_con_saldo", {user::trigger("ue_cerrar")});
     user::press_key(l, vk::F2);
     EXPECT_EQ(l.GetItemString(1, "serie_y_numero"), Value("X"));
   }

@@ -15,6 +15,7 @@
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "common/host/windows.h"
+#include "common/registry.h"
 #include "common/services.h"
 #include "runtime/core/scripted_user.h"
 #include "runtime/db/fresh_database.h"
@@ -33,7 +34,7 @@ inline std::filesystem::path source_dir() {
 struct Escenario {
   const char* filas;              // the fixture rows, on top of the schema
   const char* empresa;            // gs_empresa
-  const char* periodo;            // answered by ws_periodos_mensuales
+  const char* periodo;            // chosen in ws_periodos_mensuales
   const char* tipo = "TD-PD";     // answered by ws_documentos_periodo unless given
   const char* usuario = "ana";    // gs_usuario
 };
@@ -42,7 +43,18 @@ class DocumentoTestBase : public ::testing::Test {
  protected:
   explicit DocumentoTestBase(const Escenario& escenario) : escenario_(escenario) {}
 
-  static void SetUpTestSuite() { catalogue_ = host_startup(source_dir() / "host", false).catalogue; }
+  static void SetUpTestSuite() {
+    catalogue_ = host_startup(source_dir() / "host", false).catalogue;
+    // The lookups the window opens, from the library; the classes this test program
+    // defines itself (stand-ins for some of them) stay in force over the library's.
+    static const int clases = [] {
+      int n = load_class_library(TQ5WS01_LIBRARY);
+      for (const ClassDescriptor* d : detail::library_class_list())
+        if (d) register_class(d);
+      return n;
+    }();
+    ASSERT_GT(clases, 0) << TQ5WS01_LIBRARY;
+  }
 
   void SetUp() override {
     reset_all();
@@ -69,9 +81,26 @@ class DocumentoTestBase : public ::testing::Test {
     reset_host_functions();
   }
 
-  // The period and type lookups answer the scenario's period and `tipo`.
+  // What the user does in the next period lookup: clicks the row of `periodo` and
+  // accepts it; with "" he cancels.
+  static void elegir_periodo(std::string periodo) {
+    if (periodo.empty()) {
+      user::when_opens("ws_periodos_mensuales", {user::trigger("ue_cerrar")});
+      return;
+    }
+    user::when_opens("ws_periodos_mensuales", {[periodo](Window& w) {
+                                                 DataWindow& lista = *w.control<DataWindow>("dw_1");
+                                                 const int64_t fila = lista.Find(
+                                                     "id_periodo_mensual='" + periodo + "'", 1, lista.RowCount());
+                                                 ASSERT_GT(fila, 0) << periodo << " is not listed";
+                                                 user::click(lista, fila, "nombre");
+                                               },
+                                                user::trigger("ue_seleccionar")});
+  }
+
+  // The user picks the scenario's period; the type lookup answers `tipo`.
   void responder_periodo_y_tipo(const char* tipo) const {
-    user::stub_open("ws_periodos_mensuales", user::Result::returning(escenario_.periodo));
+    elegir_periodo(escenario_.periodo);
     user::stub_open("ws_documentos_periodo", user::Result::returning(tipo));
   }
   void responder_periodo_y_tipo() const { responder_periodo_y_tipo(escenario_.tipo); }

@@ -1,5 +1,7 @@
 #include "tq5ws01/pickers/master_data/ws_cuentas_contables.h"
 
+#include <string>
+
 #include "common/builtins.h"
 #include "common/host/context.h"
 #include "common/host/functions.h"
@@ -7,6 +9,29 @@
 #include "common/registry.h"
 
 namespace tq5::pickers {
+
+namespace {
+
+// The order flag: the parameter's first character, upper-cased (null for a null text).
+Value bandera(const Value& parameter) { return Upper(Left(parameter, Value(int64_t{1}))); }
+
+// The text after the flag, at most 255 characters.
+Value resto(const Value& parameter) { return Mid(parameter, Value(int64_t{2}), Value(int64_t{255})); }
+
+// The company's mask on the list's codes. The mask is a literal of the expression, so
+// a quote or a tilde in it is kept as it is.
+void fijar_mascara(DataWindow& dw) { dw.Modify("cuenta.editmask.mask='" + lit(gs_mascara_cuenta) + "'"); }
+
+// "D": by code descending, for the life of the window (the search sorts again with it).
+void ordenar(DataWindow& dw, const Value& flag) {
+  if (flag.is_null() || flag.as_string() != "D") return;
+  dw.SetSort("cuenta  D");
+  dw.Sort();
+}
+
+}  // namespace
+
+// --- ws_cuentas_contables ------------------------------------------------------------------
 
 TQ5_HANDLERS(ws_cuentas_contables)
 TQ5_REGISTER_CLASS(ws_cuentas_contables)
@@ -16,15 +41,12 @@ void ws_cuentas_contables::wf_cambiar_Retorno(int64_t row) { is_retorno = dw_1->
 // The code goes into the find expression as it is: one that does not evaluate finds
 // nothing, and row 1 is marked.
 void ws_cuentas_contables::wf_recuperar(Value parameter) {
-  const Value flag = Upper(Left(parameter, Value(int64_t{1})));
-  const Value code = Mid(parameter, Value(int64_t{2}), Value(int64_t{255}));
+  const Value flag = bandera(parameter);
+  const Value code = resto(parameter);
   const Value mask_argument = gf_mascara_para_sql(gs_mascara_cuenta);
-  dw_1->Modify("cuenta.editmask.mask='" + lit(gs_mascara_cuenta) + "'");
+  fijar_mascara(*dw_1);
   dw_1->Retrieve(gs_empresa, mask_argument, gi_nivel_cuentas);
-  if (!flag.is_null() && flag.as_string() == "D") {
-    dw_1->SetSort("cuenta  D");
-    dw_1->Sort();
-  }
+  ordenar(*dw_1, flag);
   if (!code.is_null() && !code.as_string().empty()) {
     int64_t row = dw_1->Find("cuenta='" + code.as_string() + "'", 1, 999999);
     il_fila_inicial = row > 0 ? row : 1;
@@ -45,6 +67,66 @@ void ws_cuentas_contables::open() {
 }
 
 void ws_cuentas_contables::dw_1_constructor() {
+  Super::dw_1_constructor();
+  wf_agregar_columna_busqueda("cuenta");
+  wf_agregar_columna_busqueda("cuenta_con_mascara");
+  wf_agregar_columna_busqueda("nombre");
+}
+
+// --- ws_cuentas_contables_no_bloqueadas -----------------------------------------------------
+
+TQ5_HANDLERS(ws_cuentas_contables_no_bloqueadas)
+TQ5_REGISTER_CLASS(ws_cuentas_contables_no_bloqueadas)
+
+void ws_cuentas_contables_no_bloqueadas::wf_cambiar_Retorno(int64_t row) {
+  is_retorno = dw_1->GetItemString(row, "cuenta");
+}
+
+void ws_cuentas_contables_no_bloqueadas::wf_recuperar(Value parameter) {
+  const Value flag = bandera(parameter);
+  const Value mask_argument = gf_mascara_para_sql(gs_mascara_cuenta);
+  fijar_mascara(*dw_1);
+  dw_1->Retrieve(gs_empresa, mask_argument, gi_nivel_cuentas);
+  ordenar(*dw_1, flag);
+}
+
+void ws_cuentas_contables_no_bloqueadas::create() {
+  Super::create();
+  st_texto_hint = &add_control<StaticText>("st_texto_hint");
+  dw_1->DataObject("d_cuentas_contables_no_bloqueadas");
+}
+
+void ws_cuentas_contables_no_bloqueadas::dw_1_constructor() {
+  Super::dw_1_constructor();
+  wf_agregar_columna_busqueda("cuenta");
+  wf_agregar_columna_busqueda("nombre");
+  wf_agregar_columna_busqueda("cuenta_con_mascara");
+}
+
+// --- ws_cuentas_contables_usadas_periodo ---------------------------------------------------
+
+TQ5_HANDLERS(ws_cuentas_contables_usadas_periodo)
+TQ5_REGISTER_CLASS(ws_cuentas_contables_usadas_periodo)
+
+void ws_cuentas_contables_usadas_periodo::wf_cambiar_Retorno(int64_t row) {
+  is_retorno = dw_1->GetItemString(row, "id_cuenta_contable");
+}
+
+void ws_cuentas_contables_usadas_periodo::wf_recuperar(Value parameter) {
+  const Value flag = bandera(parameter);
+  const Value period = resto(parameter);
+  const Value mask_argument = gf_mascara_para_sql(gs_mascara_cuenta);
+  fijar_mascara(*dw_1);
+  dw_1->Retrieve(gs_empresa, period, mask_argument, gi_nivel_cuentas);
+  ordenar(*dw_1, flag);
+}
+
+void ws_cuentas_contables_usadas_periodo::create() {
+  Super::create();
+  dw_1->DataObject("d_cuentas_contables_usadas_periodo");
+}
+
+void ws_cuentas_contables_usadas_periodo::dw_1_constructor() {
   Super::dw_1_constructor();
   wf_agregar_columna_busqueda("cuenta");
   wf_agregar_columna_busqueda("cuenta_con_mascara");

@@ -2,6 +2,7 @@
 // at open, and what accepting answers.
 #include "tq5ws01/pickers/master_data/ws_cuentas_contables.h"
 
+#include "tq5ws01/pickers/master_data/master_data_test_support.h"
 #include "tq5ws01/selection/selection_test_support.h"
 
 namespace tq5::pickers {
@@ -107,6 +108,120 @@ TEST_F(CuentasContables, AnEmptyListMarksNothingEvenWithACode) {
   Vista v;
   EXPECT_EQ(abrir("D1101001", v), Value(""));
   EXPECT_EQ(v.marcada, 0);
+}
+
+// --- the three account lookups over the database ---------------------------------------------
+
+class CuentasEnBase : public testing::MasterDataTest {};
+
+const std::vector<std::string> kTodas{"1101001", "1101002", "1103001", "2101001", "4101"};
+const std::vector<std::string> kTodasDesc{"4101", "2101001", "1103001", "1101002", "1101001"};
+const std::vector<std::string> kNoBloqueadas{"1101001", "1103001", "2101001", "4101"};
+const std::vector<std::string> kNoBloqueadasDesc{"4101", "2101001", "1103001", "1101001"};
+const std::vector<std::string> kFebrero{"1101001", "2101001"};
+const std::vector<std::string> kFebreroDesc{"2101001", "1101001"};
+
+TEST_F(CuentasEnBase, TheParameterGivesOrderMarkedRowAndResultInEachWindow) {
+  struct Caso {
+    const char* clase;
+    const char* parametro;
+    const std::vector<std::string>& orden;
+    bool desc;
+    int64_t marcada;
+    const char* resultado;
+  };
+  const char* const kCc = "ws_cuentas_contables";
+  const char* const kNb = "ws_cuentas_contables_no_bloqueadas";
+  const char* const kUp = "ws_cuentas_contables_usadas_periodo";
+  const std::vector<std::string> ninguna;
+  for (const Caso& c : {
+           Caso{kCc, "", kTodas, false, 0, ""},            // nothing marked: accept answers the start value
+           Caso{kCc, "D", kTodasDesc, true, 0, ""},        // one character: the order only
+           Caso{kCc, "d1103001", kTodasDesc, true, 3, "1103001"},
+           Caso{kCc, "x1103001", kTodas, false, 3, "1103001"},
+           Caso{kCc, "1103001", kTodas, false, 1, "1101001"},    // "1" is the flag; "103001" is not listed
+           Caso{kCc, "D9999999", kTodasDesc, true, 1, "4101"},  // not listed: row 1, the highest code
+           Caso{kNb, "", kNoBloqueadas, false, 1, "1101001"},
+           Caso{kNb, "D", kNoBloqueadasDesc, true, 1, "4101"},
+           Caso{kNb, "D1103001", kNoBloqueadasDesc, true, 1, "4101"},  // the code is not looked for
+           Caso{kNb, "x1103001", kNoBloqueadas, false, 1, "1101001"},
+           Caso{kUp, "xPM-T-02", kFebrero, false, 1, "CC-1101001"},  // the account's id, not its code
+           Caso{kUp, "dPM-T-02", kFebreroDesc, true, 1, "CC-2101001"},
+           Caso{kUp, "PM-T-02", ninguna, false, 0, ""},  // "P" is the flag: period "M-T-02" has nothing
+           Caso{kUp, "", ninguna, false, 0, ""},
+       }) {
+    const std::string donde = std::string(c.clase) + " \"" + c.parametro + "\"";
+    Vista v;
+    EXPECT_EQ(abrir(c.clase, Value(c.parametro), "cuenta", v), Value(c.resultado)) << donde;
+    EXPECT_EQ(v.filas, c.orden) << donde;
+    EXPECT_EQ(v.seleccionada, c.marcada) << donde;
+    EXPECT_EQ(v.orden, c.desc ? "cuenta  D" : "?") << donde;
+  }
+}
+
+TEST_F(CuentasEnBase, EachWindowSetsTheMaskAndRetrievesDownToTheLevel) {
+  gs_mascara_cuenta = Value("#'#~#");
+  gi_nivel_cuentas = Value(int64_t{3});  // VENTAS alone is of level 3
+  for (const char* clase :
+       {"ws_cuentas_contables", "ws_cuentas_contables_no_bloqueadas", "ws_cuentas_contables_usadas_periodo"}) {
+    std::string mascara;
+    Vista v;
+    abrir(clase, Value("xPM-T-03"), "cuenta", v,
+          {[&](Window& w) { mascara = lookup(w).dw_1->Describe("cuenta.editmask.mask"); }, user::close_plain()});
+    EXPECT_EQ(mascara, "#'#~#") << clase;
+    EXPECT_EQ(v.filas, std::string(clase) == "ws_cuentas_contables_usadas_periodo" ? std::vector<std::string>{}
+                                                                                     : std::vector<std::string>{"4101"})
+        << clase;
+  }
+}
+
+// The search joins the columns in registration order: a name word followed by a
+// masked-code word matches only where the name comes first.
+TEST_F(CuentasEnBase, TwoWordSearchesFollowEachWindowsColumnOrderAndIgnoreAccents) {
+  struct Caso {
+    const char* clase;
+    const char* texto;
+    std::vector<std::string> quedan;
+  };
+  const char* const kCc = "ws_cuentas_contables";
+  const char* const kNb = "ws_cuentas_contables_no_bloqueadas";
+  const char* const kUp = "ws_cuentas_contables_usadas_periodo";
+  for (const Caso& c : {
+           Caso{kCc, "1-1-01 caja", {"1101001", "1101002"}},
+           Caso{kCc, "caja 1-1-01", {}},
+           Caso{kNb, "caja 1-1-01", {"1101001"}},
+           Caso{kNb, "1-1-01 caja", {}},
+           Caso{kUp, "1-1-01 caja", {"1101001"}},
+           Caso{kUp, "caja 1-1-01", {}},
+           Caso{kCc, "credito", {"1103001"}},
+           Caso{kCc, "CRÉDITO fiscal", {"1103001"}},
+           Caso{kCc, "110300", {"1103001"}},
+       }) {
+    Vista v;
+    const Value r = abrir(c.clase, Value("xPM-T-02"), "cuenta", v,
+                          {user::type("sle_buscar", c.texto),
+                           [&](Window& w) { v = ver(w, "cuenta"); }, user::trigger("ue_seleccionar")});
+    EXPECT_EQ(v.filas, c.quedan) << c.clase << " " << c.texto;
+    if (!c.quedan.empty() && std::string(c.clase) != kUp) {
+      EXPECT_EQ(r, Value(c.quedan.front())) << c.clase << " " << c.texto;
+    }
+  }
+}
+
+TEST_F(CuentasEnBase, CancelAnswersEmptyAndANullKeyIsAnsweredAsNull) {
+  for (const char* clase :
+       {"ws_cuentas_contables", "ws_cuentas_contables_no_bloqueadas", "ws_cuentas_contables_usadas_periodo"}) {
+    Vista v;
+    EXPECT_EQ(abrir(clase, Value("xPM-T-02"), "cuenta", v, {user::trigger("ue_cerrar")}), Value("")) << clase;
+    // A row without a key, marked and accepted.
+    const Value r = abrir(clase, Value("xPM-T-02"), "cuenta", v,
+                          {[](Window& w) {
+                             auto& l = lookup(w);
+                             l.wf_marcar_fila(l.dw_1->InsertRow(0));
+                           },
+                           user::trigger("ue_seleccionar")});
+    EXPECT_TRUE(r.is_null()) << clase << ": " << r.to_display();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,238 @@
+// What windows receive and what stands in for them: structures of every type, DataStores
+// made by the script, the frame or a control as the object parameter; stand-ins for
+// classes no library registers; faults injected into named statements, Updates and the
+// COMMIT; and `nowait` / `idle` around posted events.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/controls.h"
+#include "common/datawindow_control.h"
+#include "common/host/context.h"
+#include "common/host/functions.h"
+#include "common/host/windows.h"
+#include "common/registry.h"
+#include "common/structures/str_filtra_facil.h"
+#include "common/structures/str_opciones.h"
+#include "common/structures/str_parametro_fel.h"
+#include "common/window.h"
+#include "host/tq5/structures.h"
+#include "host/tq5/test_support.h"
+#include "runtime/datawindow/definition.h"
+#include "runtime/db/fresh_database.h"
+#include "runtime/db/sql_catalogue.h"
+
+namespace tq5 {
+namespace {
+
+constexpr const char* kNombres = R"json({
+  "columns": [
+    {"name": "nombre", "type": "char(20)", "tab": 1, "edit": {"style": "edit"}},
+    {"name": "edad", "type": "long", "tab": 2, "edit": {"style": "edit"}}
+  ]
+})json";
+
+// Shows in its title what it received as the object parameter.
+class w_tq5_recibe : public Window {
+  TQ5_CLASS(w_tq5_recibe, Window)
+ public:
+  void open() override {
+    const ObjectParm& p = Message().PowerObjectParm;
+    if (auto* ds = p.object<DataStore>()) {
+      Title("ds " + ds->DataObject() + " " + std::to_string(ds->RowCount()) + " " +
+            ds->GetItemString(1, "nombre").to_display() + " " + ds->GetItemString(1, "edad").to_display());
+    } else if (auto* w = p.object<Window>()) {
+      Title("ventana " + w->ClassName());
+    } else if (const auto* ff = p.structure<str_filtra_facil>()) {
+      Title("ff " + (ff->dw_datos.get() ? ff->dw_datos.get()->path() : std::string("null")));
+    } else if (const auto* fel = p.structure<str_parametro_fel>()) {
+      Title("fel " + std::to_string(fel->ds_documentos->RowCount()) + " " + fel->parametros.to_display());
+    } else {
+      Title("nada");
+    }
+  }
+};
+TQ5_HANDLERS(w_tq5_recibe)
+TQ5_REGISTER_CLASS(w_tq5_recibe)
+
+// Opens windows no library has, and posts an event that runs later.
+class w_tq5_llama : public Window {
+  TQ5_CLASS(w_tq5_llama, Window)
+ public:
+  void create() override {
+    add_control<StaticText>("st_r");
+    add_control<DataWindow>("dw_1");
+  }
+  virtual void ue_abrir_falta() {
+    OpenWithParm("ws_tq5_falta", "abc");
+    control("st_r")->Text(Message().StringParm.is_null() ? "(nulo)" : Message().StringParm.as_string());
+  }
+  virtual void ue_abrir_estructura() {
+    str_opciones o;
+    o.titulo = Value("T");
+    o.opciones = {Value("a"), Value("b")};
+    OpenWithParm("ws_tq5_falta", o);
+  }
+  virtual void ue_posteo() {
+    control("st_r")->Text("antes");
+    PostEvent("ue_tarde");
+  }
+  virtual void ue_tarde() { control("st_r")->Text("después"); }
+};
+TQ5_HANDLERS(w_tq5_llama, TQ5_ON(ue_abrir_falta), TQ5_ON(ue_abrir_estructura), TQ5_ON(ue_posteo), TQ5_ON(ue_tarde))
+TQ5_REGISTER_CLASS(w_tq5_llama)
+
+class Parameters : public cmd::testing::Replay {
+ protected:
+  void SetUp() override {
+    Replay::SetUp();
+    dw::DefinitionRegistry::global().add("d_tq5_param_nombres", kNombres);
+  }
+  void expect_stop(const std::string& script, const std::string& report) {
+    EXPECT_EQ(run(script), cmd::kScriptError) << script;
+    EXPECT_NE(errors().find(report), std::string::npos) << script << "\n" << both();
+    reset_runtime();
+  }
+};
+
+TEST_F(Parameters, DataStoresTheFrameAndControlsAsObjectParameters) {
+  open_frame();
+  int rc = run(
+      "datastore ds d_tq5_param_nombres\n"
+      "row ds nombre \"ana\" edad 30\n"
+      "open w_tq5_recibe object ds\n"
+      "expect title \"ds d_tq5_param_nombres 1 ana 30\"\n"
+      "show opened w_tq5_recibe\n"
+      "close\n"
+      "open w_tq5_recibe object frame\n"
+      "expect title \"ventana w_marco\"\n"
+      "close\n"
+      "open w_tq5_llama\n"
+      "open w_tq5_recibe struct str_filtra_facil dw_datos dw_1\n"
+      "expect title \"ff w_tq5_llama.dw_1\"\n"
+      "open w_tq5_recibe struct str_parametro_fel ds_documentos ds parametros \"1|P|T\"\n"
+      "expect title \"fel 1 1|P|T\"\n"
+      "show opened w_tq5_recibe\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  EXPECT_TRUE(shows("[opened] w_tq5_recibe \"\" DataStore(d_tq5_param_nombres)\n")) << transcript();
+  EXPECT_TRUE(shows("[opened] w_tq5_recibe \"\" str_parametro_fel{ds_documentos d_tq5_param_nombres parametros \"1|P|T\"}\n"))
+      << transcript();
+
+  expect_stop("open w_tq5_recibe object nada\n", "t.tq5:1: open: no DataStore, control or window nada");
+  expect_stop("datastore ds d_no_existe\n", "t.tq5:1: datastore: ");
+  expect_stop("row ds nombre \"x\"\n", "t.tq5:1: row: no DataStore ds");
+  expect_stop("datastore ds d_tq5_param_nombres\nrow ds edad \"muchos\"\n", "t.tq5:2: row: ds takes no muchos in edad");
+  open_frame();
+  expect_stop("open w_tq5_llama\nopen w_tq5_recibe struct str_parametro_fel ds_documentos dw_1\n",
+              "t.tq5:2: open: ds_documentos: dw_1 is not a DataStore");
+}
+
+// Every type of the structure table builds from its fields' texts and describes itself;
+// a text that does not fit its field is refused.
+TEST(ScriptStructures, EveryTypeBuildsAndDescribesItself) {
+  for (const std::string& type : cmd::structure_types()) {
+    auto s = cmd::build_structure(type, {});
+    ASSERT_TRUE(s) << type;
+    EXPECT_EQ(s->ClassName(), type);
+    EXPECT_TRUE(cmd::describe_structure(*s).starts_with(type + "{")) << type;
+  }
+  auto fel = cmd::build_structure("str_documento_fel", {{"elegido", "true"}, {"fecha", "05/03/2030"},
+                                                        {"numero", "17"}, {"iva", "12.50"}, {"nit", "6-K"}});
+  EXPECT_TRUE(cmd::describe_structure(*fel).starts_with(
+      "str_documento_fel{elegido true fecha \"05/03/2030\" tipo null serie null numero \"17\" nit \"6-K\" nombre null iva \"12.5\""))
+      << cmd::describe_structure(*fel);
+  auto pregunta = cmd::build_structure("str_pregunta_botones", {{"texto", "¿Anular?"}, {"boton_defecto", "2"}});
+  const auto& p = dynamic_cast<const str_pregunta_botones&>(*pregunta);
+  EXPECT_EQ(p.texto, Value("¿Anular?"));
+  EXPECT_EQ(p.boton_defecto, Value(int64_t{2}));
+  const std::vector<std::pair<std::string, cmd::StructField>> bad = {
+      {"str_documento_fel", {"fecha", "2030-03-05"}}, {"str_documento_fel", {"iva", "doce"}},
+      {"str_documento_fel", {"elegido", "si"}},       {"str_pregunta_botones", {"boton_defecto", "x"}},
+      {"str_opciones", {"nada", "1"}},
+  };
+  for (const auto& [type, field] : bad)
+    EXPECT_THROW(cmd::build_structure(type, {field}), cmd::StructError) << type << " " << field.first;
+}
+
+TEST_F(Parameters, StandInsAnswerForClassesNoLibraryRegisters) {
+  int rc = run(
+      "open w_tq5_llama\n"
+      "when ws_tq5_falta return \"42\"\n"
+      "event ue_abrir_falta\n"
+      "expect text st_r \"42\"\n"
+      "expect result \"42\"\n"
+      "expect opened ws_tq5_falta \"abc\"\n"
+      "when ws_tq5_falta return-null\n"
+      "event ue_abrir_falta\n"
+      "expect text st_r \"(nulo)\"\n"
+      "when ws_tq5_falta close\n"
+      "event ue_abrir_estructura\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  EXPECT_TRUE(shows("[stand-in] ws_tq5_falta \"abc\" -> \"42\"\n")) << transcript();
+  EXPECT_TRUE(shows("[stand-in] ws_tq5_falta \"abc\" -> null\n")) << transcript();
+  EXPECT_TRUE(
+      shows("[stand-in] ws_tq5_falta null str_opciones{titulo \"T\" opciones \"a;b\" comentarios \"\" fila_inicial "
+            "null} -> \"\"\n"))
+      << transcript();
+
+  // Without a stand-in, a class no library registers stops the script.
+  expect_stop("open ws_tq5_falta\nexpect window ws_tq5_falta open\n",
+              "t.tq5:1: no library registers the class ws_tq5_falta");
+  expect_stop("open w_tq5_llama\nevent ue_abrir_falta\nclose\n", "t.tq5:2: no library registers the class ws_tq5_falta");
+  expect_stop("when ws_tq5_falta pick 1\n", "t.tq5:1: when: no library registers ws_tq5_falta");
+}
+
+TEST_F(Parameters, NowaitLeavesPostedEventsForIdle) {
+  int rc = run(
+      "open w_tq5_llama\n"
+      "nowait event ue_posteo\n"
+      "expect text st_r \"antes\"\n"
+      "idle\n"
+      "expect text st_r \"después\"\n"
+      "nowait event ue_posteo\n"
+      "event st_r ue_nada\n"
+      "expect text st_r \"después\"\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  EXPECT_EQ(queued_events(), 0u);
+}
+
+// `fail` against the demo database: the company change's statement and COMMIT fail
+// with the database's error, each printed as it happens.
+TEST_F(Parameters, FaultsInNamedStatementsAndTheCommit) {
+  EXPECT_EQ(run("fail commit\n"), cmd::kScriptError);
+  EXPECT_NE(errors().find("t.tq5:1: fail: no database is connected"), std::string::npos) << both();
+
+  const char* src = std::getenv("TQ5_SOURCE_DIR");
+  ASSERT_NE(src, nullptr);
+  const std::filesystem::path host = std::filesystem::path(src) / "host";
+  db::FreshDatabase database = db::fresh_database_from_text(
+      {db::read_text_file(host / "sql" / "schema.sql"), db::read_text_file(host / "sql" / "demo.sql")},
+      demo_placeholders(2031));
+  auto catalogue = std::make_shared<db::SqlCatalogue>(db::SqlCatalogue::load(host / "sql" / "statements.sql"));
+  std::unique_ptr<db::FbTransaction> t = database.connect();
+  t->set_catalogue(catalogue);
+  gnv_transaccion.set(t.get());
+  int rc = run(
+      "user mlopez\n"
+      "fail commit 1 -901\n"
+      "company EMP-DEMO-2\n"
+      "expect sql \"SELECT valor FROM ultimos_valores WHERE idf_usuario = 'mlopez' AND clave = 'EMPRESA'\" \"EMP-DEMO\"\n"
+      "fail guardar_ultimo_valor\n"
+      "company EMP-DEMO-2\n"
+      "expect sql \"SELECT valor FROM ultimos_valores WHERE idf_usuario = 'mlopez' AND clave = 'EMPRESA'\" \"EMP-DEMO\"\n"
+      "company EMP-DEMO-2\n"
+      "expect sql \"SELECT valor FROM ultimos_valores WHERE idf_usuario = 'mlopez' AND clave = 'EMPRESA'\" "
+      "\"EMP-DEMO-2\"\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  EXPECT_TRUE(shows("[fault] COMMIT fails: SQLCODE -901 injected failure\n")) << transcript();
+  EXPECT_TRUE(shows("[fault] guardar_ultimo_valor fails: SQLCODE -1 injected failure\n")) << transcript();
+  EXPECT_EQ(run("fail nada 2\n"), cmd::kScriptError);
+  EXPECT_NE(errors().find("t.tq5:1: fail: no named statement or DataWindow definition nada"), std::string::npos);
+  t->ROLLBACK();
+  gnv_transaccion.set(nullptr);
+  reset_context();
+}
+
+}  // namespace
+}  // namespace tq5

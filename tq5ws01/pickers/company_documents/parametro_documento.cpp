@@ -1,0 +1,54 @@
+#include "tq5ws01/pickers/company_documents/parametro_documento.h"
+
+#include "common/builtins.h"
+#include "common/datawindow_control.h"
+
+namespace tq5::pickers {
+
+ParametroDocumento partir_parametro_documento(const Value& parameter) {
+  if (parameter.is_null()) return {parameter, parameter, parameter};
+  const Value one(int64_t{1});
+  const Value max(int64_t{255});
+  const Value primero = Pos(parameter, Value("."));
+  ParametroDocumento p;
+  p.periodo = Left(parameter, primero - one);
+  const Value resto = Mid(parameter, primero + one, max);
+  const Value segundo = Pos(resto, Value("."));
+  if (segundo.as_long() > 0) {
+    p.tipo = Left(resto, segundo - one);
+    p.documento = Mid(resto, segundo + one, max);
+  } else {
+    p.tipo = resto;
+    p.documento = Value("");
+  }
+  return p;
+}
+
+int64_t fila_del_documento(DataWindowEngine& dw, const Value& documento) {
+  const std::string id = documento.is_null() ? std::string() : documento.as_string();
+  const int64_t row = dw.Find("id_documento_contable='" + id + "'", 1, 99999);
+  return row > 0 ? row : 0;
+}
+
+int64_t filtrar_documentos_cxx(selection::ws_basica& w, const std::string& text) {
+  if (w.is_columnas.empty()) return 0;
+  const std::string pattern = Upper(Value(w.wf_patron_busqueda(text))).as_string();
+  std::string joined;
+  for (size_t i = 0; i < w.is_columnas.size(); ++i) {
+    if (i > 0) joined += "+'ªºª'+";
+    joined += "IF( IsNull(" + w.is_columnas[i] + "),'',Upper(" + w.is_columnas[i] + "))";
+  }
+  DataWindow& dw = *w.dw_1;
+  dw.SetFilter("Match(" + joined + ",'" + lit(pattern) + "')");
+  dw.Filter();
+  dw.Sort();
+  if (dw.GetRow() > 0) {
+    dw.SelectRow(0, false);
+    dw.SelectRow(1, true);
+    dw.SetRow(1);
+  }
+  w.sle_buscar->SetFocus();
+  return dw.RowCount();
+}
+
+}  // namespace tq5::pickers

@@ -1,0 +1,35 @@
+// ws_periodos_mensuales_abiert_operados: the current company's open monthly periods.
+// Opened with any text (not used); answers the chosen period's id_periodo_mensual, ""
+// without a choice. It remembers, for the run of the application and apart from
+// ws_periodos_mensuales, the period accepted last and marks it again; else the last
+// row.
+#pragma once
+
+#include <cstdint>
+
+#include "common/object.h"
+#include "tq5ws01/selection/ws_basica.h"
+
+namespace tq5::pickers {
+
+class ws_periodos_mensuales_abiert_operados : public selection::ws_basica {
+  TQ5_CLASS(ws_periodos_mensuales_abiert_operados, selection::ws_basica)
+
+ public:
+  struct shared_vars {
+    // The text the last accept returned; cancel leaves it.
+    Value ss_ultimo_periodo = Value("");
+  };
+  static inline ClassWide<shared_vars> shared;
+
+  void ue_seleccionar() override;
+  void wf_cambiar_Retorno(int64_t row) override;
+  // Retrieves the company's periods and marks the remembered one, else the last row.
+  void wf_recuperar(Value parameter) override;
+  void create() override;
+  // The base's open without marking row 1: the row wf_recuperar marked stays.
+  void open() override;
+  void dw_1_constructor() override;
+};
+
+}  // namespace tq5::pickers
