@@ -255,7 +255,7 @@ struct PuntoDeFalla {
 void PrintTo(const PuntoDeFalla& p, std::ostream* os) { *os << p.nombre; }
 
 const PuntoDeFalla kPuntosDeFalla[] = {
-    {"NewNumberRead", Guardado::Nuevo, 1, "ultima_secuencia_del_periodo"},
+    {"NewNumberRead", Guardado::Nuevo, 1, "siguiente_secuencia_del_periodo"},
     {"NewHeader", Guardado::Nuevo, 2, "INSERT INTO documentos_contables"},
     {"NewFirstLine", Guardado::Nuevo, 3, "INSERT INTO detalles_de_diario"},
     {"NewSecondLine", Guardado::Nuevo, 4, "INSERT INTO detalles_de_diario"},
