@@ -33,6 +33,12 @@ Value IsNumber(const Value& s);
 Value IsDate(const Value& s);    // never null: true when Date(s) reads a real date
 bool IsNull(const Value& v);
 
+// Match(s, pattern): true when some part of s matches the pattern, in the dialect of
+// the expression language's Match (unanchored, case-sensitive, by character; "\c" is
+// c itself). Never null: a null text or pattern, a non-text and an invalid pattern
+// give false.
+Value Match(const Value& s, const Value& pattern);
+
 // Plain std::string forms used by the runtime itself (no null handling).
 size_t utf8_length(std::string_view s);
 std::string utf8_upper(std::string_view s);
@@ -66,6 +72,8 @@ Value String(const Value& x, const Value& format);
 // Date(text): "dd/mm/yyyy", "yyyy-mm-dd", "yyyy/mm/dd" (day and month of one or two
 // digits), each optionally followed by a blank or "T" and a time, so what
 // String(date) and String(datetime) produce reads back; blanks around are ignored.
+// The time may carry a fraction and a zone ("2026-07-31T20:20:23.120-06:00"): the
+// date is the one written, the zone is not applied.
 // Any other text, or one that is not a real date, gives 1900-01-01. A Date or
 // DateTime argument gives its date.
 Value Date(const Value& text);

@@ -128,7 +128,8 @@ class PictureButton : public ClickControl {
 };
 
 // A click checks the button (and, with Automatic, unchecks the other radio buttons
-// of the same container) before `clicked` runs.
+// of its group) before `clicked` runs. A group is the radio buttons of one container
+// that lie in the same group box (the smallest whose rectangle holds them), or in none.
 class RadioButton : public ClickControl {
   TQ5_CLASS(RadioButton, ClickControl)
 

@@ -86,6 +86,7 @@ std::string ProfileString(std::string_view file, std::string_view section, std::
                           std::string_view default_value);
 
 // --- files -------------------------------------------------------------------------
+// Paths may separate folders with "\" as well as "/" (folder + "\" + name opens).
 
 enum class FileMode { LineMode, StreamMode };
 enum class FileAccess { Read, Write };

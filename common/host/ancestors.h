@@ -142,13 +142,16 @@ class w_mantenimiento_base_dw_tipos : public DataWindow {
   w_mantenimiento_base_dw_tipos();
   void constructor() override;
   long itemchanged(int64_t row, std::string dwo, std::string data) override;
+  // Accepts the pending edit (a refused one stays refused). Answers 0.
   long buttonclicked(int64_t row, long actionreturncode, std::string dwo) override;
   void scrollvertical(long scrollpos) override;
   // Retrieves the list with gs_empresa; a descendant replaces it.
   virtual void ue_recuperar_tipos();
   // Fired right after each load; does nothing here.
   virtual void ue_mostrar_cuentas();
-  // Adds a row at the end, makes it current and scrolls to it.
+  // Adds a row at the end (with the definition's initial values), puts a new key
+  // (gf_nuevo_id) into the window's id column (wf_set_columna_id), scrolls to it and
+  // makes it current.
   virtual void ue_nuevo_tipo();
   // After a load posted by the descendant: the first row becomes current.
   virtual void ue_post_recuperar();
@@ -182,6 +185,7 @@ class w_mantenimiento_base : public Window {
  public:
   void create() override;
   void open() override;
+  // Lays tab_1 over the window below the command buttons and dw_tipos over its page.
   void resize(int sizetype, int newwidth, int newheight) override;
 
   // Set-up, called by the descendant's open. Each returns 1.
@@ -198,8 +202,10 @@ class w_mantenimiento_base : public Window {
   virtual void wf_nuevo();  // fires ue_nuevo_tipo on dw_tipos
   virtual void wf_copiar();
   virtual void wf_buscar();
-  // Accepts the edit and stores dw_tipos; COMMIT on success, otherwise ROLLBACK and a
-  // message. Returns 1 or -1.
+  // Accepts the pending edit of every DataWindow of the window (dw_tipos last; a
+  // refused edit stores nothing), then stores dw_tipos: INSERT for new rows, UPDATE for
+  // changed ones, also those changed through a DataWindow that shares its rows. COMMIT
+  // on success, otherwise ROLLBACK and a message. Returns 1 or -1.
   virtual int wf_grabar();
 
   int ii_modo_redimension = 0;

@@ -181,7 +181,9 @@ Value gf_aplicaciones_del_documento(const Value& company, const Value& document)
 // as text. A null number, or one that is not plain decimal digits, gives 0 without a
 // query; a null series matches documents without series.
 Value gf_documentos_operados(const Value& company, const Value& serie, const Value& numero);
-// The company's NIT, upper-cased without blanks; null when unknown. With
+// The company's NIT, upper-cased without blanks; null when unknown. The current
+// company's comes from its loaded context (gf_cargar_contexto_empresa) while gs_empresa
+// and gs_nit_empresa still hold what was loaded; any other from the database. With
 // gf_nit_limpio(that, " ") this is the company NIT the FEL imports compare with the
 // readers' NITs; they pass gs_empresa.
 Value gf_nit_de_empresa(const Value& company);

@@ -40,8 +40,10 @@ constexpr int64_t rgb(int64_t r, int64_t g, int64_t b) { return r + 256 * g + 65
 const bool kInitialised = (reset_context(), true);
 
 // The current user, for the lists that show only what that user may see: their SQL
-// binds it as "@gs_usuario", read at each retrieval.
-const bool kSessionValues = (dw::register_session_value("gs_usuario", [] { return gs_usuario; }), true);
+// binds it as "@gs_usuario", read at each retrieval. The current company likewise, as
+// "@gs_empresa", for the lists kept to it that take no company argument.
+const bool kSessionValues = (dw::register_session_value("gs_usuario", [] { return gs_usuario; }),
+                             dw::register_session_value("gs_empresa", [] { return gs_empresa; }), true);
 
 }  // namespace
 

@@ -77,6 +77,19 @@ Value gf_guardar_ultimo_valor(const Value& user, const Value& key, const Value& 
   });
 }
 
+namespace {
+// The company whose context gf_cargar_contexto_empresa loaded last, with the NIT it
+// loaded: the FEL imports ask the current company's NIT once per file.
+struct LoadedCompany {
+  Value company;
+  Value nit;
+};
+LoadedCompany& loaded_company() {
+  static LoadedCompany c;
+  return c;
+}
+}  // namespace
+
 Value gf_cargar_contexto_empresa(const Value& company) {
   Row args{company};
   return dispatch("gf_cargar_contexto_empresa", args, [](Row& a) {
@@ -91,6 +104,7 @@ Value gf_cargar_contexto_empresa(const Value& company) {
     gs_mascara_cuenta = column(1, ValueType::String);
     gi_nivel_cuentas = column(2, ValueType::Long);
     gs_moneda_local = column(3, ValueType::String);
+    loaded_company() = {a[0], gs_nit_empresa};
     return Value(row ? 1 : -1);
   });
 }
@@ -311,7 +325,11 @@ Value gf_documentos_operados(const Value& company, const Value& serie, const Val
 Value gf_nit_de_empresa(const Value& company) {
   Row args{company};
   return dispatch("gf_nit_de_empresa", args, [](Row& a) {
-    Value nit = single("nit_de_empresa", a);
+    // The current company's NIT as its context was loaded, while that context stands.
+    const LoadedCompany& loaded = loaded_company();
+    const bool current = !a[0].is_null() && !loaded.nit.is_null() && a[0] == loaded.company &&
+                         a[0] == gs_empresa && gs_nit_empresa == loaded.nit;
+    Value nit = current ? loaded.nit : single("nit_de_empresa", a);
     return nit.is_null() ? nit : Value(host_detail::clean_nit(nit.as_string(), " "));
   });
 }

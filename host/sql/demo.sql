@@ -511,3 +511,47 @@ INSERT INTO aplicaciones (id_aplicacion, idf_documento_aplicacion, cxx, descripc
     VALUES ('APL-DEMO-DOCS-PP-1-1', 'DOC-DEMO-DOCS-PP-1', 1, 'Pago de la factura E1F2A3B4-7788990011', 'E1F2A3B4-7788990011', 'DOC-DEMO-DOCS-CXP-2', 2800.00, 'Flete de mercadería de febrero', 2800.00, 1, 2800.00);
 INSERT INTO aplicaciones (id_aplicacion, idf_documento_aplicacion, cxx, descripcion, serie_y_numero, idf_documento_aplicado, aplicado_valor, aplicado_descripcion, cantidad_aplicacion, tasa_de_cambio, valor)
     VALUES ('APL-DEMO-DOCS-PP-2-1', 'DOC-DEMO-DOCS-PP-2', 1, 'Pago de la factura B91D4E02-1539846271', 'B91D4E02-1539846271', 'DOC-DEMO-0003', 560.00, 'Compra de papel bond y cuadernos para la venta', 560.00, 1, 560.00);
+
+-- ---------------------------------------------------------------------------
+-- Smart search: an accented client, José Pérez, with a cash sale of April
+-- ${YEAR}; a sale of goods on consignment to Comercial La Ceiba in April; a
+-- client of the second company (Finca La Esperanza) with a document of its own;
+-- and a document naming the same client in the inactive third company (its own
+-- fiscal year ${YEAR_2} and document type), which "@" must not list. Keys hold
+-- "DEMO-BI", "DEMO2-BI" or "DEMO3-BI".
+-- ---------------------------------------------------------------------------
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social, nombre_comercial, direccion, es_cliente, es_proveedor, pequeno_contribuyente, agente_retencion_isr, retener_isr)
+    VALUES ('EMP-DEMO', '76543218', 'José Pérez', 'Tienda Don José', '5a. calle 3-40, zona 1, Antigua Guatemala', 'S', 'N', 'N', 'N', 'N');
+
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, tipo_fiscal, librado, referencia, descripcion, comentario, valor, retencion_isr, retencion_iva, tasa_de_cambio, idf_moneda, xml_iva, sucursal, idf_sucursal, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia, bienes, servicios, combustibles, otros_impuestos, exportaciones, importaciones)
+    VALUES ('DOC-DEMO-BI-01', 'TD-DEMO-FV', 'PM-DEMO-${YEAR}-04', DATE '${YEAR}-04-08', 'E7F1A9C3', '1548203967', '76543218', 'José Pérez', 'DTE:FACT', NULL, NULL, 'Venta de mercadería al contado', NULL, 224.00, 0, 0, 1, 'GTQ', 24.00, '1', 'SUC-DEMO-1', '76543218', 1, '1', 'admin', TIMESTAMP '${YEAR}-04-08 10:15:00', '1', 1, 224.00, 0, 0, 0, 0, 0);
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-BI-01-1', 'DOC-DEMO-BI-01', '1101001', 'CTA-DEMO-1101001', 'Cobro al contado a José Pérez', 224.00, NULL, 224.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '04081015001.000');
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-BI-01-2', 'DOC-DEMO-BI-01', '2102001', 'CTA-DEMO-2102001', 'IVA débito fiscal factura E7F1A9C3-1548203967', NULL, 24.00, -24.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '04081015001.000');
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-BI-01-3', 'DOC-DEMO-BI-01', '4101001', 'CTA-DEMO-4101001', 'Venta de mercadería factura E7F1A9C3-1548203967', NULL, 200.00, -200.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '04081015001.000');
+
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, tipo_fiscal, librado, referencia, descripcion, comentario, valor, retencion_isr, retencion_iva, tasa_de_cambio, idf_moneda, xml_iva, sucursal, idf_sucursal, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia, bienes, servicios, combustibles, otros_impuestos, exportaciones, importaciones)
+    VALUES ('DOC-DEMO-BI-02', 'TD-DEMO-FV', 'PM-DEMO-${YEAR}-04', DATE '${YEAR}-04-15', 'E7F1A9C3', '1548203968', '12345679', 'Comercial La Ceiba, S.A.', 'DTE:FACT', NULL, NULL, 'Venta de abarrotes en consignación', NULL, 2240.00, 0, 0, 1, 'GTQ', 240.00, '1', 'SUC-DEMO-1', '12345679', 1, '1', 'admin', TIMESTAMP '${YEAR}-04-15 16:40:00', '1', 2, 2240.00, 0, 0, 0, 0, 0);
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-BI-02-1', 'DOC-DEMO-BI-02', '1102001', 'CTA-DEMO-1102001', 'Comercial La Ceiba, S.A. factura E7F1A9C3-1548203968', 2240.00, NULL, 2240.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '04151640001.000');
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-BI-02-2', 'DOC-DEMO-BI-02', '2102001', 'CTA-DEMO-2102001', 'IVA débito fiscal factura E7F1A9C3-1548203968', NULL, 240.00, -240.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '04151640001.000');
+INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, debe, haber, cantidad, marca_de_tiempo)
+    VALUES ('DET-DEMO-BI-02-3', 'DOC-DEMO-BI-02', '4101001', 'CTA-DEMO-4101001', 'Venta de mercadería factura E7F1A9C3-1548203968', NULL, 2000.00, -2000.00, SUBSTRING('${YEAR}' FROM 3 FOR 2) || '04151640001.000');
+
+-- the second company: a client and its invoice (the company has no chart, so no lines)
+INSERT INTO clientes_y_proveedores (idf_empresa, nit, razon_social, nombre_comercial, direccion, es_cliente, es_proveedor, pequeno_contribuyente, agente_retencion_isr, retener_isr)
+    VALUES ('EMP-DEMO-2', '58291733', 'Finca La Esperanza, S.A.', 'Finca La Esperanza', 'Km. 92 carretera a Mazatenango, Suchitepéquez', 'S', 'N', 'N', 'N', 'N');
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, tipo_fiscal, descripcion, valor, tasa_de_cambio, idf_moneda, xml_iva, nit_cxx, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia, bienes, servicios, combustibles, otros_impuestos, exportaciones, importaciones)
+    VALUES ('DOC-DEMO2-BI-01', 'TD-DEMO2-FV', 'PM-DEMO2-${YEAR}-02', DATE '${YEAR}-02-18', 'F3B9C2D1', '2093847561', '58291733', 'Finca La Esperanza, S.A.', 'DTE:FACT', 'Servicio de fumigación de la cosecha', 5600.00, 1, 'GTQ', 600.00, '58291733', 1, '1', 'mlopez', TIMESTAMP '${YEAR}-02-18 08:30:00', '1', 1, 0, 5600.00, 0, 0, 0, 0);
+
+-- the inactive third company: a fiscal year, a journal type and a document
+INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano_fiscal, nombre_corto, nombre)
+    VALUES ('PA-DEMO3-BI-${YEAR_2}', 'EMP-DEMO-3', ${YEAR_2}, '${YEAR_2}', 'Ejercicio fiscal ${YEAR_2}');
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, nombre, fecha_inicial, abierto, tasa_iva) VALUES ('PM-DEMO3-BI-${YEAR_2}-12', 'EMP-DEMO-3', 'PA-DEMO3-BI-${YEAR_2}', 12, 'Diciembre ${YEAR_2}', DATE '${YEAR_2}-12-01', 'N', 12);
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, nombre_documento, nombre_corto, sistema, id_origen_de_documento, estado, forma_que_afecta_iva, signo_contable, base_cxx, base_cx2)
+    VALUES ('TD-DEMO3-BI-PD', 'EMP-DEMO-3', 'PD', 'Partida de diario', 'Partida de diario', '', 'N', 'TD-DEMO3-BI-PD', 'A', '0', 1, 'XX', 'XX');
+INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, numero, nit, nombre, descripcion, valor, tasa_de_cambio, idf_moneda, version_cxx, estado_del_documento, usuario, fecha_de_operacion, forma_que_afecta_iva, secuencia)
+    VALUES ('DOC-DEMO3-BI-01', 'TD-DEMO3-BI-PD', 'PM-DEMO3-BI-${YEAR_2}-12', DATE '${YEAR_2}-12-15', 'PD', '1', '58291733', 'Finca La Esperanza, S.A.', 'Alquiler de bodega a Finca La Esperanza', 3000.00, 1, 'GTQ', 1, '1', 'admin', TIMESTAMP '${YEAR_2}-12-15 11:00:00', '0', 1);

@@ -286,7 +286,7 @@ CREATE TABLE grupos_de_documentos (
 -- Document types
 -- ---------------------------------------------------------------------------
 -- The account-code columns shown by the maintenance (cuenta_contable_docto,
--- ...) are not stored: the definition computes them. Nor is es_bancario:
+-- ...) are not stored: the window fills them from the account ids. Nor is es_bancario:
 -- it is "S" when idf_cuentabancaria is not null.
 CREATE TABLE tipos_de_documento (
     id_documento                     d_id NOT NULL,

@@ -207,3 +207,25 @@ BEGIN
   END
   SUSPEND;
 END;
+
+-- statement: plantilla_de_nit
+-- Plantillas por NIT (tipo 'NIT' de plantillas): una por empresa y NIT, que señala el
+-- documento cuyas líneas se copian. Entradas: empresa, NIT (y el documento).
+SELECT idf_documento_contable
+  FROM plantillas
+ WHERE idf_empresa = ? AND tipo = 'NIT' AND nit = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
+ ORDER BY id_plantilla
+  ROWS 1;
+
+-- statement: conteo_de_plantillas_de_nit
+SELECT COUNT(*)
+  FROM plantillas
+ WHERE idf_empresa = ? AND tipo = 'NIT' AND nit = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: crear_plantilla_de_nit
+INSERT INTO plantillas (id_plantilla, idf_empresa, tipo, nit, idf_documento_contable)
+VALUES (uuid_to_char(gen_uuid()), ?, 'NIT', ?, ?);
+
+-- statement: repuntar_plantilla_de_nit
+UPDATE plantillas SET idf_documento_contable = ?
+ WHERE idf_empresa = ? AND tipo = 'NIT' AND nit = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,26 @@ TEST_F(Actions, ScriptGoesOnInsideAModalWindowUntilItCloses) {
 
   expect_stop("open w_tq5_acciones\nwhen w_tq5_pregunta click cb_9\nevent ue_preguntar\n",
               "t.tq5:2: no control cb_9 on w_tq5_pregunta");
+}
+
+// A person typing (`tq5 run -` on a terminal): a mistake inside the modal window is
+// reported and he goes on acting in it.
+TEST_F(Actions, APersonsMistakeInsideAModalWindowIsReportedAndHeGoesOn) {
+  std::istringstream typed(
+      "open w_tq5_acciones\n"
+      "when w_tq5_pregunta stay\n"
+      "event ue_preguntar\n"
+      "click cb_9\n"
+      "fly\n"
+      "click cb_2\n"
+      "expect result \"2\"\n");
+  cmd::Interpreter in(out_, err_, "stdin");
+  EXPECT_EQ(in.run_stream(typed, true), cmd::kScriptError) << both();
+  EXPECT_NE(errors().find("stdin:4: no control cb_9 on w_tq5_pregunta\n"), std::string::npos) << both();
+  EXPECT_NE(errors().find("stdin:5: unknown command \"fly\"\n"), std::string::npos) << both();
+  EXPECT_TRUE(noted("respuesta 2")) << journal_text();
+  EXPECT_TRUE(shows("tq5> ")) << transcript();
+  EXPECT_FALSE(shows("expected")) << transcript();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -216,6 +217,59 @@ TEST_F(Command, RunDashOnATerminalPromptsAndForgivesABadLine) {
   c.send("expect title \"Documento contable DOC-DEMO-0001\"\n\x04");
   EXPECT_EQ(c.finish(), 2) << c.out;
   EXPECT_EQ(c.out.find("\n> open"), std::string::npos) << c.out;  // a person's lines are not echoed
+}
+
+// Ctrl-C or SIGTERM stops the replay at once, with one line on standard error and the
+// shell's status for the signal, whatever the database engine does with signals.
+TEST_F(Command, SignalsStopTheReplayWithTheShellsStatus) {
+  const fs::path db = folder_ / "demo.fdb";
+  ASSERT_EQ(tq5("init --db " + quoted(db)).exit_code, 0);
+  const std::tuple<int, int, const char*> cases[] = {{SIGINT, 130, "tq5: interrupted\n"},
+                                                      {SIGTERM, 143, "tq5: terminated\n"}};
+  for (auto [sig, status, line] : cases) {
+    Child c({"run", "-", "--db", db.string()}, false);
+    c.send("user admin\ncompany EMP-DEMO\n");
+    ASSERT_TRUE(c.wait_for("> company EMP-DEMO\n")) << c.out << c.err;
+    kill(c.pid(), sig);
+    EXPECT_EQ(c.finish(10000), status) << c.out << c.err;
+    EXPECT_EQ(c.err, line);
+  }
+}
+
+// What cannot be run exits 2 with its reason on standard error (none of it on standard
+// output), and a script whose text cannot be read as lines runs nothing.
+TEST_F(Command, ErrorsExitTwoOnStandardError) {
+  const fs::path db = folder_ / "demo.fdb";
+  ASSERT_EQ(tq5("init --db " + quoted(db)).exit_code, 0);
+  auto script = [&](const std::string& name, const std::string& text) {
+    std::ofstream(folder_ / name, std::ios::binary) << text;
+    return (folder_ / name).string();
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"run", folder_.string(), "--db", db.string()}, "tq5: cannot read " + folder_.string() + ": it is a folder"},
+      {{"run", script("nul.tq5", std::string("user admin\ntype \"a\0b\"\n", 22)), "--db", db.string()},
+       "nul.tq5:2: a NUL byte in the line"},
+      {{"run", script("latin.tq5", "user admin\nexpect title \"Partida n\xBA\"\n"), "--db", db.string()},
+       "latin.tq5:2: the line is not UTF-8 text"},
+      {{"run", script("usage.tq5", "user admin\nopen\n"), "--db", db.string()},
+       "usage.tq5:2: wrong arguments: open CLASS [TEXT]"},
+      {{"run", script("class.tq5", "user admin\nopen no_such_window\nexpect window no_such_window open\n"), "--db",
+        db.string()},
+       "class.tq5:2: no library registers the class no_such_window"},
+      {{"frob"}, "usage: tq5 init"},
+  };
+  for (const Case& c : cases) {
+    Child child(c.arguments, false);
+    child.close_input();
+    EXPECT_EQ(child.finish(), 2) << c.error << "\n" << child.out << child.err;
+    EXPECT_NE(child.err.find(c.error), std::string::npos) << child.err;
+    EXPECT_EQ(child.out.find(c.error), std::string::npos) << child.out;
+    EXPECT_EQ(child.out.find("> expect"), std::string::npos) << child.out;
+  }
 }
 
 TEST_F(Command, UsageErrors) {

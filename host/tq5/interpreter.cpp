@@ -91,16 +91,26 @@ Control* find_control(Window& w, std::string_view path) {
 
 std::string action_text(const WhenAction& a) {
   switch (a.kind) {
-    case WhenAction::Kind::Pick: return "pick " + std::to_string(a.row);
-    case WhenAction::Kind::Type: return "type " + quote(a.text);
-    case WhenAction::Kind::Key: return "key " + a.text;
-    case WhenAction::Kind::Click: return "click " + a.text;
-    case WhenAction::Kind::Accept: return "accept";
-    case WhenAction::Kind::Cancel: return "cancel";
-    case WhenAction::Kind::Return: return "return " + quote(a.text);
-    case WhenAction::Kind::ReturnNull: return "return-null";
-    case WhenAction::Kind::Close: return "close";
-    case WhenAction::Kind::Stay: return "stay";
+    case WhenAction::Kind::Pick:
+      return "pick " + std::to_string(a.row);
+    case WhenAction::Kind::Type:
+      return "type " + quote(a.text);
+    case WhenAction::Kind::Key:
+      return "key " + a.text;
+    case WhenAction::Kind::Click:
+      return "click " + a.text;
+    case WhenAction::Kind::Accept:
+      return "accept";
+    case WhenAction::Kind::Cancel:
+      return "cancel";
+    case WhenAction::Kind::Return:
+      return "return " + quote(a.text);
+    case WhenAction::Kind::ReturnNull:
+      return "return-null";
+    case WhenAction::Kind::Close:
+      return "close";
+    case WhenAction::Kind::Stay:
+      return "stay";
   }
   return "";
 }
@@ -215,7 +225,7 @@ class Interpreter::Observer : public ObjectObserver {
     Window* w = o.as_window();
     if (!w) return;
     in_.report_new_errors();
- in_.opened_.push_back(w->ref());
+    in_.opened_.push_back(w->ref());
     in_.openings_.push_back({w->ClassName(), Message().StringParm, object_parameter()});
     in_.out_ << "[open] " << w->ClassName() << " " << shown(Message().StringParm) << "\n";
   }
@@ -342,15 +352,16 @@ void Interpreter::execute(const Command& written) {
   if (!unknown_classes_.empty()) {
     std::string cls = unknown_classes_.front();
     unknown_classes_.clear();
-    throw ScriptError(c.line, "no library registers the class " + cls +
-                                  " (a line `when " + cls + " return TEXT` stands in for it)");
+    throw ScriptError(
+        c.line, "no library registers the class " + cls + " (a line `when " + cls + " return TEXT` stands in for it)");
   }
-  std::string why;
-  if (stop_check_ && stop_check_(why)) throw ScriptError(c.line, why);
+  // Nothing more can be done once the database connection is gone.
+  if (auto* t = dynamic_cast<db::FbTransaction*>(gnv_transaccion.get()); t && t->connection_lost())
+    throw ScriptError(c.line, "the connection to the database was lost (" + one_line(t->SQLErrText) + ")");
   out_.flush();
 }
 
-void Interpreter::act(const Command& c, const std::string& label, std::function<void()> action) {
+void Interpreter::act(const std::string& label, std::function<void()> action) {
   bool ran = false;
   post_input(label, [&ran, action = std::move(action)] {
     ran = true;
@@ -359,7 +370,6 @@ void Interpreter::act(const Command& c, const std::string& label, std::function<
   // What was queued before (after a `nowait`) runs first, as it would for a person.
   while (!ran && run_one()) {
   }
-  (void)c;
 }
 
 void Interpreter::settle() {
@@ -373,7 +383,18 @@ void Interpreter::stay_in(Window& w) {
     if (live->is_closed() || !source_) return;
     std::optional<Command> c = source_->next();
     if (!c) return;
-    execute(*c);
+    if (!source_->person()) {
+      execute(*c);
+      continue;
+    }
+    // A person's mistake inside the window is reported there; he goes on in it.
+    try {
+      execute(*c);
+    } catch (const ScriptError& e) {
+      report_new_errors();
+      err_ << script_ << ":" << e.line() << ": " << e.what() << "\n";
+      had_error_ = true;
+    }
   }
 }
 
@@ -534,12 +555,24 @@ void Interpreter::run_when(const Command& c) {
           user::click(*ctl);
           break;
         }
-        case WhenAction::Kind::Accept: win.TriggerEvent("ue_seleccionar"); break;
-        case WhenAction::Kind::Cancel: win.TriggerEvent("ue_cerrar"); break;
-        case WhenAction::Kind::Return: CloseWithReturn(win, Value(w.text)); break;
-        case WhenAction::Kind::ReturnNull: CloseWithReturn(win, Value::null(ValueType::String)); break;
-        case WhenAction::Kind::Close: user::close_from_outside(win); break;
-        case WhenAction::Kind::Stay: stay_in(win); break;
+        case WhenAction::Kind::Accept:
+          win.TriggerEvent("ue_seleccionar");
+          break;
+        case WhenAction::Kind::Cancel:
+          win.TriggerEvent("ue_cerrar");
+          break;
+        case WhenAction::Kind::Return:
+          CloseWithReturn(win, Value(w.text));
+          break;
+        case WhenAction::Kind::ReturnNull:
+          CloseWithReturn(win, Value::null(ValueType::String));
+          break;
+        case WhenAction::Kind::Close:
+          user::close_from_outside(win);
+          break;
+        case WhenAction::Kind::Stay:
+          stay_in(win);
+          break;
       }
     });
   }
@@ -555,7 +588,7 @@ void Interpreter::run_open(const Command& c) {
     PowerObject* o = object_named(c.args[2].text);
     if (!o) throw ScriptError(c.line, "open: no DataStore, control or window " + c.args[2].text);
     ObjectRef ref = o->ref();
-    act(c, "open " + cls, [ref, cls] {
+    act("open " + cls, [ref, cls] {
       Message().StringParm = Value("");
       if (PowerObject* parm = ref.get()) Message().PowerObjectParm = ObjectParm(*parm);
       gnv_ventanas.of_abrir_ventana(cls);
@@ -571,7 +604,7 @@ void Interpreter::run_open(const Command& c) {
     } catch (const StructError& e) {
       throw ScriptError(c.line, std::string("open: ") + e.what());
     }
-    act(c, "open " + cls, [parm, cls] {
+    act("open " + cls, [parm, cls] {
       Message().StringParm = Value("");
       Message().PowerObjectParm = ObjectParm(*parm);
       gnv_ventanas.of_abrir_ventana(cls);
@@ -579,7 +612,7 @@ void Interpreter::run_open(const Command& c) {
     return;
   }
   Value parm = c.args.size() > 1 ? value_of(c.args[1]) : Value("");
-  act(c, "open " + cls, [parm, cls] {
+  act("open " + cls, [parm, cls] {
     Message().StringParm = parm;
     gnv_ventanas.of_abrir_ventana(cls);
   });
@@ -588,7 +621,7 @@ void Interpreter::run_open(const Command& c) {
 void Interpreter::run_close(const Command& c) {
   ObjectRef ref = window_of(c).ref();
   int result = 0;
-  act(c, "close", [ref, &result] {
+  act("close", [ref, &result] {
     if (auto* w = ref.as<Window>()) result = user::close_from_outside(*w);
   });
   refused(out_, result, "close");
@@ -597,7 +630,7 @@ void Interpreter::run_close(const Command& c) {
 void Interpreter::run_event(const Command& c) {
   const std::string& name = c.args.back().text;
   ObjectRef ref = c.args.size() == 2 ? control_of(c, c.args[0].text).ref() : window_of(c).ref();
-  act(c, "event " + name, [ref, name] {
+  act("event " + name, [ref, name] {
     if (auto* o = ref.get(); o && !o->is_gone()) o->TriggerEvent(name);
   });
 }
@@ -606,7 +639,7 @@ void Interpreter::run_resize(const Command& c) {
   ObjectRef ref = window_of(c).ref();
   int width = static_cast<int>(*parse_int(c.args[0].text));
   int height = static_cast<int>(*parse_int(c.args[1].text));
-  act(c, "resize", [ref, width, height] {
+  act("resize", [ref, width, height] {
     if (auto* w = ref.as<Window>(); w && !w->is_closed()) user::resize(*w, width, height);
   });
 }
@@ -618,7 +651,7 @@ void Interpreter::run_toolbar(const Command& c) {
   int n = static_cast<int>(*parse_int(c.args[0].text));
   if (!bar->boton(n)) throw ScriptError(c.line, "toolbar: " + w.ClassName() + " has no button " + c.args[0].text);
   ObjectRef ref = bar->ref();
-  act(c, "toolbar " + c.args[0].text, [ref, n] {
+  act("toolbar " + c.args[0].text, [ref, n] {
     if (auto* b = ref.as<uo_barra_botones>()) b->user_click_boton(n);
   });
 }
@@ -631,7 +664,7 @@ void Interpreter::run_tab(const Command& c) {
     throw ScriptError(c.line, c.args[0].text + " has " + std::to_string(tab->pages().size()) + " pages");
   ObjectRef ref = tab->ref();
   int result = 0;
-  act(c, "tab", [ref, n, &result] {
+  act("tab", [ref, n, &result] {
     if (auto* t = ref.as<Tab>()) result = t->user_select(n);
   });
   refused(out_, result, "tab " + c.args[0].text + " " + c.args[1].text);
@@ -640,10 +673,11 @@ void Interpreter::run_tab(const Command& c) {
 void Interpreter::run_scroll(const Command& c) {
   DataWindow& dw = datawindow_of(c, c.args[0].text);
   int64_t row = *parse_int(c.args[1].text);
-  if (row > dw.RowCount()) throw ScriptError(c.line, c.args[0].text + " has " + std::to_string(dw.RowCount()) + " rows");
+  if (row > dw.RowCount())
+    throw ScriptError(c.line, c.args[0].text + " has " + std::to_string(dw.RowCount()) + " rows");
   ObjectRef ref = dw.ref();
   int result = 0;
-  act(c, "scroll", [ref, row, &result] {
+  act("scroll", [ref, row, &result] {
     if (auto* d = ref.as<DataWindow>()) result = d->user_scroll(row);
   });
   refused(out_, result, "scroll " + c.args[0].text + " " + c.args[1].text);
@@ -659,12 +693,12 @@ void Interpreter::run_focus(const Command& c) {
     datawindow_of(c, c.args[0].text);
     int64_t row = *parse_int(c.args[1].text);
     std::string column = c.args[2].text;
-    act(c, "focus", [ref, row, column, &result] {
+    act("focus", [ref, row, column, &result] {
       if (auto* t = ref.as<Control>()) result = user::focus_cell(*t, row, column);
     });
     refused(out_, result, "focus " + c.args[0].text + " " + c.args[1].text + " " + column);
   } else {
-    act(c, "focus " + c.args[0].text, [ref] {
+    act("focus " + c.args[0].text, [ref] {
       if (auto* t = ref.as<Control>()) t->SetFocus();
     });
   }
@@ -677,7 +711,7 @@ void Interpreter::run_type(const Command& c) {
     throw ScriptError(c.line, "type: no edit or DataWindow has the focus");
   ObjectRef ref = f->ref();
   int result = 0;
-  act(c, "type", [ref, text, &result] {
+  act("type", [ref, text, &result] {
     if (auto* dw = ref.as<DataWindow>())
       result = user::type_in_cell(*dw, text);
     else if (auto* e = ref.as<SingleLineEdit>())
@@ -692,7 +726,7 @@ void Interpreter::run_clear(const Command& c) {
     throw ScriptError(c.line, "clear: no edit or DataWindow has the focus");
   ObjectRef ref = f->ref();
   int result = 0;
-  act(c, "clear", [ref, &result] {
+  act("clear", [ref, &result] {
     if (auto* t = ref.as<Control>()) result = user::clear(*t);
   });
   refused(out_, result, "clear");
@@ -703,7 +737,7 @@ void Interpreter::run_key(const Command& c) {
   PowerObject* target = focused_in(w);
   ObjectRef ref = target ? target->ref() : w.ref();
   KeySpec k = *c.key;
-  act(c, "key", [ref, k] {
+  act("key", [ref, k] {
     if (auto* t = ref.get(); t && !t->is_gone()) press(*t, k);
   });
 }
@@ -726,7 +760,7 @@ void Interpreter::run_click(const Command& c) {
     // On the window itself, outside its controls.
     ObjectRef ref = window_of(c).ref();
     const char* event = kind == Kind::Single ? "clicked" : kind == Kind::Double ? "doubleclicked" : "rbuttondown";
-    act(c, event, [ref, kind, event, flags, held] {
+    act(event, [ref, kind, event, flags, held] {
       Holding keys(held);
       if (auto* w = ref.as<Window>(); w && !w->is_closed()) {
         if (kind == Kind::Double) w->TriggerEvent("clicked", {Value(flags), Value(0), Value(0)});
@@ -745,7 +779,7 @@ void Interpreter::run_click(const Command& c) {
   if (dw && row > dw->RowCount())
     throw ScriptError(c.line, c.args[0].text + " has " + std::to_string(dw->RowCount()) + " rows");
   const bool button = dw && !object.empty() && dw->Describe(object + ".type") == "button";
-  act(c, c.verb, [ref, kind, row, object, button, held] {
+  act(c.verb, [ref, kind, row, object, button, held] {
     Holding keys(held);
     Control* t = ref.as<Control>();
     if (!t || t->is_gone()) return;
@@ -773,7 +807,7 @@ void Interpreter::run_click(const Command& c) {
 
 void Interpreter::run_wait(const Command& c) {
   const int64_t ms = c.ms;
-  act(c, "wait", [ms] { user::wait(ms); });
+  act("wait", [ms] { user::wait(ms); });
 }
 
 void Interpreter::run_keep(const Command& c) {
@@ -1026,10 +1060,14 @@ std::optional<std::string> control_property(Control& ctl, std::string_view name)
 
 std::string status_text(DWItemStatus s) {
   switch (s) {
-    case DWItemStatus::NotModified: return "NotModified!";
-    case DWItemStatus::DataModified: return "DataModified!";
-    case DWItemStatus::New: return "New!";
-    case DWItemStatus::NewModified: return "NewModified!";
+    case DWItemStatus::NotModified:
+      return "NotModified!";
+    case DWItemStatus::DataModified:
+      return "DataModified!";
+    case DWItemStatus::New:
+      return "New!";
+    case DWItemStatus::NewModified:
+      return "NewModified!";
   }
   return "";
 }
@@ -1162,9 +1200,9 @@ void Interpreter::expect_selected(const Command& c) {
 namespace {
 
 std::string status_of(const Command& c, DataWindow& dw, int64_t row, const std::string* column) {
-  if (row > dw.RowCount())
-    throw ScriptError(c.line, dw.name() + " has " + std::to_string(dw.RowCount()) + " rows");
-  if (column && dw.Describe(*column + ".type") != "column") throw ScriptError(c.line, dw.name() + " has no column " + *column);
+  if (row > dw.RowCount()) throw ScriptError(c.line, dw.name() + " has " + std::to_string(dw.RowCount()) + " rows");
+  if (column && dw.Describe(*column + ".type") != "column")
+    throw ScriptError(c.line, dw.name() + " has no column " + *column);
   return status_text(column ? dw.GetItemStatus(row, *column) : dw.GetItemStatus(row, 0));
 }
 
@@ -1252,7 +1290,8 @@ std::vector<std::string> Interpreter::query(const Command& c, size_t values_end,
       c.args[0].text, values,
       [&rows](SqlRow row) {
         std::string line;
-        for (size_t i = 0; i < row.size(); ++i) line += (i ? "|" : "") + (row[i].is_null() ? "null" : row[i].to_display());
+        for (size_t i = 0; i < row.size(); ++i)
+          line += (i ? "|" : "") + (row[i].is_null() ? "null" : row[i].to_display());
         rows.push_back(std::move(line));
         return true;
       },

@@ -1,7 +1,8 @@
 // Replays a session script against the runtime and writes a transcript of what the
 // user would have seen: every window opening and closing, every message box with its
 // answer, every runtime error, and what `show` asks for. Errors that stop the replay
-// (SCRIPT:LINE: ...) go to the error stream.
+// (SCRIPT:LINE: ...) go to the error stream: a command that cannot be carried out, a
+// class no library registers, a lost database connection.
 //
 // The runtime, the host's context and its windows must be set up by the caller (the
 // tq5 command connects the database and opens the frame); the interpreter only acts
@@ -58,10 +59,6 @@ class Interpreter {
   // parse is reported and skipped; otherwise such a line stops the replay.
   int run_stream(std::istream& in, bool person);
 
-  // Checked after every command: when it answers true the replay stops with
-  // kScriptError and the text it leaves in `why` (a lost database connection).
-  void set_stop_check(std::function<bool(std::string& why)> check) { stop_check_ = std::move(check); }
-
   // The window that commands act on: the last opened window still open, the frame
   // only when nothing else is open; nullptr when none.
   Window* active_window() const;
@@ -80,7 +77,7 @@ class Interpreter {
   void execute(const Command& c);
   // Runs a user action as input after what is queued; then drains the queue unless
   // the command is `nowait`.
-  void act(const Command& c, const std::string& label, std::function<void()> action);
+  void act(const std::string& label, std::function<void()> action);
   void settle();
   void report_new_errors();
   void expect(const Command& c, bool held, const std::string& expected, const std::string& found);
@@ -172,8 +169,8 @@ class Interpreter {
   std::ostream& err_;
   std::string script_;
   std::unique_ptr<Observer> observer_;
-  Source* source_ = nullptr;  // where the commands come from while the replay runs
-  bool echo_ = true;          // echo each command (not when a person types them)
+  Source* source_ = nullptr;       // where the commands come from while the replay runs
+  bool echo_ = true;               // echo each command (not when a person types them)
   std::vector<ObjectRef> opened_;  // windows in opening order
   // What each window received when it opened, in order (stand-ins included).
   struct Opening {
@@ -182,18 +179,17 @@ class Interpreter {
     std::string object;  // the object parameter's class; "" for none
   };
   std::vector<Opening> openings_;
-  size_t boxes_checked_ = 0;  // boxes_ shown before the last expect
+  size_t boxes_checked_ = 0;                     // boxes_ shown before the last expect
   std::vector<script::MessageBoxRecord> boxes_;  // every box shown, in order
   Value last_result_ = Value::null(ValueType::String);
   bool any_closed_ = false;
   size_t errors_seen_ = 0;
   bool failed_ = false;
-  bool had_error_ = false;  // a command could not be carried out
-  std::map<std::string, std::string> kept_;  // texts kept by `keep`, by name
-  std::vector<std::string> unknown_classes_;  // opened by code, registered by no library
-  std::function<bool(std::string&)> stop_check_;
+  bool had_error_ = false;                          // a command could not be carried out
+  std::map<std::string, std::string> kept_;         // texts kept by `keep`, by name
+  std::vector<std::string> unknown_classes_;        // opened by code, registered by no library
   std::map<std::string, DataStoreRef> datastores_;  // made by `datastore`, by name
-  void* fault_hooked_ = nullptr;  // the database transaction told to report faults here
+  void* fault_hooked_ = nullptr;                    // the database transaction told to report faults here
 };
 
 }  // namespace tq5::cmd

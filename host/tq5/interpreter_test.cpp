@@ -303,5 +303,29 @@ TEST_F(Interpreter, CompanyLoadsItsContextAndIsRememberedForTheUser) {
   reset_context();
 }
 
+// The database ends the session's connection (a server shutdown): the replay stops at
+// the command that met it, with exit 2, instead of going on without a database.
+TEST_F(Interpreter, ALostDatabaseConnectionStopsTheReplay) {
+  const char* src = std::getenv("TQ5_SOURCE_DIR");
+  ASSERT_NE(src, nullptr);
+  const std::filesystem::path host = std::filesystem::path(src) / "host";
+  db::FreshDatabase database = db::fresh_database_from_text(
+      {db::read_text_file(host / "sql" / "schema.sql"), db::read_text_file(host / "sql" / "demo.sql")},
+      demo_placeholders(2031));
+  std::unique_ptr<db::FbTransaction> t = database.connect();
+  t->set_catalogue(std::make_shared<db::SqlCatalogue>(db::SqlCatalogue::load(host / "sql" / "statements.sql")));
+  gnv_transaccion.set(t.get());
+  ASSERT_EQ(run("user mlopez\ncompany EMP-DEMO\n"), cmd::kPassed) << both();
+
+  std::unique_ptr<db::FbTransaction> other = database.connect();
+  ASSERT_EQ(other->execute("DELETE FROM mon$attachments WHERE mon$attachment_id <> CURRENT_CONNECTION", {}, {}), 0);
+  ASSERT_EQ(other->COMMIT(), 0);
+  EXPECT_EQ(run("user mlopez\ncompany EMP-DEMO-2\nexpect window w_tq5_prueba open\n"), cmd::kScriptError) << both();
+  EXPECT_NE(errors().find("t.tq5:2: the connection to the database was lost ("), std::string::npos) << both();
+  EXPECT_FALSE(shows("> expect")) << transcript();
+  gnv_transaccion.set(nullptr);
+  reset_context();
+}
+
 }  // namespace
 }  // namespace tq5

@@ -12,10 +12,12 @@
 // bin folder. The host's files (sql/, definitions/) are in $TQ5_SOURCE_DIR/host, else
 // in share/tq5/host beside the bin folder, else in the source tree it was built from.
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -146,6 +148,25 @@ int create_database(const fs::path& path, std::ostream& err) {
   return 0;
 }
 
+// Ctrl-C and SIGTERM stop the replay at once: one line on standard error and the
+// shell's status for the signal (130, 143). The embedded database engine installs
+// handlers of its own that shut its connections and let the process go on, so these
+// replace them once the database is attached. The transcript is flushed after every
+// command; a unit of work not committed is lost, as the database would lose it.
+extern "C" void stop_on_signal(int sig) {
+  const char* line = sig == SIGINT ? "tq5: interrupted\n" : "tq5: terminated\n";
+  ssize_t ignored = write(STDERR_FILENO, line, strlen(line));
+  (void)ignored;
+  _exit(128 + sig);
+}
+
+void stop_on_signals() {
+  struct sigaction action {};
+  action.sa_handler = stop_on_signal;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGINT, SIGTERM}) sigaction(sig, &action, nullptr);
+}
+
 // Loads both class libraries; false (with the reason written) when one cannot be.
 bool load_libraries(const Options& o, std::ostream& err) {
   for (const char* name : kLibraries) {
@@ -249,6 +270,7 @@ int cmd_run(const Options& o, std::ostream& out, std::ostream& err) {
     db::ConnectionSettings settings;
     settings.database = connection_string(db_path);
     transaction = db::FbTransaction::connect(settings);
+    stop_on_signals();
     transaction->set_catalogue(host.catalogue);
     gnv_transaccion.set(transaction.get());
     // This process's keys must differ from those of every other user of the database.

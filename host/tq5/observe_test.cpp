@@ -63,6 +63,7 @@ class w_tq5_vista : public Window {
     dw.ResetUpdate();
   }
   void open() override { Title("Vista"); }
+  virtual void ue_guardar() { control("st_aviso")->Text("guardado"); }
   virtual void ue_avisos() {
     MessageBox("A", "uno");
     MessageBox("B", "dos");
@@ -73,7 +74,7 @@ class w_tq5_vista : public Window {
     control<DataWindow>("dw_1")->SelectRow(2, true);
   }
 };
-TQ5_HANDLERS(w_tq5_vista, TQ5_ON(ue_avisos), TQ5_ON(ue_seleccionar_dos))
+TQ5_HANDLERS(w_tq5_vista, TQ5_ON(ue_avisos), TQ5_ON(ue_seleccionar_dos), TQ5_ON(ue_guardar))
 TQ5_REGISTER_CLASS(w_tq5_vista)
 
 class Observe : public cmd::testing::Replay {
@@ -115,6 +116,11 @@ TEST_F(Observe, PropertiesOfControlsDataWindowsAndToolbarButtons) {
   expect_stop("open w_tq5_vista\nshow property cb_ok color\n", "t.tq5:2: no property color of cb_ok");
   expect_stop("open w_tq5_vista\nshow property uo_barra 3.picture\n", "t.tq5:2: uo_barra has no button 3");
   expect_stop("open w_tq5_vista\nshow property dw_1 5 nombre.protect\n", "t.tq5:2: dw_1 has 2 rows");
+}
+
+TEST_F(Observe, ToolbarButtonsFireTheirEvents) {
+  EXPECT_EQ(run("open w_tq5_vista\ntoolbar 1\nexpect text st_aviso \"guardado\"\n"), cmd::kPassed) << both();
+  expect_stop("open w_tq5_vista\ntoolbar 2\n", "t.tq5:2: toolbar: w_tq5_vista has no button 2");
 }
 
 TEST_F(Observe, MessagesByPositionAndSinceTheLastExpect) {
@@ -188,10 +194,10 @@ TEST_F(Observe, TheWindowAsTheUserSeesIt) {
       "expect window \"Guardar\"\n"
       "expect window \"oculto\"\n");
   EXPECT_EQ(rc, cmd::kFailed) << both();
-  for (const char* line : {"[window] w_tq5_vista \"Vista\"\n", "  text st_aviso \"Aviso\"\n", "  edit sle_nombre \"\"\n",
-                           "  button cb_ok \"Aceptar\"\n", "  button cb_no (disabled) \"No\"\n",
-                           "  check cbx [x] \"Activo\"\n", "  toolbar 1 \"Guardar\" \"\"\n",
-                           "  list dw_1 2 rows \"d_tq5_vista\"\n"})
+  for (const char* line :
+       {"[window] w_tq5_vista \"Vista\"\n", "  text st_aviso \"Aviso\"\n", "  edit sle_nombre \"\"\n",
+        "  button cb_ok \"Aceptar\"\n", "  button cb_no (disabled) \"No\"\n", "  check cbx [x] \"Activo\"\n",
+        "  toolbar 1 \"Guardar\" \"\"\n", "  list dw_1 2 rows \"d_tq5_vista\"\n"})
     EXPECT_TRUE(shows(line)) << line << transcript();
   EXPECT_FALSE(shows("st_oculto")) << transcript();
   EXPECT_TRUE(shows("t.tq5:6: expected window showing \"oculto\", found w_tq5_vista \"Vista\"\n")) << transcript();

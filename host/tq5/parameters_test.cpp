@@ -116,7 +116,8 @@ TEST_F(Parameters, DataStoresTheFrameAndControlsAsObjectParameters) {
       "show opened w_tq5_recibe\n");
   EXPECT_EQ(rc, cmd::kPassed) << both();
   EXPECT_TRUE(shows("[opened] w_tq5_recibe \"\" DataStore(d_tq5_param_nombres)\n")) << transcript();
-  EXPECT_TRUE(shows("[opened] w_tq5_recibe \"\" str_parametro_fel{ds_documentos d_tq5_param_nombres parametros \"1|P|T\"}\n"))
+  EXPECT_TRUE(shows("[opened] w_tq5_recibe \"\" str_parametro_fel{ds_documentos d_tq5_param_nombres parametros "
+                    "\"1|P|T\"}\n"))
       << transcript();
 
   expect_stop("open w_tq5_recibe object nada\n", "t.tq5:1: open: no DataStore, control or window nada");
@@ -140,7 +141,8 @@ TEST(ScriptStructures, EveryTypeBuildsAndDescribesItself) {
   auto fel = cmd::build_structure("str_documento_fel", {{"elegido", "true"}, {"fecha", "05/03/2030"},
                                                         {"numero", "17"}, {"iva", "12.50"}, {"nit", "6-K"}});
   EXPECT_TRUE(cmd::describe_structure(*fel).starts_with(
-      "str_documento_fel{elegido true fecha \"05/03/2030\" tipo null serie null numero \"17\" nit \"6-K\" nombre null iva \"12.5\""))
+      "str_documento_fel{elegido true fecha \"05/03/2030\" tipo null serie null numero \"17\" nit \"6-K\" "
+      "nombre null iva \"12.5\""))
       << cmd::describe_structure(*fel);
   auto pregunta = cmd::build_structure("str_pregunta_botones", {{"texto", "¿Anular?"}, {"boton_defecto", "2"}});
   const auto& p = dynamic_cast<const str_pregunta_botones&>(*pregunta);
@@ -179,7 +181,8 @@ TEST_F(Parameters, StandInsAnswerForClassesNoLibraryRegisters) {
   // Without a stand-in, a class no library registers stops the script.
   expect_stop("open ws_tq5_falta\nexpect window ws_tq5_falta open\n",
               "t.tq5:1: no library registers the class ws_tq5_falta");
-  expect_stop("open w_tq5_llama\nevent ue_abrir_falta\nclose\n", "t.tq5:2: no library registers the class ws_tq5_falta");
+  expect_stop("open w_tq5_llama\nevent ue_abrir_falta\nclose\n",
+              "t.tq5:2: no library registers the class ws_tq5_falta");
   expect_stop("when ws_tq5_falta pick 1\n", "t.tq5:1: when: no library registers ws_tq5_falta");
 }
 
@@ -217,10 +220,12 @@ TEST_F(Parameters, FaultsInNamedStatementsAndTheCommit) {
       "user mlopez\n"
       "fail commit 1 -901\n"
       "company EMP-DEMO-2\n"
-      "expect sql \"SELECT valor FROM ultimos_valores WHERE idf_usuario = 'mlopez' AND clave = 'EMPRESA'\" \"EMP-DEMO\"\n"
+      "expect sql \"SELECT valor FROM ultimos_valores WHERE idf_usuario = 'mlopez' AND clave = 'EMPRESA'\" "
+      "\"EMP-DEMO\"\n"
       "fail guardar_ultimo_valor\n"
       "company EMP-DEMO-2\n"
-      "expect sql \"SELECT valor FROM ultimos_valores WHERE idf_usuario = 'mlopez' AND clave = 'EMPRESA'\" \"EMP-DEMO\"\n"
+      "expect sql \"SELECT valor FROM ultimos_valores WHERE idf_usuario = 'mlopez' AND clave = 'EMPRESA'\" "
+      "\"EMP-DEMO\"\n"
       "company EMP-DEMO-2\n"
       "expect sql \"SELECT valor FROM ultimos_valores WHERE idf_usuario = 'mlopez' AND clave = 'EMPRESA'\" "
       "\"EMP-DEMO-2\"\n");

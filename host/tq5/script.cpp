@@ -46,8 +46,7 @@ size_t not_text_at(std::string_view s) {
       if ((c & 0xC0) != 0x80) return i;
       cp = (cp << 6) | (c & 0x3F);
     }
-    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return i;
+    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
     i += n + 1;
   }
   return std::string_view::npos;
@@ -122,12 +121,18 @@ std::optional<KeySpec> parse_key(std::string_view name) {
     name.remove_prefix(plus + 1);
   }
   static const std::pair<std::string_view, int> named[] = {
-      {"enter", vk::Enter},       {"tab", vk::Tab},         {"esc", vk::Escape},         {"up", vk::UpArrow},
-      {"down", vk::DownArrow},    {"left", vk::LeftArrow},  {"right", vk::RightArrow},   {"pageup", vk::PageUp},
-      {"pagedown", vk::PageDown}, {"home", vk::Home},       {"end", vk::End},            {"insert", vk::Insert},
-      {"delete", vk::Delete},     {"backspace", vk::Backspace}, {"space", vk::Space},    {"add", vk::Add},
-      {"subtract", vk::Subtract}, {"multiply", vk::Multiply}, {"divide", vk::Divide},    {"decimal", vk::Decimal},
-      {"shift", vk::Shift},       {"ctrl", vk::Control},    {"alt", vk::Alt},
+      {"enter", vk::Enter},       {"tab", vk::Tab},
+      {"esc", vk::Escape},        {"up", vk::UpArrow},
+      {"down", vk::DownArrow},    {"left", vk::LeftArrow},
+      {"right", vk::RightArrow},  {"pageup", vk::PageUp},
+      {"pagedown", vk::PageDown}, {"home", vk::Home},
+      {"end", vk::End},           {"insert", vk::Insert},
+      {"delete", vk::Delete},     {"backspace", vk::Backspace},
+      {"space", vk::Space},       {"add", vk::Add},
+      {"subtract", vk::Subtract}, {"multiply", vk::Multiply},
+      {"divide", vk::Divide},     {"decimal", vk::Decimal},
+      {"shift", vk::Shift},       {"ctrl", vk::Control},
+      {"alt", vk::Alt},
   };
   std::string n = lower(name);
   for (const auto& [text, code] : named) {
@@ -189,7 +194,8 @@ std::optional<int64_t> parse_seconds(std::string_view text) {
 
 std::optional<DateTimeValue> parse_date(std::string_view date, std::string_view time) {
   // Fixed-width pieces separated by `sep`: "dd/mm/yyyy" or "hh:mm:ss".
-  auto pieces = [](std::string_view s, char sep, std::initializer_list<size_t> widths) -> std::optional<std::vector<int>> {
+  auto pieces = [](std::string_view s, char sep,
+                   std::initializer_list<size_t> widths) -> std::optional<std::vector<int>> {
     std::vector<int> out;
     size_t pos = 0;
     for (size_t w : widths) {

@@ -68,13 +68,13 @@ struct Command {
   std::string what;       // the second word of show/expect ("rows", "value", ...); "" otherwise
   std::vector<Arg> args;  // the arguments after verb (and `what`)
   const CommandSpec* spec = nullptr;
-  bool nowait = false;    // `nowait COMMAND`: the queue is not drained after it
-  KeySpec modifiers;      // `Shift+click ...`: the keys held during a click (code 0)
+  bool nowait = false;  // `nowait COMMAND`: the queue is not drained after it
+  KeySpec modifiers;    // `Shift+click ...`: the keys held during a click (code 0)
   // Parsed forms, filled where the verb has them.
-  std::optional<KeySpec> key;           // key, hold, release
-  std::optional<DateTimeValue> when;    // date
-  int64_t ms = 0;                       // wait
-  std::vector<WhenAction> actions;      // when
+  std::optional<KeySpec> key;         // key, hold, release
+  std::optional<DateTimeValue> when;  // date
+  int64_t ms = 0;                     // wait
+  std::vector<WhenAction> actions;    // when
   // open CLASS struct TYPE FIELD VALUE...: the structure's type and its fields, in order.
   std::string struct_type;
   std::vector<std::pair<std::string, std::string>> struct_fields;

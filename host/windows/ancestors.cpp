@@ -1,9 +1,11 @@
 // The host's ancestor windows and their control classes.
 #include "common/host/ancestors.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "common/host/context.h"
+#include "common/host/functions.h"
 #include "common/host/windows.h"
 #include "common/registry.h"
 #include "common/services.h"
@@ -32,6 +34,19 @@ T& adopt_named(PowerObject& parent, std::unique_ptr<T> child, std::string name) 
   T& ref = *child;
   parent.adopt(std::move(child));
   return ref;
+}
+
+// The DataWindow controls anywhere on the window, in creation order.
+void collect_datawindows(const PowerObject& o, std::vector<DataWindow*>& out) {
+  for (const auto& child : o.children()) {
+    if (auto* dw = dynamic_cast<DataWindow*>(child.get())) out.push_back(dw);
+    collect_datawindows(*child, out);
+  }
+}
+std::vector<DataWindow*> datawindows(const Window& w) {
+  std::vector<DataWindow*> out;
+  collect_datawindows(w, out);
+  return out;
 }
 
 class BotonComando : public CommandButton {
@@ -202,8 +217,12 @@ long w_mantenimiento_base_dw_tipos::itemchanged(int64_t, std::string, std::strin
   note(kTip, "itemchanged");
   return 0;
 }
+// A button of the form takes the edit pending in the form first, as leaving the
+// field would: what the button's script does with the row (making it current, for
+// one) cannot lose what the user typed.
 long w_mantenimiento_base_dw_tipos::buttonclicked(int64_t, long, std::string) {
   note(kTip, "buttonclicked");
+  AcceptText();
   return 0;
 }
 void w_mantenimiento_base_dw_tipos::scrollvertical(long) { note(kTip, "scrollvertical"); }
@@ -215,10 +234,13 @@ void w_mantenimiento_base_dw_tipos::ue_mostrar_cuentas() { note(kTip, "ue_mostra
 void w_mantenimiento_base_dw_tipos::ue_nuevo_tipo() {
   note(kTip, "ue_nuevo_tipo");
   int64_t row = InsertRow(0);
-  if (row > 0) {
-    ScrollToRow(row);
-    SetRow(row);
-  }
+  if (row <= 0) return;
+  // The new row gets its key at once, so that it is stored even when the user
+  // changes nothing of what the initial values gave it.
+  auto* w = dynamic_cast<w_mantenimiento_base*>(owner_window());
+  if (w && !w->is_columna_id.empty()) SetItem(row, w->is_columna_id, gf_nuevo_id());
+  ScrollToRow(row);
+  SetRow(row);
 }
 void w_mantenimiento_base_dw_tipos::ue_post_recuperar() {
   note(kTip, "ue_post_recuperar");
@@ -282,7 +304,23 @@ void w_mantenimiento_base::open() {
   PostEvent("ue_cargar");
 }
 
-void w_mantenimiento_base::resize(int, int, int) { note(kMan, "resize"); }
+// The tab control fills the window below the command buttons, and dw_tipos its page.
+void w_mantenimiento_base::resize(int, int newwidth, int newheight) {
+  note(kMan, "resize");
+  constexpr int kBarra = 100;
+  constexpr int kMargen = 20;
+  if (!tab_1) return;
+  tab_1->X(0);
+  tab_1->Y(kBarra);
+  tab_1->Width(std::max(newwidth, 0));
+  tab_1->Height(std::max(newheight - kBarra, 0));
+  if (DataWindow* dw = dw_tipos()) {
+    dw->X(kMargen);
+    dw->Y(kMargen);
+    dw->Width(std::max(tab_1->Width() - 2 * kMargen, 0));
+    dw->Height(std::max(tab_1->Height() - 2 * kMargen, 0));
+  }
+}
 
 int w_mantenimiento_base::wf_set_bandera(bool valor) {
   note(kMan, "wf_set_bandera");
@@ -334,7 +372,12 @@ void w_mantenimiento_base::wf_buscar() { note(kMan, "wf_buscar"); }
 int w_mantenimiento_base::wf_grabar() {
   note(kMan, "wf_grabar");
   DataWindow* dw = dw_tipos();
-  if (!dw || dw->AcceptText() != 1) return -1;
+  if (!dw) return -1;
+  // A descendant may show the rows in more DataWindows (shared data): the edit
+  // pending in any of them is part of what is stored.
+  for (DataWindow* otro : datawindows(*this))
+    if (otro != dw && otro->AcceptText() != 1) return -1;
+  if (dw->AcceptText() != 1) return -1;
   Transaction& t = gnv_transaccion.of_transaccion();
   if (dw->Update() == 1) {
     t.COMMIT();

@@ -107,12 +107,31 @@ void RadioButton::Checked(bool c) {
   checked_ = c;
   changed("Checked");
 }
+namespace {
+
+// The smallest group box of the container whose rectangle holds the control's; null
+// when none does. Radio buttons in one group box (or in none) are one group.
+const GroupBox* enclosing_group_box(const Control& c) {
+  const GroupBox* best = nullptr;
+  for (const auto& sibling : c.GetParent()->children()) {
+    auto* g = dynamic_cast<const GroupBox*>(sibling.get());
+    if (!g || g->X() > c.X() || g->Y() > c.Y() || c.X() + c.Width() > g->X() + g->Width() ||
+        c.Y() + c.Height() > g->Y() + g->Height())
+      continue;
+    if (!best || g->Width() * g->Height() < best->Width() * best->Height()) best = g;
+  }
+  return best;
+}
+
+}  // namespace
+
 void RadioButton::user_click() {
   if (!Enabled()) return;
   if (automatic_ && GetParent()) {
+    const GroupBox* group = enclosing_group_box(*this);
     for (const auto& sibling : GetParent()->children()) {
       auto* rb = dynamic_cast<RadioButton*>(sibling.get());
-      if (rb && rb != this && rb->automatic_ && rb->checked_) rb->Checked(false);
+      if (rb && rb != this && rb->automatic_ && rb->checked_ && enclosing_group_box(*rb) == group) rb->Checked(false);
     }
   }
   Checked(true);

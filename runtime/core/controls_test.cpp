@@ -158,6 +158,24 @@ TEST_F(Controls, UserClicksSetStateBeforeClickedCodeRaisesNothing) {
   EXPECT_EQ(trace.size(), 4u);
 }
 
+// The radio buttons inside a group box are a group of their own.
+TEST_F(Controls, GroupBoxMakesARadioGroup) {
+  auto* rb_1 = w->control<RadioButton>("rb_1");
+  auto& gb = w->add_control<GroupBox>("gb_t");
+  auto& rb_3 = w->add_control<rb_t>("rb_3");
+  auto& rb_4 = w->add_control<rb_t>("rb_4");
+  gb.X(100), gb.Y(100), gb.Width(200), gb.Height(100);
+  for (RadioButton* rb : {&static_cast<RadioButton&>(rb_3), &static_cast<RadioButton&>(rb_4)}) {
+    rb->X(110), rb->Y(120), rb->Width(80), rb->Height(20);
+  }
+  user::click(*rb_1);
+  user::click(rb_3);
+  EXPECT_TRUE(rb_1->Checked());
+  user::click(rb_4);
+  EXPECT_FALSE(rb_3.Checked());
+  EXPECT_TRUE(rb_1->Checked());
+}
+
 TEST_F(Controls, SelectTabRaisesSelectionChangedUserCannotPickDisabledPage) {
   Tab& t = *w->tab_1;
   EXPECT_EQ(t.SelectedTab(), 1);

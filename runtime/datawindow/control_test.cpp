@@ -326,6 +326,18 @@ TEST_F(ControlTest, AButtonPressLeavesTheCurrentRowToItsHandler) {
   EXPECT_EQ(dw->GetColumnName(), "cuenta");
 }
 
+// Setting the row or column the edit is already on keeps what the user typed there.
+TEST_F(ControlTest, SettingTheCurrentCellAgainKeepsThePendingEdit) {
+  ASSERT_EQ(dw->SetRow(2), 1);
+  ASSERT_EQ(dw->SetColumn("debe"), 1);
+  ASSERT_EQ(dw->SetText("5"), 1);
+  EXPECT_EQ(dw->SetRow(2), 1);
+  EXPECT_EQ(dw->SetColumn("debe"), 1);
+  EXPECT_EQ(dw->GetText(), "5");
+  EXPECT_EQ(dw->AcceptText(), 1);
+  EXPECT_EQ(dw->GetItemDecimal(2, "debe"), Value(Decimal(5)));
+}
+
 TEST_F(ControlTest, CodeFiredItemChangedReadsTheControlAndItsResultIsIgnored) {
   dw->changed_answer = 0;
   ASSERT_EQ(dw->SetRow(2), 1);

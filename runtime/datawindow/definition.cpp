@@ -21,10 +21,20 @@ std::string ColumnDef::db_column() const {
   return dot == std::string::npos ? dbname : dbname.substr(dot + 1);
 }
 
+namespace {
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto low = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (low(a[i]) != low(b[i])) return false;
+  return true;
+}
+}  // namespace
+
+// Compared in place: items are set and read by name, one lookup each.
 int Definition::column_index(std::string_view n) const {
-  std::string key = lower(n);
   for (size_t i = 0; i < columns.size(); ++i)
-    if (lower(columns[i].name) == key) return static_cast<int>(i);
+    if (same_name(columns[i].name, n)) return static_cast<int>(i);
   return -1;
 }
 

@@ -214,7 +214,8 @@ void DataWindowEngine::Impl::scroll_into_view(int64_t row) {
 void DataWindowEngine::Impl::change_row(int64_t row, bool force_event) {
   bool changed = row != cur_row;
   cur_row = row;
-  load_edit_text();
+  // Staying on the same cell keeps what the user has typed there.
+  if (changed) load_edit_text();
   scroll_into_view(row);
   if (changed || force_event) {
     ev().rowfocuschanged(row);
@@ -226,7 +227,7 @@ void DataWindowEngine::Impl::change_row(int64_t row, bool force_event) {
 void DataWindowEngine::Impl::change_column(int column) {
   bool changed = column != current_col;
   current_col = column;
-  load_edit_text();
+  if (changed) load_edit_text();
   if (changed) ev().itemfocuschanged(cur_row, def->columns[static_cast<size_t>(column - 1)].name);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/builtins.h"
 #include "runtime/expr/expression.h"
 #include "runtime/expr/pattern.h"
 
@@ -280,6 +281,31 @@ TEST(Match, LongLiteralPatternsUseTheGeneralPath) {
   EXPECT_EQ(Match("x" + word + "y", word), true);
   EXPECT_EQ(Match(word.substr(1), word), false);
   EXPECT_EQ(Match("x" + word, "^" + word), false);
+}
+
+// The script's built-in: the same dialect, and false (never null) where the
+// expression's Match gives null or nothing.
+TEST(Match, BuiltInGivesFalseForNullNonTextAndInvalidPatterns) {
+  const Value null_text = Value::null(ValueType::String);
+  struct Case {
+    Value text, pattern;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"(  -)", "\\(\\ *\\-\\ *\\)", true},
+      {"(A-)", "\\(\\ *\\-\\ *\\)", false},
+      {"ÁNGEL", "[AÁ]NG", true},
+      {null_text, "a", false},
+      {"a", null_text, false},
+      {Value(), Value(), false},
+      {Value(12), "1", false},
+      {"abc", "[abc", false},
+  };
+  for (const Case& c : cases) {
+    const Value got = tq5::Match(c.text, c.pattern);
+    ASSERT_FALSE(got.is_null()) << c.text.to_display();
+    EXPECT_EQ(got.as_bool(), c.expected) << c.text.to_display() << " ~ " << c.pattern.to_display();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <map>
 #include <sstream>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include "common/services.h"
 #include "runtime/services/internal.h"
 
@@ -150,13 +153,20 @@ bool wildcard_match(std::string_view p, std::string_view s) {
 
 void reset_files() { g_files = FileState{}; }
 
+std::string native_path(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
 }  // namespace services_detail
 
 int FileOpen(std::string_view path, FileMode mode, FileAccess access, FileLock) {
   if (access != FileAccess::Read) return -1;
   std::error_code ec;
-  if (!fs::is_regular_file(fs::path(path), ec)) return -1;
-  std::ifstream in{fs::path(path), std::ios::binary};
+  const fs::path native(services_detail::native_path(path));
+  if (!fs::is_regular_file(native, ec)) return -1;
+  std::ifstream in{native, std::ios::binary};
   if (!in) return -1;
   std::ostringstream all;
   all << in.rdbuf();
@@ -194,38 +204,35 @@ int FileClose(int file) { return g_files.open.erase(file) ? 1 : -1; }
 
 bool FileExists(std::string_view path) {
   std::error_code ec;
-  return !path.empty() && fs::is_regular_file(fs::path(path), ec);
+  return !path.empty() && fs::is_regular_file(fs::path(services_detail::native_path(path)), ec);
 }
 
 bool DirectoryExists(std::string_view path) {
   std::error_code ec;
-  return !path.empty() && fs::is_directory(fs::path(path), ec);
+  return !path.empty() && fs::is_directory(fs::path(services_detail::native_path(path)), ec);
 }
 
 std::vector<FolderEntry> ListFolder(std::string_view folder, std::string_view pattern) {
   std::vector<FolderEntry> out;
-  std::error_code ec;
-  fs::directory_iterator it(fs::path(folder), ec);
-  if (ec) return out;
-  for (const fs::directory_entry& e : it) {
-    std::string name = e.path().filename().string();
-    if (!services_detail::wildcard_match(pattern, name)) continue;
+  DIR* dir = ::opendir(services_detail::native_path(folder).c_str());
+  if (!dir) return out;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == ".." || !services_detail::wildcard_match(pattern, name)) continue;
     FolderEntry entry;
-    entry.name = std::move(name);
-    std::error_code e2;
-    entry.is_folder = e.is_directory(e2);
-    if (!entry.is_folder) {
-      auto size = e.file_size(e2);
-      entry.size = e2 ? 0 : static_cast<int64_t>(size);
-    }
-    auto stamp = e.last_write_time(e2);
-    if (!e2) {
-      auto sys = std::chrono::file_clock::to_sys(stamp);
-      entry.modified = services_detail::local_datetime_from_unix_ms(
-          std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count());
+    entry.name = std::string(name);
+    // One stat, relative to the open folder, gives the kind, the size and the stamp
+    // (links followed).
+    struct stat st;
+    if (::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0) {
+      entry.is_folder = S_ISDIR(st.st_mode);
+      if (!entry.is_folder) entry.size = static_cast<int64_t>(st.st_size);
+      entry.modified = services_detail::local_datetime_from_unix_ms(static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 +
+                                                                    st.st_mtim.tv_nsec / 1000000);
     }
     out.push_back(std::move(entry));
   }
+  ::closedir(dir);
   std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return out;
 }

@@ -27,6 +27,9 @@ struct DateTime local_datetime_from_unix_ms(int64_t ms);
 bool iequals_ascii(std::string_view a, std::string_view b);
 // Wildcard match: "*" any run, "?" one UTF-8 character, ASCII case ignored.
 bool wildcard_match(std::string_view pattern, std::string_view name);
+// The path with every "\\" turned into "/": the file services read both as a separator
+// (paths built the Windows way, folder + "\\" + name, open here too).
+std::string native_path(std::string_view path);
 // Number of UTF-8 characters (continuation bytes not counted).
 size_t count_chars(std::string_view s);
 

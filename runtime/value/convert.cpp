@@ -56,8 +56,20 @@ std::optional<TimeValue> parse_time(std::string_view s) {
   return TimeValue::make(h, m, sec, us);
 }
 
+// A time of day without its zone: "Z" or "+hh:mm" / "-hh:mm" at the end is dropped.
+std::string_view without_zone(std::string_view t) {
+  if (t.ends_with('Z')) return t.substr(0, t.size() - 1);
+  auto digit = [&](size_t k) { return t[k] >= '0' && t[k] <= '9'; };
+  size_t n = t.size();
+  if (n >= 6 && (t[n - 6] == '+' || t[n - 6] == '-') && digit(n - 5) && digit(n - 4) && t[n - 3] == ':' &&
+      digit(n - 2) && digit(n - 1))
+    return t.substr(0, n - 6);
+  return t;
+}
+
 // "dd/mm/yyyy", "yyyy-mm-dd" or "yyyy/mm/dd" (day and month of one or two digits),
-// optionally followed by a blank or "T" and a time.
+// optionally followed by a blank or "T" and a time, which may end in a zone ("Z",
+// "-06:00"); the zone is not applied: the date and time are those written.
 struct Parsed {
   DateValue date;
   TimeValue time;
@@ -90,7 +102,7 @@ std::optional<Parsed> parse_datetime(std::string_view text) {
   Parsed p{*date, TimeValue{}};
   if (i == s.size()) return p;
   if (s[i] != ' ' && s[i] != 'T') return std::nullopt;
-  auto t = parse_time(trimmed(s.substr(i + 1)));
+  auto t = parse_time(without_zone(trimmed(s.substr(i + 1))));
   if (!t) return std::nullopt;
   p.time = *t;
   return p;

@@ -78,7 +78,14 @@ TQ5_HANDLERS(w_documentos_contables, TQ5_ON(ue_nuevo), TQ5_ON(ue_seleccionar_doc
              TQ5_ON(wf_cargar_documento), TQ5_ON(wf_configurar_tipo_documento),
              TQ5_ON(wf_salvar_documento), TQ5_ON(wf_aplicar_documento_cxx_1),
              TQ5_ON(wf_aplicar_documento_cxx_2), TQ5_ON(wf_validar_serie),
-             TQ5_ON(wf_proteger_encabezado), TQ5_ON(wf_proteger_grabado))
+             TQ5_ON(wf_proteger_encabezado), TQ5_ON(wf_proteger_grabado),
+             // journal-line generation
+             TQ5_ON(wf_agregar_linea), TQ5_ON(wf_agregar_linea_moneda), TQ5_ON(wf_agregar_linea_moneda_2),
+             TQ5_ON(wf_agregar_linea_3), TQ5_ON(wf_agregar_linea_fijo), TQ5_ON(wf_descripcion_por_defecto),
+             TQ5_ON(wf_aplicar_plantilla), TQ5_ON(ue_plantilla_aplicar_nit),
+             TQ5_ON(ue_plantilla_aplicar_tipodocumento), TQ5_ON(ue_plantilla_guardar), TQ5_ON(ue_copiar),
+             TQ5_ON(ue_cambio_version_cxx), TQ5_ON(ue_depreciaciones_detallado),
+             TQ5_ON(ue_depreciaciones_consolidado))
 TQ5_REGISTER_CLASS(w_documentos_contables)
 
 std::unique_ptr<w_documento_base_detalle> w_documentos_contables::crear_idw_detalle() {

@@ -254,6 +254,52 @@ class w_documentos_contables : public w_documento_base {
   virtual int wf_aplicar_documento_cxx_1(Value id);
   virtual int wf_aplicar_documento_cxx_2(Value id);
 
+  // --- journal-line generation (line_generation/)
+  // Each writes `monto` on the line of one account: the line that already carries the
+  // account (its amount is replaced, never added to), else the free last line, else a
+  // new one, which then gets the account, its code and `descripcion`. A positive amount
+  // is a debit, any other a credit; the other side is cleared.
+  // The document line (is_cuenta_linea). 1, or 0 when the account has no code.
+  virtual int wf_agregar_linea(Value monto, Value descripcion);
+  // The VAT line (is_cuenta_linea_moneda), in local currency: `monto` times the header's
+  // rate when the document is in another currency. 1 (also when the converted amount is
+  // at most 0.01 and nothing is written); -1 when the account has no code.
+  virtual int wf_agregar_linea_moneda(Value no_usado, Value monto, Value descripcion);
+  // The exchange-difference line (is_cuenta_linea_moneda_2): `monto` × (rate − 1).
+  // 1 (also when the document's currency is null or is_moneda_alterna); -1 without the
+  // account or without a rate; 0 when the account has no code.
+  virtual int wf_agregar_linea_moneda_2(Value monto, Value descripcion);
+  // The line of `cuenta`. 1; 0 when the account has no code or Abs(monto) < 0.01.
+  virtual int wf_agregar_linea_3(Value cuenta, Value monto, Value descripcion);
+  // The complement line (is_cuenta_linea_fijo): with `modo` "FIJO" its amount less
+  // what the entry lacks to balance, otherwise `monto`. 1; 0 when the account is the
+  // document line's, is missing or has no code.
+  virtual int wf_agregar_linea_fijo(Value monto, Value modo, Value descripcion);
+  // The description of generated lines, from the header's current row. Mode 2: the
+  // payee and the header description, or "[extra] (reference series-number)
+  // description"; mode 1: "payee. (reference series-number)"; any other: the header
+  // description.
+  virtual Value wf_descripcion_por_defecto(Value extra, Value modo);
+  // Adds, scaled to the document's amount, a line for each template account the
+  // document does not carry yet; "NIT" takes the NIT's template, any other kind offers
+  // the document type's templates. 1 when every template line was seen; -1 when it
+  // stopped before (refused, cancelled, nothing to apply).
+  virtual int wf_aplicar_plantilla(Value tipo);
+  virtual void ue_plantilla_aplicar_nit();
+  virtual void ue_plantilla_aplicar_tipodocumento();
+  // Makes the stored document the template of its NIT for the company (after a
+  // question when the NIT has one already) and commits it.
+  virtual void ue_plantilla_guardar();
+  // Appends the lines of a stored document of the type, scaled to this document's
+  // amount, after copying its header when the user asks for it.
+  virtual void ue_copiar();
+  // Switches the header's receivable/payable version between 1 and 2, after asking.
+  virtual void ue_cambio_version_cxx();
+  // Fill an empty entry with the period's fixed-asset depreciation: per asset, or one
+  // line per account.
+  virtual void ue_depreciaciones_detallado();
+  virtual void ue_depreciaciones_consolidado();
+
  protected:
   std::unique_ptr<w_documento_base_detalle> crear_idw_detalle() override;
   std::unique_ptr<w_documento_base_encabezado> crear_idw_encabezado() override;

@@ -1,0 +1,182 @@
+// The FEL window's XML folder import over generated DTE files, beside a plain pugixml
+// loop that reads, parses and takes the same values from the same files.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "common/host/context.h"
+#include "common/host/functions.h"
+#include "common/host/windows.h"
+#include "common/services.h"
+#include "common/structures/str_parametro_fel.h"
+#include "common/window.h"
+#include "runtime/core/scripted_user.h"
+#include "runtime/db/fresh_database.h"
+#include "runtime/readers/dte_text.h"
+#include "tq5ws01/fel/ws_documentos_fel.h"
+
+namespace {
+
+using namespace tq5;
+namespace fs = std::filesystem;
+
+fs::path source_dir() {
+  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
+  return fs::path(__FILE__).parent_path().parent_path();
+}
+
+// One document in ten is booked in the company's books.
+bool booked(int i) { return i % 10 == 0; }
+std::string serie_of(int i) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08X", 0x5A000000u + static_cast<unsigned>(i));
+  return buf;
+}
+std::string numero_of(int i) { return std::to_string(1000000000LL + i * 7919LL); }
+
+// A folder of `n` DTE sales of the company, removed with the object.
+struct DteFolder {
+  fs::path dir;
+  explicit DteFolder(int n) {
+    dir = fs::temp_directory_path() / ("tq5-bench-fel-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (int i = 0; i < n; ++i) {
+      testing::DteTexto d;
+      d.serie = serie_of(i);
+      d.numero = numero_of(i);
+      d.id_receptor = std::to_string(3000000 + i);
+      d.nombre_receptor = "CLIENTE NUMERO " + std::to_string(i);
+      d.gran_total = std::to_string(100 + i) + ".50";
+      d.iva = std::to_string(10 + i % 90) + ".77";
+      d.descripciones = {"Resma de papel bond carta", "Caja de lapiceros azules"};
+      std::ofstream(dir / ("dte-" + std::to_string(i) + ".xml"), std::ios::binary) << testing::dte_xml(d);
+    }
+  }
+  ~DteFolder() { fs::remove_all(dir); }
+};
+
+std::string fixture(int n) {
+  std::string sql = R"sql(
+INSERT INTO monedas (id_moneda, nombre) VALUES ('GTQ', 'Quetzal');
+INSERT INTO empresas (id_empresa, nit, nombre, idf_moneda_local) VALUES ('EMP-B', '98765434', 'Empresa', 'GTQ');
+INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano_fiscal) VALUES ('PA-B', 'EMP-B', 2026);
+INSERT INTO periodos_mensuales (id_periodo_mensual, idf_empresa, idf_periodo_anual, correlativo, fecha_inicial)
+  VALUES ('PM-B', 'EMP-B', 'PA-B', 3, '2026-03-01');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, nombre) VALUES ('TD-B', 'EMP-B', 'Ventas');
+)sql";
+  for (int i = 0; i < n; ++i) {
+    if (!booked(i)) continue;
+    sql += "INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, fecha, serie, "
+           "numero) VALUES ('DOC-B-" + std::to_string(i) + "', 'TD-B', 'PM-B', '2026-03-10', '" + serie_of(i) + "', '" +
+           numero_of(i) + "');\n";
+  }
+  return sql;
+}
+
+// The import as the user runs it: the folder dialog answered, every file checked,
+// read, decided and put into a list, each with its booked count from the database.
+void BM_FelImportarXml(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  reset_runtime();
+  reset_context();
+  set_event_log_enabled(false);
+  set_host_call_recording(false);
+  static const auto catalogue = host_startup(source_dir() / "host", false).catalogue;
+  const std::string schema = db::read_text_file(source_dir() / "host" / "sql" / "schema.sql");
+  auto database = db::fresh_database_from_text({schema, fixture(n)});
+  auto tr = database.connect();
+  tr->set_catalogue(catalogue);
+  gnv_transaccion.set(tr.get());
+  gf_cargar_contexto_empresa(Value("EMP-B"));  // the session's company, as the host opens it
+  DteFolder folder(n);
+  DataStoreRef kept = CreateDataStore("ds_archivos_fel");
+  int64_t listed = 0, apart = 0;
+  user::when_opens("ws_documentos_fel", {[&](Window& w) {
+                     auto& fel = dynamic_cast<fel::ws_documentos_fel&>(w);
+                     for (auto _ : state) {
+                       script::answer_dialog(script::DialogAnswer::choose(folder.dir.string()));
+                       benchmark::DoNotOptimize(fel.wf_importar_xml());
+                       listed = fel.dw_1->RowCount();
+                       apart = fel.dw_2->RowCount();
+                     }
+                   },
+                                         user::trigger("ue_cerrar")});
+  str_parametro_fel p;
+  p.ds_documentos = kept;
+  p.parametros = Value("1|PM-B|TD-B");
+  OpenWithParm("ws_documentos_fel", p);
+  state.counters["listed"] = static_cast<double>(listed);
+  state.counters["booked"] = static_cast<double>(apart);
+  Destroy(kept);
+  reset_runtime();
+  gnv_transaccion.set(nullptr);
+  reset_context();
+  set_event_log_enabled(true);
+  set_host_call_recording(true);
+}
+BENCHMARK(BM_FelImportarXml)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: the same files read and parsed by pugixml in a plain loop, the same
+// values taken by fixed element paths, amounts and numbers converted.
+struct Values {
+  std::string nit_emisor, nit_receptor, tipo, establecimiento, nombre_emisor, nombre_receptor, fecha, serie,
+      moneda, texto;
+  std::optional<Decimal> total, iva;
+  int64_t numero = 0;
+};
+
+void BM_FelPugixmlLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  DteFolder folder(n);
+  std::vector<std::string> paths;
+  for (int i = 0; i < n; ++i) paths.push_back((folder.dir / ("dte-" + std::to_string(i) + ".xml")).string());
+  int64_t total_numbers = 0;
+  for (auto _ : state) {
+    for (const std::string& path : paths) {
+      pugi::xml_document doc;
+      if (!doc.load_file(path.c_str())) continue;
+      pugi::xml_node dte = doc.child("dte:GTDocumento").child("dte:SAT").child("dte:DTE");
+      pugi::xml_node emision = dte.child("dte:DatosEmision");
+      pugi::xml_node generales = emision.child("dte:DatosGenerales");
+      pugi::xml_node emisor = emision.child("dte:Emisor");
+      pugi::xml_node receptor = emision.child("dte:Receptor");
+      pugi::xml_node totales = emision.child("dte:Totales");
+      pugi::xml_node autorizacion = dte.child("dte:Certificacion").child("dte:NumeroAutorizacion");
+      Values v;
+      v.tipo = generales.attribute("Tipo").value();
+      v.fecha = generales.attribute("FechaHoraEmision").value();
+      v.moneda = generales.attribute("CodigoMoneda").value();
+      v.nit_emisor = emisor.attribute("NITEmisor").value();
+      v.nombre_emisor = emisor.attribute("NombreEmisor").value();
+      v.establecimiento = emisor.attribute("CodigoEstablecimiento").value();
+      v.nit_receptor = receptor.attribute("IDReceptor").value();
+      v.nombre_receptor = receptor.attribute("NombreReceptor").value();
+      for (pugi::xml_node item : emision.child("dte:Items").children("dte:Item")) {
+        if (!v.texto.empty()) v.texto += "; ";
+        v.texto += item.child_value("dte:Descripcion");
+      }
+      v.total = Decimal::parse(totales.child_value("dte:GranTotal"));
+      v.iva = Decimal::parse(totales.child("dte:TotalImpuestos").child("dte:TotalImpuesto").attribute("TotalMontoImpuesto").value());
+      v.serie = autorizacion.attribute("Serie").value();
+      std::string_view numero = autorizacion.attribute("Numero").value();
+      std::from_chars(numero.data(), numero.data() + numero.size(), v.numero);
+      total_numbers += v.numero;
+      benchmark::DoNotOptimize(v);
+    }
+  }
+  benchmark::DoNotOptimize(total_numbers);
+}
+BENCHMARK(BM_FelPugixmlLoop)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The XML parse check, the DTE reader and the folder listing.
+#include <charconv>
+#include <string>
+
+#include "common/builtins.h"
+#include "common/readers.h"
+#include "common/services.h"
+#include "runtime/readers/xml_document.h"
+
+namespace tq5 {
+
+namespace {
+
+using namespace readers_detail;
+
+// Annulments have been published under their own namespace as well as the DTE's.
+constexpr std::string_view kAnulacionNamespace = "http://www.sat.gob.gt/dte/fel/0.1.0";
+
+Value text_or_null(const char* s) { return s ? Value(std::string(s)) : Value::null(ValueType::String); }
+
+// NITs as the company's NIT is compared with them: upper case, without blanks.
+Value nit(const char* s) {
+  if (!s) return Value::null(ValueType::String);
+  std::string out;
+  for (const char* p = s; *p; ++p) {
+    if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') out += *p;
+  }
+  return Value(utf8_upper(out));
+}
+
+Value decimal(const char* s) {
+  if (!s) return Value::null(ValueType::Decimal);
+  auto d = Decimal::parse(s);
+  return d ? Value(*d) : Value::null(ValueType::Decimal);
+}
+
+Value whole(const char* s) {
+  if (!s) return Value::null(ValueType::Long);
+  std::string_view t = s;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || v < 0) return Value::null(ValueType::Long);
+  return Value(v);
+}
+
+}  // namespace
+
+int XMLParseFile(std::string_view path, bool validate, std::string& errors) {
+  ParsedXml p = parse_xml_file(path);
+  errors = p.errors;
+  if (p.status == 0) keep_checked(path, std::move(p.doc));
+  return p.status;
+}
+
+struct DteReader::Impl {
+  Value nit_emisor = Value::null(ValueType::String);
+  Value nit_receptor = Value::null(ValueType::String);
+  Value tipo = Value::null(ValueType::String);
+  Value establecimiento = Value::null(ValueType::String);
+  Value gran_total = Value::null(ValueType::Decimal);
+  Value total_iva = Value::null(ValueType::Decimal);
+  Value nombre_receptor = Value::null(ValueType::String);
+  Value nombre_emisor = Value::null(ValueType::String);
+  Value fecha_emision = Value::null(ValueType::String);
+  Value serie = Value::null(ValueType::String);
+  Value numero = Value::null(ValueType::Long);
+  Value moneda = Value::null(ValueType::String);
+  Value texto = Value::null(ValueType::String);
+  Value documento_anulado = Value::null(ValueType::String);
+
+  // GTDocumento / SAT / DTE: DatosEmision (the document) and Certificacion (its number).
+  bool read_dte(const pugi::xml_node& dte) {
+    pugi::xml_node emision = child_in(dte, kDteNamespace, "DatosEmision");
+    if (!emision) return false;
+    // One pass over the emission data's parts (the first of each name counts).
+    pugi::xml_node generales, emisor, receptor, items, totales;
+    for (pugi::xml_node c = emision.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      const std::string_view n = local_name(c);
+      pugi::xml_node* parte = n == "DatosGenerales" ? &generales
+                              : n == "Emisor"       ? &emisor
+                              : n == "Receptor"     ? &receptor
+                              : n == "Items"        ? &items
+                              : n == "Totales"      ? &totales
+                                                    : nullptr;
+      if (parte && !*parte && in_namespace_of_parent(c, emision, kDteNamespace)) *parte = c;
+    }
+    tipo = text_or_null(attribute(generales, "Tipo"));
+    fecha_emision = text_or_null(attribute(generales, "FechaHoraEmision"));
+    moneda = text_or_null(attribute(generales, "CodigoMoneda"));
+    nit_emisor = nit(attribute(emisor, "NITEmisor"));
+    nombre_emisor = text_or_null(attribute(emisor, "NombreEmisor"));
+    establecimiento = text_or_null(attribute(emisor, "CodigoEstablecimiento"));
+    nit_receptor = nit(attribute(receptor, "IDReceptor"));
+    nombre_receptor = text_or_null(attribute(receptor, "NombreReceptor"));
+
+    std::string descripciones;
+    bool alguna = false;
+    for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
+      if (item.type() != pugi::node_element || local_name(item) != "Item" ||
+          !in_namespace_of_parent(item, items, kDteNamespace))
+        continue;
+      pugi::xml_node d = child_in(item, kDteNamespace, "Descripcion");
+      if (!d) continue;
+      if (alguna) descripciones += "; ";
+      descripciones += d.text().get();
+      alguna = true;
+    }
+    if (alguna) texto = Value(descripciones);
+
+    pugi::xml_node gran = child_in(totales, kDteNamespace, "GranTotal");
+    if (gran) gran_total = decimal(gran.text().get());
+    total_iva = Value(Decimal(0));
+    pugi::xml_node impuestos = child_in(totales, kDteNamespace, "TotalImpuestos");
+    for (pugi::xml_node i = impuestos.first_child(); i; i = i.next_sibling()) {
+      if (i.type() != pugi::node_element || local_name(i) != "TotalImpuesto" ||
+          !in_namespace_of_parent(i, impuestos, kDteNamespace))
+        continue;
+      const char* nombre = attribute(i, "NombreCorto");
+      if (nombre && std::string_view(nombre) == "IVA") {
+        total_iva = decimal(attribute(i, "TotalMontoImpuesto"));
+        break;
+      }
+    }
+
+    pugi::xml_node autorizacion =
+        child_in(child_in(dte, kDteNamespace, "Certificacion"), kDteNamespace, "NumeroAutorizacion");
+    serie = text_or_null(attribute(autorizacion, "Serie"));
+    numero = whole(attribute(autorizacion, "Numero"));
+    return true;
+  }
+
+  int read(const pugi::xml_document& doc) {
+    pugi::xml_node root = doc.document_element();
+    std::string_view ns = namespace_uri(root);
+    if (local_name(root) == "GTDocumento" && ns == kDteNamespace) {
+      pugi::xml_node dte = child_in(child_in(root, kDteNamespace, "SAT"), kDteNamespace, "DTE");
+      return dte && read_dte(dte) ? 1 : 0;
+    }
+    if (local_name(root) == "GTAnulacionDocumento" && (ns == kDteNamespace || ns == kAnulacionNamespace)) {
+      pugi::xml_node generales = child_in(child_in(child_in(root, ns, "SAT"), ns, "AnulacionDTE"), ns, "DatosGenerales");
+      if (!generales) return 0;
+      documento_anulado = text_or_null(attribute(generales, "NumeroDocumentoAAnular"));
+      return 2;
+    }
+    return 0;
+  }
+};
+
+DteReader::DteReader() : d_(std::make_unique<Impl>()) {}
+DteReader::~DteReader() = default;
+
+int DteReader::load(std::string_view path) {
+  *d_ = Impl{};
+  std::unique_ptr<pugi::xml_document> doc = take_checked(path);
+  if (!doc) {
+    ParsedXml p = parse_xml_file(path);
+    if (p.status != 0) return -1;
+    doc = std::move(p.doc);
+  }
+  return d_->read(*doc);
+}
+
+Value DteReader::nit_emisor() const { return d_->nit_emisor; }
+Value DteReader::nit_receptor() const { return d_->nit_receptor; }
+Value DteReader::tipo() const { return d_->tipo; }
+Value DteReader::establecimiento() const { return d_->establecimiento; }
+Value DteReader::gran_total() const { return d_->gran_total; }
+Value DteReader::total_iva() const { return d_->total_iva; }
+Value DteReader::nombre_receptor() const { return d_->nombre_receptor; }
+Value DteReader::nombre_emisor() const { return d_->nombre_emisor; }
+Value DteReader::fecha_emision() const { return d_->fecha_emision; }
+Value DteReader::serie() const { return d_->serie; }
+Value DteReader::numero() const { return d_->numero; }
+Value DteReader::moneda() const { return d_->moneda; }
+Value DteReader::texto() const { return d_->texto; }
+Value DteReader::documento_anulado() const { return d_->documento_anulado; }
+
+int FolderListing::list(std::string_view folder, bool recursive, std::vector<std::string>& names,
+                        std::vector<int64_t>& sizes, std::vector<struct DateTime>& stamps,
+                        std::vector<bool>& folders) {
+  names.clear();
+  sizes.clear();
+  stamps.clear();
+  folders.clear();
+  for (FolderEntry& e : ListFolder(folder)) {
+    names.push_back(std::move(e.name));
+    sizes.push_back(e.size);
+    stamps.push_back(e.modified);
+    folders.push_back(e.is_folder);
+  }
+  return static_cast<int>(names.size());
+}
+
+}  // namespace tq5

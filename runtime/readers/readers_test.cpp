@@ -1,0 +1,273 @@
+// The XML parse check, the DTE reader, the folder listing and the spreadsheet reader
+// over files written by the tests.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/object.h"
+#include "common/readers.h"
+#include "common/services.h"
+#include "runtime/readers/dte_text.h"
+#include "runtime/readers/workbook_writer.h"
+
+namespace tq5 {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DteTexto;
+using testing::SheetRows;
+
+class ReadersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tq5_readers_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string write(const std::string& name, const std::string& bytes) {
+    fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  // The same path written the Windows way: every "/" after the folder's parent as "\".
+  std::string windows_path(const std::string& name) const { return dir_.string() + "\\" + name; }
+  fs::path dir_;
+};
+
+std::string text(const Value& v) { return v.is_null() ? "<null>" : v.to_display(); }
+
+// --- parse check --------------------------------------------------------------------
+
+TEST_F(ReadersTest, ParseCheckTellsWellFormedFilesFromOthers) {
+  std::string errors = "x";
+  EXPECT_EQ(XMLParseFile(write("a.xml", "<a><b/></a>"), false, errors), 0);
+  EXPECT_EQ(errors, "");
+
+  int r = XMLParseFile(write("b.xml", "<a><b></a>"), false, errors);
+  EXPECT_GT(r, 0);
+  EXPECT_LT(r, kXmlDoctypeRefused);
+  EXPECT_NE(errors, "");
+
+  EXPECT_GT(XMLParseFile(write("c.xml", ""), false, errors), 0);
+  EXPECT_EQ(XMLParseFile((dir_ / "missing.xml").string(), false, errors), kXmlFileUnreadable);
+}
+
+// A DOCTYPE whose entity names a local file: refused by the check and by the reader,
+// and the file's text is read by neither.
+TEST_F(ReadersTest, DoctypeIsRefusedAndItsEntityNeverRead) {
+  const std::string secret = write("secreto.txt", "CLAVE-SECRETA-0451");
+  DteTexto d;
+  d.nombre_receptor = "&secreto;";
+  std::string xml = testing::dte_xml(d);
+  // The escaped reference is turned back into an entity reference.
+  size_t at = xml.find("&amp;secreto;");
+  ASSERT_NE(at, std::string::npos);
+  xml.replace(at, 13, "&secreto;");
+  xml.insert(xml.find('\n') + 1, "<!DOCTYPE dte:GTDocumento [<!ENTITY secreto SYSTEM \"file://" + secret + "\">]>\n");
+  const std::string path = write("doctype.xml", xml);
+
+  std::string errors;
+  EXPECT_EQ(XMLParseFile(path, false, errors), kXmlDoctypeRefused);
+  EXPECT_EQ(errors.find("CLAVE"), std::string::npos);
+  DteReader reader;
+  EXPECT_EQ(reader.load(path), -1);
+  EXPECT_TRUE(reader.nombre_receptor().is_null());
+}
+
+// --- DTE reader ---------------------------------------------------------------------
+
+TEST_F(ReadersTest, DteValuesWhateverThePrefix) {
+  for (const char* prefijo : {"dte", "sat", ""}) {
+    SCOPED_TRACE(prefijo);
+    DteTexto d;
+    d.prefijo = prefijo;
+    d.nit_emisor = "3141 592k";
+    d.id_receptor = "cf";
+    d.gran_total = "1234567890.12";
+    d.iva = "132275131.08";
+    d.descripciones = {"Papel bond", "Tinta & tóner"};
+    const std::string path = write("dte.xml", testing::dte_xml(d));
+    DteReader r;
+    ASSERT_EQ(r.load(path), 1);
+    EXPECT_EQ(text(r.nit_emisor()), "3141592K");
+    EXPECT_EQ(text(r.nit_receptor()), "CF");
+    EXPECT_EQ(text(r.tipo()), "FACT");
+    EXPECT_EQ(text(r.establecimiento()), "1");
+    EXPECT_EQ(r.gran_total(), Value(*Decimal::parse("1234567890.12")));
+    EXPECT_EQ(r.total_iva(), Value(*Decimal::parse("132275131.08")));
+    EXPECT_EQ(text(r.nombre_emisor()), "DISTRIBUIDORA LOS VOLCANES, SOCIEDAD ANONIMA");
+    EXPECT_EQ(text(r.nombre_receptor()), "COMERCIAL LA CEIBA, SOCIEDAD ANONIMA");
+    EXPECT_EQ(text(r.fecha_emision()), "2026-03-10T10:15:00-06:00");
+    EXPECT_EQ(text(r.serie()), "A3F2B7C1");
+    EXPECT_EQ(r.numero(), Value(int64_t{2847561930}));
+    EXPECT_EQ(text(r.moneda()), "GTQ");
+    EXPECT_EQ(text(r.texto()), "Papel bond; Tinta & tóner");
+  }
+}
+
+// The prefix says nothing: a file whose "dte" prefix names another namespace is no DTE.
+TEST_F(ReadersTest, ElementsOfAnotherNamespaceAreNoDte) {
+  DteTexto d;
+  d.espacio = "http://example.com/otro";
+  DteReader r;
+  EXPECT_EQ(r.load(write("otro.xml", testing::dte_xml(d))), 0);
+  EXPECT_EQ(r.load(write("factura.xml", "<Factura><Total>5</Total></Factura>")), 0);
+  EXPECT_EQ(r.load(write("roto.xml", "<Factura>")), -1);
+}
+
+TEST_F(ReadersTest, AnnulmentGivesTheAnnulledDocument) {
+  DteReader r;
+  ASSERT_EQ(r.load(write("anulacion.xml", testing::anulacion_xml("A3F2B7C1-0B1C-4D2E-8F30-A1B2C3D4E5F6"))), 2);
+  EXPECT_EQ(text(r.documento_anulado()), "A3F2B7C1-0B1C-4D2E-8F30-A1B2C3D4E5F6");
+  EXPECT_TRUE(r.serie().is_null());
+}
+
+TEST_F(ReadersTest, MissingValuesAreNull) {
+  const std::string path = write(
+      "corto.xml",
+      "<GTDocumento xmlns=\"http://www.sat.gob.gt/dte/fel/0.2.0\"><SAT><DTE><DatosEmision>"
+      "<DatosGenerales Tipo=\"NABN\"/><Totales><GranTotal>no</GranTotal></Totales>"
+      "</DatosEmision><Certificacion><NumeroAutorizacion Serie=\"X\" Numero=\"12A\"/></Certificacion></DTE></SAT>"
+      "</GTDocumento>");
+  DteReader r;
+  ASSERT_EQ(r.load(path), 1);
+  EXPECT_EQ(text(r.tipo()), "NABN");
+  EXPECT_TRUE(r.nit_emisor().is_null());
+  EXPECT_TRUE(r.gran_total().is_null());
+  EXPECT_EQ(r.total_iva(), Value(Decimal(0)));
+  EXPECT_TRUE(r.numero().is_null());
+  EXPECT_TRUE(r.texto().is_null());
+}
+
+// The check keeps its parse for the reader: a checked file loads although it is gone.
+TEST_F(ReadersTest, CheckedFileIsParsedOnce) {
+  const std::string path = write("una.xml", testing::dte_xml(DteTexto{}));
+  std::string errors;
+  ASSERT_EQ(XMLParseFile(path, false, errors), 0);
+  fs::remove(path);
+  DteReader r;
+  EXPECT_EQ(r.load(path), 1);
+  EXPECT_EQ(r.load(path), -1);  // handed over once
+}
+
+// --- paths and folder listing ----------------------------------------------------------
+
+TEST_F(ReadersTest, BackslashSeparatesFolders) {
+  write("factura.xml", testing::dte_xml(DteTexto{}));
+  fs::create_directories(dir_ / "sub.xml");
+  std::string errors;
+  EXPECT_EQ(XMLParseFile(windows_path("factura.xml"), false, errors), 0);
+  DteReader r;
+  EXPECT_EQ(r.load(windows_path("factura.xml")), 1);
+  EXPECT_TRUE(FileExists(windows_path("factura.xml")));
+  int f = FileOpen(windows_path("factura.xml"));
+  EXPECT_GT(f, 0);
+  FileClose(f);
+
+  std::vector<std::string> names;
+  std::vector<int64_t> sizes;
+  std::vector<struct DateTime> stamps;
+  std::vector<bool> folders;
+  FolderListing listing;
+  ASSERT_EQ(listing.list(dir_.string() + "\\", false, names, sizes, stamps, folders), 2);
+  EXPECT_EQ(names, (std::vector<std::string>{"factura.xml", "sub.xml"}));
+  EXPECT_EQ(folders, (std::vector<bool>{false, true}));
+  EXPECT_EQ(listing.list((dir_ / "nada").string(), false, names, sizes, stamps, folders), 0);
+}
+
+// --- spreadsheet reader ----------------------------------------------------------------
+
+struct Formato {
+  const char* name;
+  bool (*write)(const std::string&, const SheetRows&);
+};
+const Formato kFormatos[] = {{"xls", testing::write_xls}, {"xlsx", testing::write_xlsx}};
+
+TEST_F(ReadersTest, CellsOfBothFormats) {
+  SheetRows rows = {{std::string("Fecha"), std::string("Total")},
+                    {std::string("2026-07-31T20:20:23"), 116.5, {}, std::string("Ñandú, S.A."), 2984067548.0},
+                    {std::string(" 12.50 "), -0.1}};
+  for (const Formato& f : kFormatos) {
+    SCOPED_TRACE(f.name);
+    // The name does not matter: the file's first bytes tell the format.
+    const std::string path = (dir_ / "libro.xls").string();
+    ASSERT_TRUE(f.write(path, rows));
+    SpreadsheetReader r;
+    ASSERT_EQ(r.open(path), 1);
+    EXPECT_EQ(text(r.cell_type(1, 2, 1)), kCellString);
+    EXPECT_EQ(text(r.cell_text(1, 2, 1)), "2026-07-31T20:20:23");
+    EXPECT_EQ(text(r.cell_type(1, 2, 2)), kCellNumber);
+    EXPECT_EQ(text(r.cell_text(1, 2, 2)), "116.5");
+    EXPECT_EQ(r.cell_number(1, 2, 2), Value(*Decimal::parse("116.5")));
+    EXPECT_EQ(text(r.cell_type(1, 2, 3)), kCellEmpty);
+    EXPECT_EQ(text(r.cell_text(1, 2, 3)), "");
+    EXPECT_TRUE(r.cell_number(1, 2, 3).is_null());
+    EXPECT_EQ(text(r.cell_text(1, 2, 4)), "Ñandú, S.A.");
+    EXPECT_TRUE(r.cell_number(1, 2, 4).is_null());
+    EXPECT_EQ(text(r.cell_text(1, 2, 5)), "2984067548");
+    EXPECT_EQ(r.cell_number(1, 3, 1), Value(*Decimal::parse("12.5")));  // a text that holds a number
+    EXPECT_EQ(r.cell_number(1, 3, 2), Value(*Decimal::parse("-0.1")));
+    EXPECT_EQ(text(r.cell_type(1, 4, 1)), kCellEmpty);  // beyond the data
+    EXPECT_EQ(text(r.cell_type(1, 2, 200)), kCellEmpty);
+    EXPECT_THROW(r.cell_type(2, 1, 1), RuntimeError);
+    EXPECT_THROW(r.cell_type(1, 0, 1), RuntimeError);
+    EXPECT_THROW(r.cell_text(1, 1, 0), RuntimeError);
+  }
+}
+
+TEST_F(ReadersTest, WhatIsNotAWorkbookDoesNotOpen) {
+  SpreadsheetReader r;
+  EXPECT_EQ(r.open((dir_ / "missing.xls").string()), 0);
+  EXPECT_EQ(r.open(write("texto.xls", "Fecha,Total\n2026-01-01,5\n")), 0);
+  // A compound-file signature over garbage, and a zip without a workbook.
+  EXPECT_EQ(r.open(write("roto.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, 'x'))), 0);
+  EXPECT_EQ(r.open(write("roto.xlsx", std::string("PK\x03\x04", 4) + std::string(100, '\0'))), 0);
+  EXPECT_THROW(r.cell_type(1, 1, 1), RuntimeError);
+}
+
+// An XLSX whose sheet unpacks beyond what the reader accepts is not opened.
+TEST_F(ReadersTest, OversizedXlsxPartIsRefused) {
+  const std::string path = (dir_ / "grande.xlsx").string();
+  ASSERT_TRUE(testing::write_xlsx(path, {{std::string("Fecha")}}));
+  int error = 0;
+  zip_t* z = zip_open(path.c_str(), 0, &error);
+  ASSERT_NE(z, nullptr);
+  std::string big = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+                    std::string((128u << 20) + 1, ' ') + "</sheetData></worksheet>";
+  zip_source_t* src = zip_source_buffer(z, big.data(), big.size(), 0);
+  ASSERT_GE(zip_file_add(z, "xl/worksheets/sheet1.xml", src, ZIP_FL_OVERWRITE), 0);
+  ASSERT_EQ(zip_close(z), 0);
+  SpreadsheetReader r;
+  EXPECT_EQ(r.open(path), 0);
+}
+
+// Large sheets: the XLS compound file then needs more than 109 FAT sectors.
+TEST_F(ReadersTest, LargeSheetsAreReadToTheirLastRow) {
+  SheetRows rows;
+  for (int i = 0; i < 40000; ++i) {
+    rows.push_back({std::string("2026-01-15"), std::string("FACT"), std::string("S" + std::to_string(i)), double(i),
+                    std::string("Proveedor número " + std::to_string(i % 97)), 1000.25, 107.17});
+    for (int c = 0; c < 13; ++c) rows.back().push_back(std::string(c % 2 ? "N" : "GTQ"));
+  }
+  for (const Formato& f : kFormatos) {
+    SCOPED_TRACE(f.name);
+    const std::string path = (dir_ / (std::string("grande.") + f.name)).string();
+    ASSERT_TRUE(f.write(path, rows));
+    SpreadsheetReader r;
+    ASSERT_EQ(r.open(path), 1);
+    EXPECT_EQ(text(r.cell_text(1, 40000, 3)), "S39999");
+    EXPECT_EQ(text(r.cell_text(1, 40000, 4)), "39999");
+    EXPECT_EQ(text(r.cell_text(1, 39999, 5)), "Proveedor número " + std::to_string(39998 % 97));
+    EXPECT_EQ(text(r.cell_text(1, 40000, 20)), "GTQ");
+    EXPECT_EQ(text(r.cell_type(1, 40001, 1)), kCellEmpty);
+  }
+}
+
+}  // namespace
+}  // namespace tq5

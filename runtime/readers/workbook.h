@@ -1,0 +1,41 @@
+// Insides of the spreadsheet reader: one workbook format behind one interface.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/value.h"
+
+namespace tq5::readers_detail {
+
+enum class CellKind { Empty, String, Number, Date, Boolean, Error };
+
+struct Cell {
+  CellKind kind = CellKind::Empty;
+  std::string text;               // as SpreadsheetReader::cell_text gives it
+  std::optional<Decimal> number;  // Number cells, and String cells that hold a number
+};
+
+class Workbook {
+ public:
+  virtual ~Workbook() = default;
+  virtual int sheet_count() const = 0;
+  // Sheet, row and column from 1 (checked by the caller); an empty cell beyond the data.
+  virtual Cell cell(int sheet, int64_t row, int column) = 0;
+};
+
+// Each gives null when the file is not a workbook of its format or cannot be read.
+std::unique_ptr<Workbook> open_xls(std::string_view native_path);
+std::unique_ptr<Workbook> open_xlsx(std::string_view native_path);
+
+// Largest part of an XLSX that is read (uncompressed bytes); a larger one is not opened.
+inline constexpr uint64_t kMaxXlsxPart = 128u << 20;
+
+// A workbook number: its text in plain digits and the decimal it stands for (15
+// significant digits, the precision a workbook keeps).
+Cell number_cell(double d);
+
+}  // namespace tq5::readers_detail

@@ -1,0 +1,22 @@
+// Writes small one-sheet workbooks for tests and benchmarks: XLS (BIFF8 in a compound
+// file, the format of the tax administration's download) and XLSX. Only what the
+// readers are tested with: text and number cells, no styles, no formulas.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tq5::testing {
+
+// A cell: empty, a text or a number.
+using SheetCell = std::variant<std::monostate, std::string, double>;
+// Rows from row 1, each row's cells from column 1.
+using SheetRows = std::vector<std::vector<SheetCell>>;
+
+// Both return false when the file cannot be written. XLS holds at most 65,536 rows and
+// 256 columns; a longer row or sheet is cut.
+bool write_xls(const std::string& path, const SheetRows& rows);
+bool write_xlsx(const std::string& path, const SheetRows& rows);
+
+}  // namespace tq5::testing

@@ -1,0 +1,49 @@
+// Insides of the readers: loading an outside XML file with pugixml under the readers'
+// rules, and finding elements by namespace and local name.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tq5::readers_detail {
+
+// A parse under the readers' rules: the DOCTYPE is kept as a node only so that it can
+// be refused; pugixml reads no DTD and expands no entity but the five predefined ones
+// and character references (an unknown reference stays as written).
+struct ParsedXml {
+  std::unique_ptr<pugi::xml_document> doc;
+  int status = 0;      // 0, kXmlFileUnreadable, kXmlDoctypeRefused or pugixml's status
+  std::string errors;  // "" when status is 0
+};
+
+// Parses `bytes`: 0 for a well-formed document without DOCTYPE.
+ParsedXml parse_xml(std::string bytes);
+// Reads the file at `path` ("\" or "/" between folders) and parses it.
+ParsedXml parse_xml_file(std::string_view path);
+
+// The document that the parse check kept for `path`, handed over once; else null.
+std::unique_ptr<pugi::xml_document> take_checked(std::string_view path);
+void keep_checked(std::string_view path, std::unique_ptr<pugi::xml_document> doc);
+
+// The local name of an element ("dte:Emisor" gives "Emisor").
+std::string_view local_name(const pugi::xml_node& n);
+// The namespace URI of an element: the xmlns declaration of its prefix (or the default
+// one) on the element or its nearest ancestor; "" when none.
+std::string_view namespace_uri(const pugi::xml_node& n);
+// The first child element with that namespace and local name; an empty node when none.
+pugi::xml_node child(const pugi::xml_node& parent, std::string_view ns, std::string_view local);
+// The same for a parent known to be in namespace `ns` (found by child or child_in, or
+// checked): quicker, since children are mostly in their parent's namespace.
+pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local);
+// Whether element `c` of such a parent is in namespace `ns`.
+bool in_namespace_of_parent(const pugi::xml_node& c, const pugi::xml_node& parent, std::string_view ns);
+// The same matching only the local name (parts whose namespace is fixed by their place).
+pugi::xml_node child_local(const pugi::xml_node& parent, std::string_view local);
+
+// The plain attribute `name` (no prefix) of an element; nullptr when missing.
+const char* attribute(const pugi::xml_node& n, const char* name);
+
+}  // namespace tq5::readers_detail

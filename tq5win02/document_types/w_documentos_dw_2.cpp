@@ -1,0 +1,65 @@
+// tabpage_2 of w_documentos and its dw_2: the usage modes and required flags of the
+// header fields, on the rows of dw_tipos, and the row pairing of the two DataWindows.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/builtins.h"
+#include "common/host/context.h"
+#include "tq5win02/document_types/w_documentos.h"
+
+namespace tq5 {
+
+using tipos_documento::referencia;
+
+namespace {
+
+// The definition of dw_2: dw_tipos' columns laid out as the header-field page.
+constexpr std::string_view kDefinicionCampos = "dw_tipos_campos";
+
+// The columns coloured as editable fields, in order.
+constexpr std::array<std::string_view, 29> kCampos = {
+    "idf_sucursal", "idf_moneda", "inicial_tipo_fiscal",
+    "usa_referencia", "usa_serie", "usa_nit", "usa_nombre", "usa_librado", "usa_descripcion", "usa_comentario",
+    "usa_valor", "usa_tasa_de_cambio", "usa_isr", "usa_sucursal", "usa_tipo_fiscal", "usa_fecha",
+    "requiere_referencia", "requiere_serie", "requiere_nit", "requiere_nombre", "requiere_librado",
+    "requiere_descripcion", "requiere_comentario", "requiere_valor", "requiere_tasa_de_cambio", "requiere_isr",
+    "requiere_sucursal", "requiere_tipo_fiscal", "requiere_fecha"};
+
+}  // namespace
+
+TQ5_HANDLERS(w_documentos_tabpage_2)
+
+void w_documentos_tabpage_2::create() { add_control<w_documentos_dw_2>("dw_2").DataObject(kDefinicionCampos); }
+
+TQ5_HANDLERS(w_documentos_dw_2)
+
+w_documentos& w_documentos_dw_2::ventana() const {
+  auto* w = dynamic_cast<w_documentos*>(owner_window());
+  if (!w) throw RuntimeError("dw_2 no está en w_documentos");
+  return *w;
+}
+
+void w_documentos_dw_2::constructor() {
+  ventana().idw_2 = this;
+  Modify(Value("datawindow.color='") + String(gl_color_fondo) + Value("'"));
+  const Value color = String(gl_color_campo);
+  for (std::string_view c : kCampos) Modify(Value(std::string(c) + ".background.color='") + color + Value("'"));
+}
+
+void w_documentos_dw_2::scrollvertical(long scrollpos) {
+  w_documentos& w = ventana();
+  if (w.ii_pagina_actual != 2) return;
+  const int64_t n = Long(Value(Describe("Datawindow.FirstRowOnPage"))).as_long();
+  DataWindow& tipos = referencia(w.idw_tipos, "idw_tipos");
+  tipos.ScrollToRow(n);
+  tipos.SetRow(n);
+}
+
+long w_documentos_dw_2::itemchanged(int64_t row, std::string dwo, std::string data) {
+  if (GetColumnName() != "usa_numero" || GetText() != "0") return 0;
+  SetText(GetItemString(row, "usa_numero").to_display());
+  return 2;
+}
+
+}  // namespace tq5

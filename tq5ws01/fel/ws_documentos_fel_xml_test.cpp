@@ -1,0 +1,293 @@
+// The DTE XML folder import: the sale/purchase decision by mode and NITs with its
+// questions, booked and rejected documents set apart, the folder's entries, files that
+// are refused (a DOCTYPE, malformed, no DTE) and annulments.
+#include <string>
+#include <vector>
+
+#include "common/host/functions.h"
+#include "runtime/readers/dte_text.h"
+#include "tq5ws01/fel/fel_test_support.h"
+
+namespace tq5::fel::testing {
+namespace {
+
+using tq5::testing::DteTexto;
+using tq5::testing::dte_xml;
+
+constexpr const char* kOtro = "7001002";
+
+class FelXml : public FelTest {
+ protected:
+  DteTexto dte(std::string serie, int64_t numero, std::string emisor = kNitEmpresa, std::string receptor = kOtro) {
+    DteTexto d;
+    d.serie = std::move(serie);
+    d.numero = std::to_string(numero);
+    d.nit_emisor = std::move(emisor);
+    d.nombre_emisor = "EMISOR " + d.nit_emisor;
+    d.id_receptor = std::move(receptor);
+    d.nombre_receptor = "RECEPTOR " + d.id_receptor;
+    return d;
+  }
+  // Imports folder `nombre` in an opening with mode `modo`; `despues` runs right after.
+  void importar(const std::string& nombre, const std::string& modo, std::function<void(ws_documentos_fel&)> despues) {
+    script::answer_dialog_when_title("Directorio de XMLs", script::DialogAnswer::choose(carpeta(nombre)), 1);
+    abrir({[&](Window& w) {
+             fel(w).ue_xml();
+             despues(fel(w));
+           },
+           user::trigger("ue_cerrar")},
+          modo);
+  }
+};
+
+// The ten cases of the decision, each asked with No to its question.
+TEST_F(FelXml, ModeAndNitsDecideSaleOrPurchaseAndTheList) {
+  struct Caso {
+    const char* modo;
+    const char* emisor;
+    const char* receptor;
+    const char* tipo;
+    const char* procesamiento;
+    const char* nit;
+    bool en_dw_1;
+    const char* estado;
+    const char* pregunta;
+  } casos[] = {
+      {"0", kNitEmpresa, kOtro, "FACT", "V", kOtro, true, "<null>", nullptr},
+      {"0", kOtro, kNitEmpresa, "FACT", "C", kOtro, true, "<null>", nullptr},
+      {"0", kOtro, "8002003", "FACT", "C", kOtro, false, "ERROR", "Documento de compras (1)"},
+      {"1", kNitEmpresa, kOtro, "CIVA", "V", kOtro, false, "ERROR", nullptr},
+      {"2", kNitEmpresa, kOtro, "FACT", "V", kOtro, true, "<null>", nullptr},
+      {"3", kOtro, kNitEmpresa, "FACT", "V", kNitEmpresa, false, "ERROR", "Documento de ventas"},
+      {"6", kOtro, kNitEmpresa, "CIVA", "C", kOtro, false, "ERROR", nullptr},
+      {"7", kOtro, kNitEmpresa, "FACT", "C", kOtro, true, "<null>", nullptr},
+      // a self-invoice: the receiver is not compared once the issuer is the company
+      {"8", kNitEmpresa, kNitEmpresa, "FACT", "C", kNitEmpresa, false, "ERROR", "Documento de compras (2)"},
+      {"5", kNitEmpresa, kOtro, "FACT", "V", "", false, "ERROR", nullptr},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.modo) + " " + c.emisor + " " + c.receptor + " " + c.tipo);
+    ++n;
+    DteTexto d = dte("S" + std::to_string(n), 100 + n, c.emisor, c.receptor);
+    d.tipo = c.tipo;
+    d.establecimiento = "3";
+    const std::string folder = "caso" + std::to_string(n);
+    escribir(folder + "/dte.xml", dte_xml(d));
+    script::answer_message_box_when_title("Error", 2);
+    importar(folder, c.modo, [&](ws_documentos_fel& f) {
+      DataWindow& lista = c.en_dw_1 ? *f.dw_1 : *f.dw_2;
+      EXPECT_EQ((c.en_dw_1 ? f.dw_2 : static_cast<DataWindow*>(f.dw_1))->RowCount(), 0);
+      ASSERT_EQ(lista.RowCount(), 1);
+      EXPECT_EQ(columna(lista, "procesamiento"), textos({c.procesamiento}));
+      EXPECT_EQ(columna(lista, "nit"), textos({c.nit}));
+      EXPECT_EQ(columna(lista, "estado"), textos({c.estado}));
+      EXPECT_EQ(columna(lista, "sucursal"), textos({std::string(c.procesamiento) == "V" ? "3" : "<null>"}));
+      EXPECT_EQ(columna(lista, "comentario"), textos({std::string(c.tipo) == "CIVA" ? "" : "Cuaderno universitario de 100 hojas"}));
+      EXPECT_EQ(columna(lista, "nombre_archivo"), textos({"dte.xml"}));
+    });
+    auto cajas = script::take_message_boxes();
+    if (c.pregunta) {
+      ASSERT_EQ(cajas.size(), 1u);
+      EXPECT_EQ(cajas[0].title, "Error");
+      EXPECT_EQ(cajas[0].text.rfind(c.pregunta, 0), 0u) << cajas[0].text;
+      EXPECT_NE(cajas[0].text.find("¿Desea abortar todo el proceso?"), std::string::npos);
+      EXPECT_EQ(cajas[0].buttons, Buttons::YesNo);
+      EXPECT_EQ(cajas[0].default_button, 2);
+    } else {
+      EXPECT_TRUE(cajas.empty());
+    }
+    script::reset();
+  }
+}
+
+TEST_F(FelXml, ValuesOfAnAcceptedSale) {
+  DteTexto d = dte("A3F2", 2847561930);
+  d.prefijo = "sat";  // any prefix
+  d.fecha = "2026-03-31T23:59:59.120-06:00";
+  d.gran_total = "1120.01";
+  d.iva = "120.00";
+  d.moneda = "USD";
+  d.descripciones = {"Papel", "Tinta"};
+  escribir("f/venta.xml", dte_xml(d));
+  importar("f", "1", [&](ws_documentos_fel& f) {
+    ASSERT_EQ(f.dw_1->RowCount(), 1);
+    EXPECT_EQ(f.dw_1->GetItemDate(1, "fecha"), Date(Value("2026-03-31")));
+    EXPECT_EQ(f.dw_1->GetItemDecimal(1, "total"), Value(*Decimal::parse("1120.01")));
+    EXPECT_EQ(f.dw_1->GetItemDecimal(1, "iva"), Value(*Decimal::parse("120")));
+    EXPECT_EQ(compare(f.dw_1->GetItemNumber(1, "numero"), Value(int64_t{2847561930})), 0);
+    EXPECT_EQ(columna(*f.dw_1, "tipo"), textos({"FACT"}));
+    EXPECT_EQ(columna(*f.dw_1, "moneda"), textos({"USD"}));
+    EXPECT_EQ(columna(*f.dw_1, "nombre"), textos({"RECEPTOR 7001002"}));
+    EXPECT_EQ(columna(*f.dw_1, "comentario"), textos({"Papel; Tinta"}));
+    EXPECT_EQ(columna(*f.dw_1, "ruta_completa"), textos({(carpeta("f") + "\\venta.xml").c_str()}));
+    EXPECT_EQ(f.st_path->Text(), carpeta("f"));
+    EXPECT_EQ(f.st_archivo->Text(), "");
+    // The imported list's first document is the marked one.
+    EXPECT_EQ(f.istr_fel.serie, Value("A3F2"));
+    EXPECT_TRUE(f.gb_productos->Visible());
+    EXPECT_TRUE(f.rb_descripcion->Visible());
+  });
+}
+
+// The company's NIT ends in K; the file writes it with a small k.
+TEST_F(FelXml, NitWithASmallKIsTheCompanys) {
+  escribir("f/compra.xml", dte_xml(dte("K1", 1, kOtro, "4500123k")));
+  importar("f", "6", [&](ws_documentos_fel& f) { EXPECT_EQ(f.dw_1->RowCount(), 1); });
+  EXPECT_TRUE(script::message_boxes().empty());
+}
+
+TEST_F(FelXml, BookedCountsSetDocumentsApart) {
+  escribir("f/1.xml", dte_xml(dte("B", 2)));  // booked twice
+  escribir("f/2.xml", dte_xml(dte("N", 9)));  // the host answers -1 below
+  escribir("f/3.xml", dte_xml(dte("A", 1)));
+  override_host_function("gf_documentos_operados", [](std::vector<Value>& a) {
+    if (a[1].as_string() == "N") return Value(int64_t{-1});
+    return Value(a[1].as_string() == "B" ? int64_t{2} : int64_t{0});
+  });
+  importar("f", "2", [&](ws_documentos_fel& f) {
+    EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"A"}));
+    EXPECT_EQ(columna(*f.dw_1, "estado"), textos({"<null>"}));
+    EXPECT_EQ(columna(*f.dw_2, "serie"), textos({"B", "N"}));
+    EXPECT_EQ(columna(*f.dw_2, "estado"), textos({"OPERADO", "<null>"}));
+  });
+}
+
+TEST_F(FelXml, EstablishmentOnASaleIsKeptOnlyWhenANumber) {
+  const char* casos[][2] = {{"", "<null>"}, {"A1", "<null>"}, {"0", "0"}, {"3", "3"}};
+  int n = 0;
+  for (const auto& c : casos) {
+    DteTexto d = dte("E" + std::to_string(n), n);
+    d.establecimiento = c[0];
+    escribir("f/" + std::to_string(n++) + ".xml", dte_xml(d));
+  }
+  importar("f", "1", [&](ws_documentos_fel& f) {
+    EXPECT_EQ(columna(*f.dw_1, "sucursal"), textos({"<null>", "<null>", "0", "3"}));
+  });
+}
+
+// Only files named *.xml in any case; subfolders and other files are skipped. The list
+// is replaced, then sorted by the definition.
+TEST_F(FelXml, FolderEntriesAndTheListReplaced) {
+  guardar({"Z", 99});
+  escribir("f/b.xml", dte_xml(dte("B1", 1)));
+  escribir("f/A.XML", dte_xml(dte("A1", 1)));
+  escribir("f/c.txt", dte_xml(dte("C1", 1)));
+  escribir("f/sub.xml/d.xml", dte_xml(dte("D1", 1)));
+  importar("f", "1", [&](ws_documentos_fel& f) {
+    EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"A1", "B1"}));
+    EXPECT_EQ(f.dw_2->RowCount(), 0);
+  });
+  // No XML file at all: both lists end empty and the options are shown.
+  escribir("vacia/nota.txt", "x");
+  importar("vacia", "1", [&](ws_documentos_fel& f) {
+    EXPECT_EQ(f.dw_1->RowCount(), 0);
+    EXPECT_TRUE(f.gb_productos->Visible());
+    EXPECT_TRUE(f.istr_fel.serie.is_null());
+  });
+}
+
+// A folder given with a final "\" gets no second one.
+TEST_F(FelXml, FolderEndingInABackslash) {
+  escribir("f/x.xml", dte_xml(dte("X", 1)));
+  script::answer_dialog(script::DialogAnswer::choose(carpeta("f") + "\\"));
+  abrir({[&](Window& w) {
+    fel(w).ue_xml();
+    EXPECT_EQ(columna(*fel(w).dw_1, "ruta_completa"), textos({(carpeta("f") + "\\x.xml").c_str()}));
+  }},
+        "1");
+}
+
+// A DOCTYPE whose entity names a local file is refused before anything is read, and
+// the file's text shows nowhere; malformed files and other XML are reported too.
+TEST_F(FelXml, RefusedFilesAreReportedAndSkipped) {
+  const std::string secreto = escribir("secreto.txt", "CLAVE-0451");
+  std::string con_doctype = dte_xml(dte("D", 1));
+  con_doctype.insert(con_doctype.find('\n') + 1,
+                     "<!DOCTYPE x [<!ENTITY s SYSTEM \"file://" + secreto + "\">]>\n");
+  con_doctype.replace(con_doctype.find("RECEPTOR 7001002"), 16, "&s;");
+  const std::string a = escribir("f/a.xml", con_doctype);
+  const std::string b = escribir("f/b.xml", "<dte:GTDocumento xmlns:dte=\"x\"><dte:SAT>");
+  const std::string c = escribir("f/c.xml", "<Factura><Total>5</Total></Factura>");
+  const std::string d = escribir("f/d.xml", tq5::testing::anulacion_xml("UUID-1234"));
+  escribir("f/e.xml", dte_xml(dte("E", 5)));
+  importar("f", "1", [&](ws_documentos_fel& f) {
+    EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"E"}));
+    EXPECT_EQ(f.dw_2->RowCount(), 0);
+    for (DataWindow* lista : {static_cast<DataWindow*>(f.dw_1), f.dw_2}) {
+      for (const char* col : {"nombre", "comentario", "nit"})
+        for (const std::string& t : columna(*lista, col)) EXPECT_EQ(t.find("CLAVE"), std::string::npos);
+    }
+  });
+  auto cajas = script::take_message_boxes();
+  ASSERT_EQ(cajas.size(), 4u);
+  EXPECT_EQ(cajas[0].title, "Errores de Validación de XML (XMLParseFile) ");
+  EXPECT_EQ(cajas[0].text, carpeta("f") + "\\a.xml (" + std::to_string(kXmlDoctypeRefused) + ")");
+  EXPECT_EQ(cajas[1].title, "Errores de Validación de XML (XMLParseFile) ");
+  EXPECT_EQ(cajas[1].text.rfind(carpeta("f") + "\\b.xml (", 0), 0u);
+  EXPECT_EQ(cajas[2].title, "Error");
+  EXPECT_EQ(cajas[2].text, "Ignorando '[" + carpeta("f") + "\\c.xml] por errores de parseo del XML. No es DTE ni Anulación [0]");
+  EXPECT_EQ(cajas[3].title, "ANULACIÓN");
+  EXPECT_EQ(cajas[3].text, "[" + carpeta("f") + "\\d.xml]\r\nANULA A\r\n{UUID-1234}");
+  for (const auto& caja : cajas) EXPECT_EQ(caja.text.find("CLAVE"), std::string::npos);
+}
+
+// Yes to a NIT question drops that file; then "continue?" No ends the walk, Yes goes on.
+TEST_F(FelXml, AbortingAtAQuestionAsksWhetherToGoOn) {
+  escribir("f/1.xml", dte_xml(dte("A", 1)));
+  escribir("f/2.xml", dte_xml(dte("B", 7, kOtro, kOtro)));
+  escribir("f/3.xml", dte_xml(dte("C", 8)));
+  for (int seguir : {2, 1}) {
+    SCOPED_TRACE(seguir);
+    script::answer_message_box_when_title("Error", 1);
+    script::answer_message_box_when_title("Después de error", seguir);
+    importar("f", "1", [&](ws_documentos_fel& f) {
+      EXPECT_EQ(columna(*f.dw_1, "serie"), seguir == 2 ? textos({"A"}) : textos({"A", "C"}));
+      EXPECT_EQ(f.dw_2->RowCount(), 0);
+    });
+    auto cajas = script::take_message_boxes();
+    ASSERT_EQ(cajas.size(), 2u);
+    EXPECT_EQ(cajas[1].text, "¿Desea continuar procesando documentos?");
+    EXPECT_EQ(cajas[1].default_button, 2);
+    script::reset();
+  }
+}
+
+// A cancelled dialog changes nothing; a second import replaces the first one's list.
+TEST_F(FelXml, CancelledDialogAndASecondImport) {
+  guardar({"Z", 99});
+  escribir("f/a.xml", dte_xml(dte("A", 1)));
+  escribir("f/b.xml", dte_xml(dte("B", 2)));  // booked: into dw_2
+  escribir("g/c.xml", dte_xml(dte("C", 7)));
+  for (auto respuesta : {script::DialogAnswer::cancel(), script::DialogAnswer::cancel(),
+                         script::DialogAnswer::choose(carpeta("f")), script::DialogAnswer::choose(carpeta("g"))})
+    script::answer_dialog(respuesta);
+  abrir({[&](Window& w) {
+           auto& f = fel(w);
+           EXPECT_EQ(f.wf_importar_xml(), -1);
+           f.ue_xml();
+           EXPECT_FALSE(f.gb_productos->Visible());
+           EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"Z"}));
+           f.ue_xml();
+           EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"A"}));
+           EXPECT_EQ(columna(*f.dw_2, "serie"), textos({"B"}));
+           f.ue_xml();
+           EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"C"}));
+           EXPECT_EQ(f.dw_2->RowCount(), 0);
+         },
+         user::trigger("ue_cerrar")},
+        "1");
+}
+
+// Cancel after an import: the kept list is as before, and the options are shown at the
+// next opening, as the import left them.
+TEST_F(FelXml, CancelAfterAnImportKeepsTheListAndTheOptionsVisibility) {
+  guardar({"Z", 99});
+  escribir("f/a.xml", dte_xml(dte("A", 1)));
+  importar("f", "1", [&](ws_documentos_fel& f) { EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"A"})); });
+  EXPECT_EQ(columna(*guardados, "serie"), textos({"Z"}));
+  abrir({[&](Window& w) { EXPECT_TRUE(fel(w).gb_productos->Visible()); }}, "1");
+}
+
+}  // namespace
+}  // namespace tq5::fel::testing
