@@ -299,7 +299,9 @@ class SaveFailingAt : public DocumentoContableTest, public ::testing::WithParamI
     for (DataWindow* d : {static_cast<DataWindow*>(w.idw_encabezado), static_cast<DataWindow*>(w.idw_detalle),
                           w.idw_cxx_1, w.idw_cxx_2}) {
       std::string s = std::to_string(d->DeletedCount()) + ":";
-      for (int64_t r = 1; r <= d->RowCount(); ++r) s += std::to_string(static_cast<int>(d->GetItemStatus(r, 0, DWBuffer::Primary)));
+      for (int64_t r = 1; r <= d->RowCount(); ++r) {
+        s += std::to_string(static_cast<int>(d->GetItemStatus(r, 0, DWBuffer::Primary)));
+      }
       out.push_back(s);
     }
     return out;
