@@ -65,6 +65,24 @@ struct PrintRecord {
   std::vector<std::string> lines;  // header line, then one tab-separated line per primary row
 };
 
+// What a graph object of the definition draws. The object names its columns (or
+// computed fields, or expressions): "category", "series" (none: one series named after
+// "values") and "values". Categories and series come in the order of their first row
+// among the primary rows as Filter() and Sort() leave them; the value of a series and a
+// category is the exact decimal sum of "values" over their rows (a null item counts 0),
+// null where no row has both. The type is the object's "graphtype" property.
+struct GraphData {
+  std::string object;           // "gr_1"
+  int type = 0;                 // the graph-type code; 0 when not set
+  std::string title;
+  std::string category_column;  // what "category" names, for headings
+  std::vector<std::string> categories;
+  std::vector<std::string> series;
+  std::vector<std::vector<Value>> values;  // [series][category]
+  // The value by the texts of a series and a category; null when there is none.
+  Value value(std::string_view series, std::string_view category) const;
+};
+
 class DataWindowEngine {
  public:
   DataWindowEngine();
@@ -271,10 +289,13 @@ class DataWindowEngine {
   const std::vector<PrintRecord>& print_records() const;
   const std::vector<std::string>& default_messages() const;
 
-  // Presentations that are not modelled: the calls succeed and change nothing. (A
-  // graph draws the primary rows as Filter() and Sort() leave them, and its type is the
-  // graph object's "graphtype" property: tests read both through the engine.)
+  // Groups are not modelled: the call succeeds and changes nothing.
   int GroupCalc();
+
+  // The data of graph object `object` ("": the definition's first graph object), taken
+  // afresh when the rows changed since Retrieve, Filter or Sort last took it. nullptr
+  // when the definition has no such graph object. Valid until the engine next changes.
+  const GraphData* graph_data(std::string_view object = "") const;
 
   // Tree presentation: the definition's groups are the tree's levels, level 1 first,
   // and the rows its leaves. A node is known by the values that its level's group

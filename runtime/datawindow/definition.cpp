@@ -80,6 +80,26 @@ struct Loader {
     throw DefinitionError(file + ": " + field + ": " + why);
   }
 
+  // A graph draws "values" by "category" (and "series"): each must name a column or a
+  // computed field of the definition; a graph without "category" draws nothing.
+  void graph_columns(const Definition& d, const ObjectDef& o, const std::string& where) const {
+    auto named = [&](const char* p) -> const std::string* {
+      auto it = o.props.find(p);
+      return it == o.props.end() || it->second.empty() ? nullptr : &it->second;
+    };
+    if (!named("category") && !named("values") && !named("series")) return;
+    for (const char* p : {"category", "values", "series"}) {
+      const std::string* name = named(p);
+      if (!name) {
+        if (std::string_view(p) == "series") continue;
+        fail(where + "." + p, "missing");
+      }
+      bool known = d.column_index(*name) >= 0;
+      for (const auto& c : d.computes) known = known || lower(c.name) == lower(*name);
+      if (!known) fail(where + "." + p, "'" + *name + "' is not a column or computed field");
+    }
+  }
+
   std::string text(const json& j, const std::string& field) const {
     if (j.is_string()) return j.get<std::string>();
     if (j.is_number_integer()) return std::to_string(j.get<int64_t>());
@@ -290,6 +310,7 @@ struct Loader {
         for (auto k : kinds) ok = ok || o.kind == k;
         if (!ok) fail(where + ".type", "unknown object type '" + o.kind + "'");
         properties(os[i], where, {"name", "type"}, o.props);
+        if (o.kind == "graph") graph_columns(*d, o, where);
         d->objects.push_back(std::move(o));
       }
     }

@@ -164,6 +164,7 @@ int DataWindowEngine::Impl::load(std::string_view name) {
   }
   dataobject = d->name;
   expanded.clear();
+  graphs.clear();
   build_objects();
   children.clear();
   trans = nullptr;

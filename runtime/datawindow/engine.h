@@ -133,6 +133,18 @@ struct DataWindowEngine::Impl : expr::RowContext {
   void db_error(const Transaction& t, const std::string& sql, DWBuffer buffer, int64_t row);
   void message(const std::string& title, const std::string& text);
 
+  // Graph objects (graph.cpp): what each draws, with the row version and the names it
+  // was taken for; by lower-case object name.
+  struct GraphCache {
+    GraphData data;
+    uint64_t version = 0;
+    std::string key;
+  };
+  mutable std::map<std::string, GraphCache> graphs;
+  // Takes the data of every graph object again when it is stale.
+  void refresh_graphs() const;
+  const GraphData* graph(const DWObject& o) const;
+
   // Filtering (query.cpp)
   // `follow_current`: the current row follows its row, or moves to row 1 when filtered out.
   void apply_filter(bool follow_current = true);

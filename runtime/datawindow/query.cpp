@@ -372,6 +372,7 @@ int DataWindowEngine::Filter() {
   auto sharers = d_->sharers_current();
   d_->apply_filter();
   Impl::follow_sharers(sharers);
+  d_->refresh_graphs();
   return 1;
 }
 
@@ -412,6 +413,7 @@ int DataWindowEngine::Sort() {
   auto sharers = d_->sharers_current();
   int rc = d_->apply_sort(&d_->error);
   Impl::follow_sharers(sharers);
+  d_->refresh_graphs();
   return rc;
 }
 
