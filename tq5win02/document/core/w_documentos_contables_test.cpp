@@ -329,8 +329,9 @@ class SaveFailingAt : public DocumentoContableTest, public ::testing::WithParamI
       aplicacion(*w.idw_cxx_1, "AP-N1", id, 1, "10");
       aplicacion(*w.idw_cxx_2, "AP-N2", id, 2, "5");
       const std::string d = id.as_string();
-      for (std::string fila : {"D " + d + " Nuevo 10.0000 4", "L L1 " + d + " - 10.0000", "L L2 " + d + " - -10.0000",
-                               "A AP-N1 " + d + " 1 10.0000", "A AP-N2 " + d + " 2 5.0000"}) {
+      for (std::string fila : {"D " + d + " Nuevo 10.000000 4", "L L1 " + d + " - 10.000000",
+                               "L L2 " + d + " - -10.000000", "A AP-N1 " + d + " 1 10.000000",
+                               "A AP-N2 " + d + " 2 5.000000"}) {
         guardadas.push_back(fila);
       }
     } else {
@@ -343,13 +344,13 @@ class SaveFailingAt : public DocumentoContableTest, public ::testing::WithParamI
       aplicacion(*w.idw_cxx_2, "AP-N", "DOC-1", 2, "60");
       std::vector<std::string> despues;
       for (const std::string& fila : guardadas) {
-        if (fila.rfind("D DOC-1 ", 0) == 0) despues.push_back("D DOC-1 Editado 200.0000 3");
-        else if (fila.rfind("L DET-1 ", 0) == 0) despues.push_back("L DET-1 DOC-1 editada 200.0000");
-        else if (fila.rfind("A AP-1 ", 0) == 0) despues.push_back("A AP-1 DOC-1 1 75.0000");
+        if (fila.rfind("D DOC-1 ", 0) == 0) despues.push_back("D DOC-1 Editado 200.000000 3");
+        else if (fila.rfind("L DET-1 ", 0) == 0) despues.push_back("L DET-1 DOC-1 editada 200.000000");
+        else if (fila.rfind("A AP-1 ", 0) == 0) despues.push_back("A AP-1 DOC-1 1 75.000000");
         else if (fila.rfind("L DET-2 ", 0) != 0 && fila.rfind("A AP-2 ", 0) != 0) despues.push_back(fila);
       }
-      despues.push_back("L LN DOC-1 - -200.0000");
-      despues.push_back("A AP-N DOC-1 2 60.0000");
+      despues.push_back("L LN DOC-1 - -200.000000");
+      despues.push_back("A AP-N DOC-1 2 60.000000");
       guardadas = despues;
     }
     take_message_boxes();
