@@ -329,9 +329,8 @@ class SaveFailingAt : public DocumentoContableTest, public ::testing::WithParamI
       aplicacion(*w.idw_cxx_1, "AP-N1", id, 1, "10");
       aplicacion(*w.idw_cxx_2, "AP-N2", id, 2, "5");
       const std::string d = id.as_string();
-      for (std::string fila : {"D " + d + " Nuevo 10.000000 4", "L L1 " + d + " - 10.000000",
-                               "L L2 " + d + " - -10.000000", "A AP-N1 " + d + " 1 10.000000",
-                               "A AP-N2 " + d + " 2 5.000000"}) {
+      for (std::string fila : {"D " + d + " Nuevo 10.000000 4", "L L1 " + d + " - 10.000000", "L L2 " + d + " - -10.000000",
+                               "A AP-N1 " + d + " 1 10.000000", "A AP-N2 " + d + " 2 5.000000"}) {
         guardadas.push_back(fila);
       }
     } else {
