@@ -67,6 +67,8 @@ void w_documentos_contables_encabezado::ue_buscar_valor() {
 }
 
 void w_documentos_contables_encabezado::buscar_clave(const std::string& columna, std::string_view ventana_busqueda) {
+  // The lookup takes no text: it must not find one an earlier exchange left behind.
+  Message().StringParm = "";
   Open(ventana_busqueda);
   const Value elegido = Message().StringParm;
   // Closed without a choice ("") or a row without key: the column keeps its value. The
@@ -79,6 +81,7 @@ void w_documentos_contables_encabezado::buscar_clave(const std::string& columna,
 
 void w_documentos_contables_encabezado::buscar_nit(const std::string& columna) {
   // Shift held: the company's own clients and suppliers.
+  Message().StringParm = "";
   Open(KeyDown(Key::Shift) ? kClientesYProveedoresEmpresa : kClientesYProveedores);
   const Value elegido = Message().StringParm;
   if (elegido.is_null() || es(elegido, "")) return;
@@ -100,6 +103,7 @@ void w_documentos_contables_encabezado::buscar_valor_calculado() {
   parametro.periodo = w.is_periodo;
   // The amount being typed becomes the header's before the calculator sees it.
   SetItem(1, "valor", Dec(Value(GetText())));
+  Message().StringParm = "";
   OpenWithParm(kVentanaCalculadoraValor, parametro);
   if (es(Message().StringParm, "")) w.ib_preguntar_columna = true;
 }
@@ -110,6 +114,7 @@ void w_documentos_contables_encabezado::buscar_tipo_fiscal() {
   opciones.fila_inicial = Value(1);
   for (const std::string& t : gs_tipos_fiscales) opciones.opciones.emplace_back(t);
   for (const std::string& d : gs_tipos_fiscales_descripcion) opciones.comentarios.emplace_back(d);
+  Message().StringParm = "";
   OpenWithParm(kMultiselector, opciones);
   const Value elegido = Message().StringParm;
   if (es(elegido, "(NULL)")) return;

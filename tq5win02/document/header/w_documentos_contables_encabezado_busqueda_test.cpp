@@ -87,10 +87,12 @@ TEST_F(BusquedaTest, ALookupClosedWithoutAChoiceChangesNothing) {
     const std::vector<Value> antes = fila(h);
     const std::string texto = h.GetText();
     user::stub_open(c.ventana, user::Result::returning(c.respuesta));
+    Message().StringParm = "ESCAPE";  // left by an earlier exchange
     h.TriggerEvent("ue_buscar_valor");
     run_until_idle();
     const std::string etiqueta = std::string(c.columna) + " " + c.respuesta.to_display();
     EXPECT_EQ(aperturas(c.ventana), 1) << etiqueta;
+    EXPECT_EQ(opened_windows().back().string_parm, Value("")) << etiqueta;
     EXPECT_EQ(fila(h), antes) << etiqueta;
     EXPECT_EQ(h.GetText(), texto) << etiqueta;
     EXPECT_EQ(itemchanged(EventRecord::Kind::Triggered) + itemchanged(EventRecord::Kind::Posted), 0) << etiqueta;
