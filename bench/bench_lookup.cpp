@@ -1,5 +1,6 @@
 // A lookup's search on 100,000 rows: one keystroke in sle_buscar, whose change event
-// runs wf_filtrar (pattern, filter, sort, first-row marking) over two search columns.
+// runs wf_filtrar (pattern, filter, sort, first-row marking) over two search columns,
+// without and with a sort order on the list.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -50,8 +51,9 @@ class ws_bench_nombres : public selection::ws_basica {
 TQ5_HANDLERS(ws_bench_nombres)
 TQ5_REGISTER_CLASS(ws_bench_nombres)
 
-// The typed text is "ange"; each iteration types the "l" of "angel".
-void BM_WsBasicaKeystroke(benchmark::State& state) {
+// The typed text is "ange"; each iteration types the "l" of "angel". With `sort`, the
+// list has that sort order, which every keystroke applies to the rows the filter leaves.
+void keystroke(benchmark::State& state, const char* sort) {
   reset_runtime();
   reset_context();
   set_event_log_enabled(false);
@@ -70,6 +72,10 @@ void BM_WsBasicaKeystroke(benchmark::State& state) {
                        lookup.dw_1->SetFilter("");
                        lookup.dw_1->Filter();
                        lookup.sle_buscar->Text("ange");
+                       if (*sort) {
+                         lookup.dw_1->SetSort(sort);
+                         lookup.dw_1->Sort();
+                       }
                        state.ResumeTiming();
                        user::type_text(*lookup.sle_buscar, "l");
                        benchmark::DoNotOptimize(kept = lookup.dw_1->RowCount());
@@ -82,6 +88,10 @@ void BM_WsBasicaKeystroke(benchmark::State& state) {
   reset_context();
   set_event_log_enabled(true);
 }
+void BM_WsBasicaKeystroke(benchmark::State& state) { keystroke(state, ""); }
 BENCHMARK(BM_WsBasicaKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_WsBasicaKeystrokeSorted(benchmark::State& state) { keystroke(state, "c1 A, c2 D"); }
+BENCHMARK(BM_WsBasicaKeystrokeSorted)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

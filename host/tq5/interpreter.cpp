@@ -536,9 +536,9 @@ void Interpreter::run_when(const Command& c) {
           if (!dw) throw ScriptError(line, "pick: " + win.ClassName() + " has no DataWindow");
           if (w.row > dw->RowCount())
             throw ScriptError(line, "pick: " + dw->name() + " has " + std::to_string(dw->RowCount()) + " rows");
-          dw->ScrollToRow(w.row);
-          dw->SelectRow(0, false);
-          dw->SelectRow(w.row, true);
+          // As a person picks a row: a click on it, which the window answers (a lookup
+          // marks the row it returns).
+          user::click(*dw, w.row, "");
           break;
         }
         case WhenAction::Kind::Type: {

@@ -160,6 +160,11 @@ struct DataWindowEngine::Impl : expr::RowContext {
   std::vector<uint8_t> filter_pass;
   dw::RowBuffer::Handles filter_out, filter_back;
   int apply_sort(std::string* error);
+  // The sort criteria the primary rows were last found or put in order by, and the
+  // store's version then; a filter that only takes rows out keeps that order. Kept only
+  // for criteria made of columns, whose values change only with the rows.
+  std::string sorted_by;
+  uint64_t sorted_version = 0;
 };
 
 }  // namespace tq5

@@ -136,6 +136,9 @@ class w_documentos_contables : public w_documento_base {
   Value is_requiere_cuenta_cuadratica = Value::null(ValueType::String);
   Value is_requiere_retencion_iva = Value::null(ValueType::String);
   std::string is_valor_civa;
+  // The header's Enter stop column: Enter there goes back to the header's first column
+  // instead of moving on as Tab. Empty: Enter moves on as Tab in every column.
+  std::string is_ultima_columna;
   // The `numero` text last taken by the header's validation or proposed by its
   // automatic numbering; null when the host had no last number.
   Value is_numero_documento = Value::null(ValueType::String);

@@ -147,7 +147,9 @@ class EncabezadoTestBase : public documento_test::DocumentoTestBase {
   // refused.
   static int teclear(w_documentos_contables& w, const char* columna, const std::string& texto) {
     DataWindow& h = *w.idw_encabezado;
-    if (h.GetColumnName() != columna) EXPECT_EQ(user::focus_cell(h, 1, columna), 1) << columna;
+    if (h.GetColumnName() != columna) {
+      EXPECT_EQ(user::focus_cell(h, 1, columna), 1) << columna;
+    }
     EXPECT_EQ(user::type_in_cell(h, texto), 1) << columna;
     int r = 0;
     user::perform("AcceptText", [&] { r = h.AcceptText(); });
