@@ -25,6 +25,17 @@ void marcar_todos(DataWindow& lista, const std::string& boton) {
   lista.PostEvent(SystemEvent::ItemChanged);
 }
 
+std::string filtro_de_meses(const DataWindow& meses) {
+  std::string lista;
+  for (int64_t fila = 1; fila <= meses.RowCount(); ++fila) {
+    const Value correlativo = entero(meses.GetItemNumber(fila, "correlativo"));
+    if (!excluido(meses.GetItemString(fila, "incluir"))) continue;
+    if (!lista.empty()) lista += " , ";
+    lista += correlativo.is_null() ? std::string() : correlativo.to_display();
+  }
+  return lista.empty() ? lista : " periodos_mensuales_correlativo not in (" + lista + ")";
+}
+
 void resaltar(DataWindow& lista, int64_t fila) {
   if (fila == 0) return;
   lista.SelectRow(0, false);

@@ -42,6 +42,9 @@ bool excluido(const Value& incluir);
 // b_todos / b_ninguno of an include list: every flag set to "S" / "N", then the list's
 // own item changed posted once. Any other object does nothing.
 void marcar_todos(DataWindow& lista, const std::string& boton);
+// The filter that leaves out the months that a month list (dw_8) flags "N", by their
+// "correlativo": " periodos_mensuales_correlativo not in (3 , 11)"; "" when none is.
+std::string filtro_de_meses(const DataWindow& meses);
 // A click on a row highlights that row alone; a click outside the rows (0) does nothing.
 void resaltar(DataWindow& lista, int64_t fila);
 // A graph-type chooser's rows: `graphtype` and `descripcion` of each, appended in order.

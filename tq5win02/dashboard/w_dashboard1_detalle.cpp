@@ -114,17 +114,7 @@ void w_dashboard1_dw_gastos::constructor() {
 }
 
 void w_dashboard1_dw_gastos::ue_filtrar_por_meses() {
-  const DataWindow& meses = *dashboard_de(*this).tab().tabpage_2->dw_8;
-  std::string lista;
-  for (int64_t fila = 1; fila <= meses.RowCount(); ++fila) {
-    const Value correlativo = entero(meses.GetItemNumber(fila, "correlativo"));
-    const Value incluir = meses.GetItemString(fila, "incluir");
-    if (incluir.is_null() || incluir.as_string() != "N") continue;
-    if (!lista.empty()) lista += " , ";
-    lista += correlativo.is_null() ? std::string() : correlativo.to_display();
-  }
-  if (!lista.empty()) lista = " periodos_mensuales_correlativo not in (" + lista + ")";
-  SetFilter(lista);
+  SetFilter(dashboard::filtro_de_meses(*dashboard_de(*this).tab().tabpage_2->dw_8));
   Filter();
   Sort();
 }

@@ -9,7 +9,6 @@
 namespace tq5 {
 
 using dashboard::entero;
-using dashboard::excluido;
 using dashboard::insertar_tipos;
 using dashboard::marcar_todos;
 using dashboard::resaltar;
@@ -59,15 +58,7 @@ void w_dashboard1_dw_5::ue_recuperar() {
 
 void w_dashboard1_dw_5::ue_filtrar_por_meses() {
   w_dashboard1_tabpage_2& p = pagina_2(*this);
-  DataWindow& meses = *p.dw_8;
-  std::string lista;
-  for (int64_t fila = 1; fila <= meses.RowCount(); ++fila) {
-    const Value correlativo = entero(meses.GetItemNumber(fila, "correlativo"));
-    if (!excluido(meses.GetItemString(fila, "incluir"))) continue;
-    if (!lista.empty()) lista += " , ";
-    lista += correlativo.is_null() ? std::string() : correlativo.to_display();
-  }
-  const std::string filtro = lista.empty() ? "" : " periodos_mensuales_correlativo not in (" + lista + ")";
+  const std::string filtro = dashboard::filtro_de_meses(*p.dw_8);
   SetFilter(filtro);
   Filter();
   Sort();
