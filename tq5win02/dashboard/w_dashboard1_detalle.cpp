@@ -311,8 +311,12 @@ w_dashboard1_pagina_detalle::w_dashboard1_pagina_detalle(std::string codigo, std
 // in which they were created.
 void w_dashboard1_pagina_detalle::destroy() {}
 
-w_dashboard1_lista_maestra& w_dashboard1_pagina_detalle::maestra() const { return existente(lista_maestra, "lista maestra"); }
-w_dashboard1_lista_meses& w_dashboard1_pagina_detalle::meses() const { return existente(lista_meses, "lista de meses"); }
+w_dashboard1_lista_maestra& w_dashboard1_pagina_detalle::maestra() const {
+  return existente(lista_maestra, "lista maestra");
+}
+w_dashboard1_lista_meses& w_dashboard1_pagina_detalle::meses() const {
+  return existente(lista_meses, "lista de meses");
+}
 w_dashboard1_lista_lineas& w_dashboard1_pagina_detalle::lineas() const {
   return existente(lista_lineas, "lista de partidas");
 }
@@ -322,12 +326,14 @@ w_dashboard1_pb_vista& w_dashboard1_pagina_detalle::vista() const { return exist
 
 void w_dashboard1_tabpage_3::create() {
   pb_vista = &add_control<w_dashboard1_pb_vista>("pb_3", kVista);
-  dw_grafica = &add_control<w_dashboard1_grafica_detalle>("dw_grafica_venta_ano", "d_panel_grafica_ventas_cliente_ano", kCapa);
-  dw_cruce = &add_control<w_dashboard1_cruce_detalle>("dw_cross_ventas_interanuales", "d_panel_cruce_ventas_cliente_anos",
-                                                      kCapa);
-  lista_lineas = &add_control<w_dashboard1_lista_lineas>("dw_detalle_contable_ventas", "d_panel_detalle_ventas_cliente",
-                                                         kLineas);
-  lista_meses = &add_control<w_dashboard1_lista_meses>("dw_detalle_mes_ventas", "d_panel_ventas_cliente_por_mes", kMeses);
+  dw_grafica =
+      &add_control<w_dashboard1_grafica_detalle>("dw_grafica_venta_ano", "d_panel_grafica_ventas_cliente_ano", kCapa);
+  dw_cruce = &add_control<w_dashboard1_cruce_detalle>("dw_cross_ventas_interanuales",
+                                                      "d_panel_cruce_ventas_cliente_anos", kCapa);
+  lista_lineas =
+      &add_control<w_dashboard1_lista_lineas>("dw_detalle_contable_ventas", "d_panel_detalle_ventas_cliente", kLineas);
+  lista_meses =
+      &add_control<w_dashboard1_lista_meses>("dw_detalle_mes_ventas", "d_panel_ventas_cliente_por_mes", kMeses);
   pb_regresar = &add_control<w_dashboard1_pb_regresar>("pb_regresar_3", kRegresar);
   lista_maestra = &add_control<w_dashboard1_lista_maestra>("dw_clientes", "d_panel_ventas_por_cliente", kMaestra);
 }
@@ -347,13 +353,17 @@ void w_dashboard1_tabpage_proveedor::create() {
 }
 
 void w_dashboard1_tabpage_gastos_x_cuenta::create() {
-  dw_cruce = &add_control<w_dashboard1_cruce_detalle>("dw_crosstab_compara_anos", "d_panel_cruce_gastos_cuenta_anos", kCapa);
+  dw_cruce =
+      &add_control<w_dashboard1_cruce_detalle>("dw_crosstab_compara_anos", "d_panel_cruce_gastos_cuenta_anos", kCapa);
   pb_vista = &add_control<w_dashboard1_pb_vista>("pb_1", kVista);
-  dw_grafica = &add_control<w_dashboard1_grafica_detalle>("dw_grafica_cuenta_ano", "d_panel_grafica_gastos_cuenta_ano", kCapa);
-  lista_lineas = &add_control<w_dashboard1_lista_lineas>("dw_detalle_contable", "d_panel_detalle_gastos_cuenta", kLineas);
+  dw_grafica =
+      &add_control<w_dashboard1_grafica_detalle>("dw_grafica_cuenta_ano", "d_panel_grafica_gastos_cuenta_ano", kCapa);
+  lista_lineas =
+      &add_control<w_dashboard1_lista_lineas>("dw_detalle_contable", "d_panel_detalle_gastos_cuenta", kLineas);
   lista_maestra = &add_control<w_dashboard1_dw_gastos>("dw_gastos", "d_panel_gastos_por_cuenta", kMaestra);
   pb_regresar = &add_control<w_dashboard1_pb_regresar>("pb_2", kRegresar);
-  lista_meses = &add_control<w_dashboard1_lista_meses>("dw_detalle_mes_gastos", "d_panel_gastos_cuenta_por_mes", kMeses);
+  lista_meses =
+      &add_control<w_dashboard1_lista_meses>("dw_detalle_mes_gastos", "d_panel_gastos_cuenta_por_mes", kMeses);
 }
 
 }  // namespace tq5
