@@ -3,30 +3,17 @@
 // number run directly on the transaction.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "common/builtins.h"
-#include "common/host/context.h"
-#include "common/host/functions.h"
-#include "common/host/windows.h"
-#include "common/services.h"
+#include "bench/support.h"
+#include "common/datawindow_control.h"
 #include "common/window.h"
-#include "runtime/core/scripted_user.h"
-#include "runtime/db/fresh_database.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
 
 namespace {
 
 using namespace tq5;
-
-std::filesystem::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path();
-}
 
 // A company, a period, a sale type and 100,000 of its documents in series "A",
 // numbered 1 to 100,000.
@@ -54,58 +41,21 @@ SET TERM ; ^
 
 // The window on a new document of series "A" with the cursor on `numero`, over the
 // fixture database, opened once.
-struct Escena {
-  std::unique_ptr<db::FreshDatabase> db;
-  std::unique_ptr<db::FbTransaction> tr;
-  w_documentos_contables* w = nullptr;
-
-  Escena() {
-    reset_runtime();
-    reset_context();
-    reset_host_windows();
-    reset_host_functions();
-    set_event_log_enabled(false);
-    set_host_call_recording(false);
-    const auto catalogue = host_startup(source_dir() / "host", false).catalogue;
-    db = std::make_unique<db::FreshDatabase>(db::fresh_database_from_text(
-        {db::read_text_file(source_dir() / "host" / "sql" / "schema.sql"), kFixture}));
-    tr = db->connect();
-    tr->set_catalogue(catalogue);
-    gnv_transaccion.set(tr.get());
-    gs_empresa = "EMP-B";
-    gs_usuario = "admin";
-    gs_moneda_local = "GTQ";
-    user::stub_open("ws_periodos_mensuales", user::Result::returning("PM-B"));
-    user::stub_open("ws_documentos_periodo", user::Result::returning("TD-B"));
-    OpenWithParm("w_documentos_contables", "");
-    run_until_idle();
-    w = dynamic_cast<w_documentos_contables*>(find_window("w_documentos_contables"));
+struct Escena : bench::DocumentWindowOnNew {
+  Escena() : DocumentWindowOnNew(kFixture) {
     if (!w) return;
-    w->ue_nuevo();
-    run_until_idle();
     w->idw_encabezado->SetItem(1, "serie", "A");
     w->idw_encabezado->SetColumn("numero");
     // One read of the fresh documents first, so that neither benchmark pays for the
     // first visit of their pages.
     const Value entradas[] = {Value("TD-B"), Value("A")};
-    tr->run("ultimo_numero_de_tipo_y_serie", entradas);
-  }
-  ~Escena() {
-    reset_runtime();
-    gnv_transaccion.set(nullptr);
-    tr.reset();
-    reset_context();
-    set_event_log_enabled(true);
-    set_host_call_recording(true);
+    host.tr->run("ultimo_numero_de_tipo_y_serie", entradas);
   }
 };
 
 void BM_Autonumeracion(benchmark::State& state) {
   Escena e;
-  if (!e.w) {
-    state.SkipWithError("the document window did not open");
-    return;
-  }
+  if (!e.opened(state)) return;
   DataWindow& encabezado = *e.w->idw_encabezado;
   const Value esperado(std::to_string(state.range(0) + 1));
   for (auto _ : state) {
@@ -125,14 +75,11 @@ BENCHMARK(BM_Autonumeracion)->Arg(100000)->MinTime(2)->Unit(benchmark::kMillisec
 // transaction.
 void BM_AutonumeracionStatement(benchmark::State& state) {
   Escena e;
-  if (!e.w) {
-    state.SkipWithError("the document window did not open");
-    return;
-  }
+  if (!e.opened(state)) return;
   const Value entradas[] = {Value("TD-B"), Value("A")};
   std::vector<Value> salida;
   for (auto _ : state) {
-    e.tr->run("ultimo_numero_de_tipo_y_serie", entradas, &salida);
+    e.host.tr->run("ultimo_numero_de_tipo_y_serie", entradas, &salida);
     if (salida.empty() || salida[0].is_null() || salida[0].as_long() != state.range(0)) {
       state.SkipWithError("the statement found no last number");
       break;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/support.h"
 #include "common/controls.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
@@ -54,14 +55,11 @@ TQ5_REGISTER_CLASS(ws_bench_nombres)
 // The typed text is "ange"; each iteration types the "l" of "angel". With `sort`, the
 // list has that sort order, which every keystroke applies to the rows the filter leaves.
 void keystroke(benchmark::State& state, const char* sort) {
-  reset_runtime();
-  reset_context();
-  set_event_log_enabled(false);
+  dw::testing::FakeTransaction tx;
+  const bench::HostSession host(tx);
   dw::DefinitionRegistry::global().add(
       "d_bench_lookup_nombres",
       R"J({"columns": [{"name": "c1", "type": "char(60)"}, {"name": "c2", "type": "char(60)"}]})J");
-  dw::testing::FakeTransaction tx;
-  gnv_transaccion.set(&tx);
   g_rows = state.range(0);
   int64_t kept = 0;
   // The lookup is modal: the measurement runs inside its modal loop.
@@ -84,9 +82,6 @@ void keystroke(benchmark::State& state, const char* sort) {
                                          user::close_from_outside()});
   OpenWithParm("ws_bench_nombres", "");
   state.counters["rows_kept"] = static_cast<double>(kept);
-  reset_runtime();
-  reset_context();
-  set_event_log_enabled(true);
 }
 void BM_WsBasicaKeystroke(benchmark::State& state) { keystroke(state, ""); }
 BENCHMARK(BM_WsBasicaKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -3,19 +3,14 @@
 // UPDATEs run in a plain loop on the transaction and committed.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/support.h"
 #include "common/host/context.h"
-#include "common/host/windows.h"
 #include "common/window.h"
 #include "runtime/core/scripted_user.h"
-#include "runtime/db/fresh_database.h"
 #include "tq5win02/utility/w_actualiza_pequenos_contribuyentes.h"
 
 namespace {
@@ -24,16 +19,6 @@ using namespace tq5;
 using namespace tq5::db;
 
 constexpr int64_t kDocumentos = 10000;
-
-std::filesystem::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path();
-}
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A company with the 21 periods of April 2012 to December 2013, 100 clients and
 // suppliers (every third a small taxpayer) and 10,000 documents over them: every VAT
@@ -75,35 +60,17 @@ SET TERM ; ^
 )sql";
 
 const FreshDatabase& documents() {
-  static const FreshDatabase db =
-      fresh_database_from_text({read_file(source_dir() / "host" / "sql" / "schema.sql"), kFixture});
+  static const FreshDatabase db = bench::database_with({kFixture});
   return db;
 }
 
-const std::shared_ptr<const SqlCatalogue>& catalogue() {
-  static const std::shared_ptr<const SqlCatalogue> c = host_startup(source_dir() / "host", false).catalogue;
-  return c;
-}
-
-// A connection of the host's transaction on the benchmark's database.
-std::unique_ptr<FbTransaction> connect() {
-  // Naming the class ties the program to its library, whose classes register on loading.
-  benchmark::DoNotOptimize(&utility::w_actualiza_pequenos_contribuyentes::static_class_info());
-  auto tr = documents().connect();
-  tr->set_catalogue(catalogue());
-  reset_runtime();
-  reset_context();
-  set_event_log_enabled(false);
-  gnv_transaccion.set(tr.get());
-  return tr;
-}
-
-void disconnect() {
-  reset_runtime();
-  gnv_transaccion.set(nullptr);
-  reset_context();
-  set_event_log_enabled(true);
-}
+// The host's session on the benchmark's database.
+struct Documents : bench::HostSession {
+  Documents() : HostSession(documents()) {
+    // Naming the class ties the program to its library, whose classes register on loading.
+    benchmark::DoNotOptimize(&utility::w_actualiza_pequenos_contribuyentes::static_class_info());
+  }
+};
 
 int64_t coded(FbTransaction& tr) {
   int64_t n = 0;
@@ -117,7 +84,8 @@ int64_t coded(FbTransaction& tr) {
 
 // Opening the window: the whole job, committed, the window closed.
 void BM_Reclasificacion(benchmark::State& state) {
-  const auto tr = connect();
+  const Documents host;
+  const auto& tr = host.tr;
   for (auto _ : state) {
     Open("w_actualiza_pequenos_contribuyentes");
     if (find_window("w_actualiza_pequenos_contribuyentes") != nullptr || tr->SQLCode != 0) {
@@ -128,7 +96,6 @@ void BM_Reclasificacion(benchmark::State& state) {
   if (coded(*tr) != state.range(0)) state.SkipWithError("not every document has its code");
   tr->COMMIT();
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  disconnect();
 }
 BENCHMARK(BM_Reclasificacion)->Arg(kDocumentos)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -136,7 +103,8 @@ BENCHMARK(BM_Reclasificacion)->Arg(kDocumentos)->Unit(benchmark::kMillisecond)->
 // one run a document in the order the job lists them, then the COMMIT: the database's
 // share of the figure above.
 void BM_ReclasificacionPlainLoop(benchmark::State& state) {
-  const auto tr = connect();
+  const Documents host;
+  const auto& tr = host.tr;
   Open("w_actualiza_pequenos_contribuyentes");  // stores the codes the loop writes again
   std::vector<std::pair<Value, Value>> rows;
   tr->execute("SELECT codigo_reclasificacion, id_documento_contable FROM documentos_contables "
@@ -158,7 +126,6 @@ void BM_ReclasificacionPlainLoop(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  disconnect();
 }
 BENCHMARK(BM_ReclasificacionPlainLoop)->Arg(kDocumentos)->Unit(benchmark::kMillisecond)->UseRealTime();
 
