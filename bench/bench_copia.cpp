@@ -3,30 +3,21 @@
 // the same Retrieve followed by InsertRow and SetItem per line written by hand.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "bench/support.h"
 #include "common/builtins.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
 #include "common/host/functions.h"
-#include "common/host/windows.h"
 #include "common/services.h"
 #include "common/window.h"
 #include "runtime/core/scripted_user.h"
-#include "runtime/db/fresh_database.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
 
 namespace {
 
 using namespace tq5;
-
-std::filesystem::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path();
-}
 
 // A company, a period, a journal type, two accounts and "DOC-SRC" (amount 1000) with
 // 2,000 balanced journal lines.
@@ -61,54 +52,17 @@ SET TERM ; ^
 )sql";
 
 // The window on a new document of amount 500 over the fixture database, opened once.
-struct Escena {
-  std::unique_ptr<db::FreshDatabase> db;
-  std::unique_ptr<db::FbTransaction> tr;
-  w_documentos_contables* w = nullptr;
-
-  Escena() {
-    reset_runtime();
-    reset_context();
-    reset_host_windows();
-    reset_host_functions();
-    set_event_log_enabled(false);
-    set_host_call_recording(false);
-    const auto catalogue = host_startup(source_dir() / "host", false).catalogue;
-    db = std::make_unique<db::FreshDatabase>(db::fresh_database_from_text(
-        {db::read_text_file(source_dir() / "host" / "sql" / "schema.sql"), kFixture}));
-    tr = db->connect();
-    tr->set_catalogue(catalogue);
-    gnv_transaccion.set(tr.get());
-    gs_empresa = "EMP-B";
-    gs_usuario = "admin";
-    gs_moneda_local = "GTQ";
-    user::stub_open("ws_periodos_mensuales", user::Result::returning("PM-B"));
-    user::stub_open("ws_documentos_periodo", user::Result::returning("TD-B"));
-    OpenWithParm("w_documentos_contables", "");
-    run_until_idle();
-    w = dynamic_cast<w_documentos_contables*>(find_window("w_documentos_contables"));
+struct Escena : bench::DocumentWindowOnNew {
+  Escena() : DocumentWindowOnNew(kFixture) {
     if (!w) return;
-    w->ue_nuevo();
-    run_until_idle();
     w->idw_encabezado->SetItem(1, "valor", Value(Decimal(500)));
     script::answer_message_box_when_title("Sobre copiar...", 2);
-  }
-  ~Escena() {
-    reset_runtime();
-    gnv_transaccion.set(nullptr);
-    tr.reset();
-    reset_context();
-    set_event_log_enabled(true);
-    set_host_call_recording(true);
   }
 };
 
 void BM_CopiarDocumento(benchmark::State& state) {
   Escena e;
-  if (!e.w) {
-    state.SkipWithError("the document window did not open");
-    return;
-  }
+  if (!e.opened(state)) return;
   DataWindow& lineas = *e.w->idw_detalle;
   for (auto _ : state) {
     state.PauseTiming();
@@ -131,10 +85,7 @@ BENCHMARK(BM_CopiarDocumento)->Arg(2000)->Unit(benchmark::kMillisecond);
 // scaled amount, its side).
 void BM_CopiarHandLoop(benchmark::State& state) {
   Escena e;
-  if (!e.w) {
-    state.SkipWithError("the document window did not open");
-    return;
-  }
+  if (!e.opened(state)) return;
   DataWindow& lineas = *e.w->idw_detalle;
   const Value documento = e.w->idw_encabezado->GetItemString(1, "id_documento_contable");
   const Value marca(e.w->is_marca_sesion);

@@ -4,39 +4,19 @@
 // SELECT with the same bound arguments read by a plain loop over Firebird's API.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
+#include "bench/support.h"
 #include "common/host/context.h"
 #include "common/window.h"
 #include "runtime/core/scripted_user.h"
-#include "runtime/datawindow/definition.h"
-#include "runtime/db/fb_error.h"
-#include "runtime/db/fresh_database.h"
-#include "runtime/db/session.h"
 #include "tq5ws01/pickers/company_documents/ws_documentos_cxx_con_saldo.h"
 
 namespace {
 
 using namespace tq5;
-using namespace tq5::db;
 
 constexpr int64_t kDocumentos = 20000;
-
-std::filesystem::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path();
-}
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A company with an invoice type (list 1 opens a receivable) and a receipt type;
 // 20,000 invoices of 1,000.00 for 50 NITs, and 200 receipts that apply 100.00 twice to
@@ -78,29 +58,16 @@ END^
 SET TERM ; ^
 )sql";
 
-const FreshDatabase& receivables() {
-  static const FreshDatabase db =
-      fresh_database_from_text({read_file(source_dir() / "host" / "sql" / "schema.sql"), kFixture});
+const db::FreshDatabase& receivables() {
+  static const db::FreshDatabase db = bench::database_with({kFixture});
   return db;
-}
-
-void register_definitions() {
-  static const bool done = [] {
-    dw::DefinitionRegistry::global().add_folder((source_dir() / "host" / "definitions").string());
-    return true;
-  }();
-  (void)done;
 }
 
 // The lookup opened by list 1 of a receipt dated in 2099 without a NIT; each iteration
 // reloads its list with the kept arguments, as its check box does.
 void BM_CxxConSaldoRetrieve(benchmark::State& state) {
-  register_definitions();
-  reset_runtime();
-  reset_context();
-  set_event_log_enabled(false);
-  const auto tr = receivables().connect();
-  gnv_transaccion.set(tr.get());
+  const bench::HostSession host(receivables());
+  const auto& tr = host.tr;
   gs_empresa = Value("EMP-B");
   int64_t rows = 0;
   user::when_opens("ws_documentos_cxx_con_saldo",
@@ -118,99 +85,28 @@ void BM_CxxConSaldoRetrieve(benchmark::State& state) {
                     user::close_from_outside()});
   OpenWithParm("ws_documentos_cxx_con_saldo", "1C31/12/2099");
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  tr->COMMIT();
-  reset_runtime();
-  gnv_transaccion.set(nullptr);
-  reset_context();
-  set_event_log_enabled(true);
 }
 BENCHMARK(BM_CxxConSaldoRetrieve)->Arg(kDocumentos)->Unit(benchmark::kMillisecond);
-
-// Writes a text into a VARCHAR input of the message.
-void put_text(Firebird::IMessageMetadata* in, LocalStatus& st, std::vector<unsigned char>& buf, unsigned i,
-              const std::string& text) {
-  const uint16_t len = static_cast<uint16_t>(text.size());
-  std::memcpy(buf.data() + in->getOffset(&st, i), &len, 2);
-  std::memcpy(buf.data() + in->getOffset(&st, i) + 2, text.data(), text.size());
-  const int16_t not_null = 0;
-  std::memcpy(buf.data() + in->getNullOffset(&st, i), &not_null, sizeof not_null);
-}
 
 // The lookup's SELECT (its definition's), with its five arguments bound as the lookup
 // binds them, every column read in place: the database's share of the figure above.
 void BM_CxxConSaldoPlainLoop(benchmark::State& state) {
-  register_definitions();
-  std::string error;
-  const auto def = dw::DefinitionRegistry::global().find("d_documentos_cxx_con_saldo_1", &error);
-  if (!def) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  const auto session = Session::attach(receivables().settings());
-  Firebird::IAttachment* att = session->attachment();
-  LocalStatus st;
-  Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-  Firebird::IStatement* stmt =
-      att->prepare(&st, tra, 0, def->sql->c_str(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-  throw_if_failed(st, "bench prepare");
-  Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
-  Firebird::IMessageMetadata* out = stmt->getOutputMetadata(&st);
-  throw_if_failed(st, "bench metadata");
-  std::vector<unsigned char> in_buf(in->getMessageLength(&st));
-  put_text(in, st, in_buf, 0, "EMP-B");
-  put_text(in, st, in_buf, 1, "C");
-  const ISC_DATE fecha = util()->encodeDate(2099, 12, 31);
-  std::memcpy(in_buf.data() + in->getOffset(&st, 2), &fecha, sizeof fecha);
-  const int16_t not_null = 0, is_null = -1;
-  std::memcpy(in_buf.data() + in->getNullOffset(&st, 2), &not_null, sizeof not_null);
-  std::memcpy(in_buf.data() + in->getNullOffset(&st, 3), &is_null, sizeof is_null);  // no NIT
-  put_text(in, st, in_buf, 4, "S");
-  std::vector<unsigned char> out_buf(out->getMessageLength(&st));
-  const unsigned n = out->getCount(&st);
-  std::vector<unsigned> off(n), null_off(n), type(n);
-  for (unsigned i = 0; i < n; ++i) {
-    off[i] = out->getOffset(&st, i);
-    null_off[i] = out->getNullOffset(&st, i);
-    type[i] = out->getType(&st, i) & ~1u;
-  }
+  const auto def = bench::definition(state, "d_documentos_cxx_con_saldo_1");
+  if (!def) return;
+  const bench::PlainConnection c(receivables());
+  bench::PlainSelect select(c, *def->sql);
+  select.set_text(0, "EMP-B");
+  select.set_text(1, "C");
+  select.set_date(2, db::util()->encodeDate(2099, 12, 31));
+  select.set_null(3);  // no NIT
+  select.set_text(4, "S");
   for (auto _ : state) {
-    Firebird::IResultSet* rs = stmt->openCursor(&st, tra, in, in_buf.data(), out, 0);
-    int64_t rows = 0, units = 0, days = 0;
-    size_t text = 0;
-    while (rs->fetchNext(&st, out_buf.data()) == Firebird::IStatus::RESULT_OK) {
-      ++rows;
-      const unsigned char* b = out_buf.data();
-      for (unsigned i = 0; i < n; ++i) {
-        int16_t null;
-        std::memcpy(&null, b + null_off[i], 2);
-        if (null) continue;
-        if (type[i] == SQL_VARYING) {
-          uint16_t l;
-          std::memcpy(&l, b + off[i], 2);
-          text += l;
-        } else if (type[i] == SQL_INT64) {
-          int64_t v;
-          std::memcpy(&v, b + off[i], 8);
-          units += v;
-        } else if (type[i] == SQL_TYPE_DATE) {
-          ISC_DATE d;
-          std::memcpy(&d, b + off[i], sizeof d);
-          days += d;
-        }
-      }
-    }
-    rs->close(&st);
-    throw_if_failed(st, "bench fetch");
+    bench::Touched read;
+    const int64_t rows = select.run_all(read);
     if (rows != state.range(0)) state.SkipWithError(("fetched " + std::to_string(rows) + " rows").c_str());
-    benchmark::DoNotOptimize(units);
-    benchmark::DoNotOptimize(days);
-    benchmark::DoNotOptimize(text);
+    benchmark::DoNotOptimize(read);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  in->release();
-  out->release();
-  stmt->free(&st);
-  tra->commit(&st);
 }
 BENCHMARK(BM_CxxConSaldoPlainLoop)->Arg(kDocumentos)->Unit(benchmark::kMillisecond);
 

@@ -96,6 +96,53 @@ void BM_Sort(benchmark::State& state) {
     up = !up;
   }
 }
-BENCHMARK(BM_Sort)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same two sorts of the same rows by hand: each row's keys read once into an entry,
+// std::stable_sort of the entries with the same comparison (nulls and "" first, then
+// byte order), and the rows moved into the new order.
+void BM_SortHandLoop(benchmark::State& state) {
+  struct HandRow {
+    std::string c1, c2;
+  };
+  const size_t n = static_cast<size_t>(state.range(0));
+  std::vector<HandRow> table;
+  table.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const auto r = static_cast<int64_t>(i);
+    table.push_back({text_of(r, 0), i % 13 == 0 ? "" : text_of(r, 3)});
+  }
+  auto cmp = [](const std::string& x, const std::string& y) {
+    if (x.empty() || y.empty()) return x.empty() == y.empty() ? 0 : (x.empty() ? -1 : 1);
+    const int c = x.compare(y);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  };
+  struct Entry {
+    size_t row;
+    const std::string* c1;
+    const std::string* c2;
+  };
+  std::vector<Entry> entries(n);
+  std::vector<HandRow> sorted(n);
+  bool up = true;
+  for (auto _ : state) {
+    for (size_t i = 0; i < n; ++i) entries[i] = {i, &table[i].c1, &table[i].c2};
+    if (up) {
+      std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        const int c = cmp(*a.c1, *b.c1);
+        if (c != 0) return c < 0;
+        if (a.c2->empty() || b.c2->empty()) return cmp(*a.c2, *b.c2) < 0;  // "" first either way
+        return cmp(*b.c2, *a.c2) < 0;
+      });
+    } else {
+      std::stable_sort(entries.begin(), entries.end(),
+                       [&](const Entry& a, const Entry& b) { return cmp(*a.c2, *b.c2) < 0; });
+    }
+    for (size_t i = 0; i < n; ++i) sorted[i] = std::move(table[entries[i].row]);
+    table.swap(sorted);
+    up = !up;
+  }
+}
+BENCHMARK(BM_SortHandLoop)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,13 +2,9 @@
 // database, straight through Firebird's client API and through the transaction.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <memory>
-#include <optional>
+#include <vector>
 
-#include "runtime/db/fb_error.h"
-#include "runtime/db/fresh_database.h"
-#include "runtime/db/session.h"
+#include "bench/support.h"
 
 namespace {
 
@@ -49,57 +45,17 @@ const FreshDatabase& journal() {
 
 // Plain loop over Firebird's API: one output buffer, columns read in place.
 void BM_FetchNarrowTable(benchmark::State& state) {
-  const auto session = Session::attach(journal().settings());
-  Firebird::IAttachment* att = session->attachment();
-  LocalStatus st;
-  Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-  Firebird::IStatement* stmt = att->prepare(&st, tra, 0, kSelect, 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-  Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
-  Firebird::IMessageMetadata* out = stmt->getOutputMetadata(&st);
-  throw_if_failed(st, "bench set-up");
-  std::vector<unsigned char> in_buf(in->getMessageLength(&st));
-  std::vector<unsigned char> out_buf(out->getMessageLength(&st));
+  const bench::PlainConnection c(journal());
+  bench::PlainSelect select(c, kSelect);
   const int64_t n = state.range(0);
-  std::memcpy(in_buf.data() + in->getOffset(&st, 0), &n, sizeof n);  // ROWS ? is a BIGINT
-  const int16_t not_null = 0;
-  std::memcpy(in_buf.data() + in->getNullOffset(&st, 0), &not_null, sizeof not_null);
-  unsigned off[6], null_off[6];
-  for (unsigned i = 0; i < 6; ++i) {
-    off[i] = out->getOffset(&st, i);
-    null_off[i] = out->getNullOffset(&st, i);
-  }
+  select.set_bigint(0, n);  // ROWS ? is a BIGINT
   for (auto _ : state) {
-    Firebird::IResultSet* rs = stmt->openCursor(&st, tra, in, in_buf.data(), out, 0);
-    int64_t rows = 0, cents = 0;
-    size_t text = 0;
-    while (rs->fetchNext(&st, out_buf.data()) == Firebird::IStatus::RESULT_OK) {
-      ++rows;
-      const unsigned char* b = out_buf.data();
-      for (unsigned i : {0u, 1u, 2u, 5u}) {
-        uint16_t len;
-        std::memcpy(&len, b + off[i], 2);
-        text += len;
-      }
-      for (unsigned i : {3u, 4u}) {
-        int16_t null;
-        std::memcpy(&null, b + null_off[i], 2);
-        if (null) continue;
-        int64_t v;
-        std::memcpy(&v, b + off[i], 8);
-        cents += v;
-      }
-    }
-    rs->close(&st);
-    throw_if_failed(st, "bench fetch");
+    bench::Touched read;
+    const int64_t rows = select.run_all(read);
     if (rows != n) state.SkipWithError("wrong row count");
-    benchmark::DoNotOptimize(cents);
-    benchmark::DoNotOptimize(text);
+    benchmark::DoNotOptimize(read);
   }
   state.SetItemsProcessed(state.iterations() * n);
-  in->release();
-  out->release();
-  stmt->free(&st);
-  tra->commit(&st);
 }
 BENCHMARK(BM_FetchNarrowTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

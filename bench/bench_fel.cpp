@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,14 +13,13 @@
 
 #include <pugixml.hpp>
 
+#include "bench/support.h"
 #include "common/host/context.h"
 #include "common/host/functions.h"
-#include "common/host/windows.h"
 #include "common/services.h"
 #include "common/structures/str_parametro_fel.h"
 #include "common/window.h"
 #include "runtime/core/scripted_user.h"
-#include "runtime/db/fresh_database.h"
 #include "runtime/readers/dte_text.h"
 #include "tq5ws01/fel/ws_documentos_fel.h"
 
@@ -29,11 +27,6 @@ namespace {
 
 using namespace tq5;
 namespace fs = std::filesystem;
-
-fs::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-  return fs::path(__FILE__).parent_path().parent_path();
-}
 
 // One document in ten is booked in the company's books.
 bool booked(int i) { return i % 10 == 0; }
@@ -88,16 +81,8 @@ INSERT INTO tipos_de_documento (id_documento, idf_empresa, nombre) VALUES ('TD-B
 // read, decided and put into a list, each with its booked count from the database.
 void BM_FelImportarXml(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  reset_runtime();
-  reset_context();
-  set_event_log_enabled(false);
-  set_host_call_recording(false);
-  static const auto catalogue = host_startup(source_dir() / "host", false).catalogue;
-  const std::string schema = db::read_text_file(source_dir() / "host" / "sql" / "schema.sql");
-  auto database = db::fresh_database_from_text({schema, fixture(n)});
-  auto tr = database.connect();
-  tr->set_catalogue(catalogue);
-  gnv_transaccion.set(tr.get());
+  const auto database = bench::database_with({fixture(n)});
+  const bench::HostSession host(database, bench::HostCalls::not_recorded);
   gf_cargar_contexto_empresa(Value("EMP-B"));  // the session's company, as the host opens it
   DteFolder folder(n);
   DataStoreRef kept = CreateDataStore("ds_archivos_fel");
@@ -119,11 +104,6 @@ void BM_FelImportarXml(benchmark::State& state) {
   state.counters["listed"] = static_cast<double>(listed);
   state.counters["booked"] = static_cast<double>(apart);
   Destroy(kept);
-  reset_runtime();
-  gnv_transaccion.set(nullptr);
-  reset_context();
-  set_event_log_enabled(true);
-  set_host_call_recording(true);
 }
 BENCHMARK(BM_FelImportarXml)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,9 +1,11 @@
 // A lookup's search on 100,000 rows: one keystroke in sle_buscar, whose change event
-// runs wf_filtrar (pattern, filter, sort, first-row marking) over two search columns.
+// runs wf_filtrar (pattern, filter, sort, first-row marking) over two search columns,
+// without and with a sort order on the list.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/support.h"
 #include "common/controls.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
@@ -50,16 +52,14 @@ class ws_bench_nombres : public selection::ws_basica {
 TQ5_HANDLERS(ws_bench_nombres)
 TQ5_REGISTER_CLASS(ws_bench_nombres)
 
-// The typed text is "ange"; each iteration types the "l" of "angel".
-void BM_WsBasicaKeystroke(benchmark::State& state) {
-  reset_runtime();
-  reset_context();
-  set_event_log_enabled(false);
+// The typed text is "ange"; each iteration types the "l" of "angel". With `sort`, the
+// list has that sort order, which every keystroke applies to the rows the filter leaves.
+void keystroke(benchmark::State& state, const char* sort) {
+  dw::testing::FakeTransaction tx;
+  const bench::HostSession host(tx);
   dw::DefinitionRegistry::global().add(
       "d_bench_lookup_nombres",
       R"J({"columns": [{"name": "c1", "type": "char(60)"}, {"name": "c2", "type": "char(60)"}]})J");
-  dw::testing::FakeTransaction tx;
-  gnv_transaccion.set(&tx);
   g_rows = state.range(0);
   int64_t kept = 0;
   // The lookup is modal: the measurement runs inside its modal loop.
@@ -70,6 +70,10 @@ void BM_WsBasicaKeystroke(benchmark::State& state) {
                        lookup.dw_1->SetFilter("");
                        lookup.dw_1->Filter();
                        lookup.sle_buscar->Text("ange");
+                       if (*sort) {
+                         lookup.dw_1->SetSort(sort);
+                         lookup.dw_1->Sort();
+                       }
                        state.ResumeTiming();
                        user::type_text(*lookup.sle_buscar, "l");
                        benchmark::DoNotOptimize(kept = lookup.dw_1->RowCount());
@@ -78,10 +82,11 @@ void BM_WsBasicaKeystroke(benchmark::State& state) {
                                          user::close_from_outside()});
   OpenWithParm("ws_bench_nombres", "");
   state.counters["rows_kept"] = static_cast<double>(kept);
-  reset_runtime();
-  reset_context();
-  set_event_log_enabled(true);
 }
+void BM_WsBasicaKeystroke(benchmark::State& state) { keystroke(state, ""); }
 BENCHMARK(BM_WsBasicaKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_WsBasicaKeystrokeSorted(benchmark::State& state) { keystroke(state, "c1 A, c2 D"); }
+BENCHMARK(BM_WsBasicaKeystrokeSorted)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

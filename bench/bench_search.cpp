@@ -5,42 +5,19 @@
 // definitions read in a plain loop over Firebird's API.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support.h"
 #include "common/host/context.h"
 #include "common/window.h"
 #include "runtime/core/scripted_user.h"
-#include "runtime/datawindow/definition.h"
-#include "runtime/db/fb_error.h"
-#include "runtime/db/fresh_database.h"
-#include "runtime/db/session.h"
 #include "tq5ws01/smart_search/ws_busqueda_inteligente.h"
 
 namespace {
 
 using namespace tq5;
-using namespace tq5::db;
-
-std::filesystem::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-#ifdef TQ5_SOURCE_DIR
-  return TQ5_SOURCE_DIR;
-#else
-  return std::filesystem::path(__FILE__).parent_path().parent_path();
-#endif
-}
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Company EMP-S: 12 periods, 10 accounts, 5,000 clients, 20,000 documents of 5 lines;
 // every hundredth client, document and line holds "zafiro".
@@ -98,29 +75,15 @@ SET TERM ; ^
 
 constexpr int64_t kClientes = 50, kDocumentos = 200, kLineas = 1000;
 
-const FreshDatabase& ledger() {
-  static const FreshDatabase db =
-      fresh_database_from_text({read_file(source_dir() / "host" / "sql" / "schema.sql"), kFixture});
+const db::FreshDatabase& ledger() {
+  static const db::FreshDatabase db = bench::database_with({kFixture});
   return db;
-}
-
-void register_definitions() {
-  static const bool done = [] {
-    dw::DefinitionRegistry::global().add_folder((source_dir() / "host" / "definitions").string());
-    return true;
-  }();
-  (void)done;
 }
 
 // Each iteration opens the search for "zafiro" (it runs while the window opens) and
 // closes it.
 void BM_SmartSearch(benchmark::State& state) {
-  reset_runtime();
-  reset_context();
-  set_event_log_enabled(false);
-  register_definitions();
-  auto tr = ledger().connect();
-  gnv_transaccion.set(tr.get());
+  const bench::HostSession host(ledger());
   gs_empresa = Value("EMP-S");
   gs_usuario = Value("ana");
   gs_mascara_cuenta = Value("#-#-##-###");
@@ -134,113 +97,38 @@ void BM_SmartSearch(benchmark::State& state) {
     }
     Close(*w);
   }
-  reset_runtime();
-  tr->COMMIT();
-  gnv_transaccion.set(nullptr);
-  reset_context();
-  set_event_log_enabled(true);
 }
 BENCHMARK(BM_SmartSearch)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// One definition's select, prepared once, its "?" markers bound as the engine binds
-// them (retrieval arguments and session values, all texts here).
-struct Select {
-  Firebird::IStatement* stmt = nullptr;
-  Firebird::IMessageMetadata* in = nullptr;
-  Firebird::IMessageMetadata* out = nullptr;
-  std::vector<unsigned char> in_buf, out_buf;
-  std::vector<unsigned> off, null_off, type;
-  int64_t expected = 0;
-};
-
-Select prepare(Firebird::IAttachment* att, Firebird::ITransaction* tra, const char* name,
-               const std::vector<std::string>& arguments, int64_t expected) {
-  LocalStatus st;
-  std::string error;
-  const auto def = dw::DefinitionRegistry::global().find(name, &error);
-  if (!def) throw std::runtime_error(error);
-  Select s;
-  s.expected = expected;
-  s.stmt = att->prepare(&st, tra, 0, def->sql->c_str(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-  throw_if_failed(st, "bench prepare");
-  s.in = s.stmt->getInputMetadata(&st);
-  s.out = s.stmt->getOutputMetadata(&st);
-  throw_if_failed(st, "bench metadata");
-  s.in_buf.resize(s.in->getMessageLength(&st));
-  const int16_t not_null = 0;
-  for (size_t k = 0; k < def->sql_params.size(); ++k) {
-    const int a = def->sql_params[k];
-    const std::string v = a >= 0 ? arguments.at(static_cast<size_t>(a))
-                                 : dw::session_value(def->session_values[static_cast<size_t>(-1 - a)])->as_string();
-    const unsigned i = static_cast<unsigned>(k);
-    const uint16_t len = static_cast<uint16_t>(v.size());
-    std::memcpy(s.in_buf.data() + s.in->getOffset(&st, i), &len, 2);
-    std::memcpy(s.in_buf.data() + s.in->getOffset(&st, i) + 2, v.data(), v.size());
-    std::memcpy(s.in_buf.data() + s.in->getNullOffset(&st, i), &not_null, sizeof not_null);
-  }
-  s.out_buf.resize(s.out->getMessageLength(&st));
-  const unsigned n = s.out->getCount(&st);
-  s.off.resize(n), s.null_off.resize(n), s.type.resize(n);
-  for (unsigned i = 0; i < n; ++i) {
-    s.off[i] = s.out->getOffset(&st, i);
-    s.null_off[i] = s.out->getNullOffset(&st, i);
-    s.type[i] = s.out->getType(&st, i) & ~1u;
-  }
-  return s;
-}
-
-// Reads every row, summing the lengths of its texts; false when the row count is not
-// the expected one.
-bool read_all(Select& s, Firebird::ITransaction* tra, size_t& text) {
-  LocalStatus st;
-  Firebird::IResultSet* rs = s.stmt->openCursor(&st, tra, s.in, s.in_buf.data(), s.out, 0);
-  throw_if_failed(st, "bench open");
-  int64_t rows = 0;
-  while (rs->fetchNext(&st, s.out_buf.data()) == Firebird::IStatus::RESULT_OK) {
-    ++rows;
-    const unsigned char* b = s.out_buf.data();
-    for (size_t i = 0; i < s.off.size(); ++i) {
-      int16_t null;
-      std::memcpy(&null, b + s.null_off[i], 2);
-      if (null || s.type[i] != SQL_VARYING) continue;
-      uint16_t l;
-      std::memcpy(&l, b + s.off[i], 2);
-      text += l;
-    }
-  }
-  rs->close(&st);
-  throw_if_failed(st, "bench fetch");
-  return rows == s.expected;
-}
-
+// The three definitions' selects, their "?" markers bound as the engine binds them
+// (retrieval arguments and session values, all texts here), each read whole in turn.
 void BM_SmartSearchPlainLoop(benchmark::State& state) {
-  register_definitions();
   reset_context();
   gs_empresa = Value("EMP-S");
   gs_usuario = Value("ana");
-  const auto session = Session::attach(ledger().settings());
-  Firebird::IAttachment* att = session->attachment();
-  LocalStatus st;
-  Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+  const bench::PlainConnection c(ledger());
   // The pattern the window makes of "zafiro".
   const std::string patron = "_*_*ZAFIRO_*";
-  std::vector<Select> selects;
-  selects.push_back(prepare(att, tra, "d_busqueda_er_clientes_y_proveedores", {patron}, kClientes));
-  selects.push_back(prepare(att, tra, "d_busqueda_er_documentos", {"EMP-S", patron}, kDocumentos));
-  selects.push_back(prepare(att, tra, "d_busqueda_er_detalles", {"EMP-S", patron}, kLineas));
+  struct Busqueda {
+    std::unique_ptr<bench::PlainSelect> select;
+    int64_t expected;
+  };
+  std::vector<Busqueda> busquedas;
+  auto busqueda = [&](const char* nombre, const std::vector<std::string>& argumentos, int64_t expected) {
+    const auto def = bench::definition(nombre);
+    busquedas.push_back({std::make_unique<bench::PlainSelect>(c, *def->sql), expected});
+    bench::bind_arguments(*busquedas.back().select, *def, argumentos);
+  };
+  busqueda("d_busqueda_er_clientes_y_proveedores", {patron}, kClientes);
+  busqueda("d_busqueda_er_documentos", {"EMP-S", patron}, kDocumentos);
+  busqueda("d_busqueda_er_detalles", {"EMP-S", patron}, kLineas);
   for (auto _ : state) {
-    size_t text = 0;
-    for (Select& s : selects) {
-      if (!read_all(s, tra, text)) state.SkipWithError("wrong row count");
+    bench::Touched read;
+    for (Busqueda& b : busquedas) {
+      if (b.select->run_all(read) != b.expected) state.SkipWithError("wrong row count");
     }
-    benchmark::DoNotOptimize(text);
+    benchmark::DoNotOptimize(read);
   }
-  for (Select& s : selects) {
-    s.in->release();
-    s.out->release();
-    s.stmt->free(&st);
-  }
-  tra->commit(&st);
   reset_context();
 }
 BENCHMARK(BM_SmartSearchPlainLoop)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -4,51 +4,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/support.h"
 #include "common/datawindow.h"
-#include "runtime/datawindow/definition.h"
-#include "runtime/db/fb_error.h"
-#include "runtime/db/fb_transaction.h"
-#include "runtime/db/fresh_database.h"
-#include "runtime/db/session.h"
 
 namespace {
 
 using namespace tq5;
 using namespace tq5::db;
-
-// The repository: TQ5_SOURCE_DIR from the environment, else from the build, else the
-// folder above this file's.
-std::filesystem::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-#ifdef TQ5_SOURCE_DIR
-  return TQ5_SOURCE_DIR;
-#else
-  return std::filesystem::path(__FILE__).parent_path().parent_path();
-#endif
-}
-
-void register_definitions() {
-  static const bool done = [] {
-    dw::DefinitionRegistry::global().add_folder((source_dir() / "host" / "definitions").string());
-    return true;
-  }();
-  (void)done;
-}
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A company, a period, a type, three accounts and one document "DOC-BIG" with 100,000
 // journal lines.
@@ -85,15 +52,14 @@ SET TERM ; ^
 )sql";
 
 const FreshDatabase& ledger() {
-  static const FreshDatabase db =
-      fresh_database_from_text({read_file(source_dir() / "host" / "sql" / "schema.sql"), kFixture});
+  static const FreshDatabase db = bench::database_with({kFixture});
   return db;
 }
 
 // A DataStore Retrieve of every journal line of one document through the lines
 // definition (the select, the conversion of each column, the row buffers).
 void BM_RetrieveJournalLines(benchmark::State& state) {
-  register_definitions();
+  bench::host_startup_once();
   const auto tr = ledger().connect();
   DataStore lines("d_detalles_de_diario");
   if (lines.SetTransObject(tr.get()) != 1 || lines.DataObject().empty()) {
@@ -118,79 +84,25 @@ BENCHMARK(BM_RetrieveJournalLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 // (one output buffer, text lengths and amounts read in place): the database's share
 // of BM_RetrieveJournalLines.
 void BM_RetrievePlainLoop(benchmark::State& state) {
-  register_definitions();
-  std::string error;
-  const auto def = dw::DefinitionRegistry::global().find("d_detalles_de_diario", &error);
-  if (!def) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  const auto session = Session::attach(ledger().settings());
-  Firebird::IAttachment* att = session->attachment();
-  LocalStatus st;
-  Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-  Firebird::IStatement* stmt =
-      att->prepare(&st, tra, 0, def->sql->c_str(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-  throw_if_failed(st, "bench prepare");
-  Firebird::IMessageMetadata* in = stmt->getInputMetadata(&st);
-  Firebird::IMessageMetadata* out = stmt->getOutputMetadata(&st);
-  throw_if_failed(st, "bench metadata");
-  // The argument goes in as a VARCHAR of the input message.
-  std::vector<unsigned char> in_buf(in->getMessageLength(&st));
-  const std::string doc = "DOC-BIG";
-  const uint16_t len = static_cast<uint16_t>(doc.size());
-  std::memcpy(in_buf.data() + in->getOffset(&st, 0), &len, 2);
-  std::memcpy(in_buf.data() + in->getOffset(&st, 0) + 2, doc.data(), doc.size());
-  const int16_t not_null = 0;
-  std::memcpy(in_buf.data() + in->getNullOffset(&st, 0), &not_null, sizeof not_null);
-  std::vector<unsigned char> out_buf(out->getMessageLength(&st));
-  const unsigned n = out->getCount(&st);
-  std::vector<unsigned> off(n), null_off(n), type(n);
-  for (unsigned i = 0; i < n; ++i) {
-    off[i] = out->getOffset(&st, i);
-    null_off[i] = out->getNullOffset(&st, i);
-    type[i] = out->getType(&st, i) & ~1u;
-  }
+  const auto def = bench::definition(state, "d_detalles_de_diario");
+  if (!def) return;
+  const bench::PlainConnection c(ledger());
+  bench::PlainSelect select(c, *def->sql);
+  select.set_text(0, "DOC-BIG");
   for (auto _ : state) {
-    Firebird::IResultSet* rs = stmt->openCursor(&st, tra, in, in_buf.data(), out, 0);
-    int64_t rows = 0, units = 0;
-    size_t text = 0;
-    while (rs->fetchNext(&st, out_buf.data()) == Firebird::IStatus::RESULT_OK) {
-      ++rows;
-      const unsigned char* b = out_buf.data();
-      for (unsigned i = 0; i < n; ++i) {
-        int16_t null;
-        std::memcpy(&null, b + null_off[i], 2);
-        if (null) continue;
-        if (type[i] == SQL_VARYING) {
-          uint16_t l;
-          std::memcpy(&l, b + off[i], 2);
-          text += l;
-        } else if (type[i] == SQL_INT64) {
-          int64_t v;
-          std::memcpy(&v, b + off[i], 8);
-          units += v;
-        }
-      }
-    }
-    rs->close(&st);
-    throw_if_failed(st, "bench fetch");
+    bench::Touched read;
+    const int64_t rows = select.run_all(read);
     if (rows != state.range(0)) state.SkipWithError("wrong row count");
-    benchmark::DoNotOptimize(units);
-    benchmark::DoNotOptimize(text);
+    benchmark::DoNotOptimize(read);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  in->release();
-  out->release();
-  stmt->free(&st);
-  tra->commit(&st);
 }
 BENCHMARK(BM_RetrievePlainLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The company, period, type and accounts of kFixture, without the big document.
 std::vector<std::string> small_ledger_scripts() {
   const std::string fixture(kFixture);
-  return {read_file(source_dir() / "host" / "sql" / "schema.sql"), fixture.substr(0, fixture.find("SET TERM"))};
+  return bench::schema_and({fixture.substr(0, fixture.find("SET TERM"))});
 }
 
 // The four lists of one new document of `lines` journal lines, bound to `tr`.
@@ -232,7 +144,7 @@ struct NewDocument {
 // and both application lists' Updates and the COMMIT. Filling the rows is outside the
 // measurement.
 void BM_SaveDocument(benchmark::State& state) {
-  register_definitions();
+  bench::host_startup_once();
   const auto db = fresh_database_from_text(small_ledger_scripts());
   const auto tr = db.connect();
   const int64_t n = state.range(0);
@@ -263,7 +175,7 @@ void BM_ConcurrentSaves(benchmark::State& state) {
     state.SkipWithError("no test server: scripts/firebird-server start, then TQ5_TEST_SERVER, TQ5_TEST_SERVER_DATA, ISC_USER, ISC_PASSWORD");
     return;
   }
-  register_definitions();
+  bench::host_startup_once();
   const auto db = fresh_database_on(*server, small_ledger_scripts());
   const int users = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<FbTransaction>> connections;

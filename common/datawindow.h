@@ -65,6 +65,42 @@ struct PrintRecord {
   std::vector<std::string> lines;  // header line, then one tab-separated line per primary row
 };
 
+// What a graph object of the definition draws. The object names its columns (or
+// computed fields, or expressions): "category", "series" (none: one series named after
+// "values") and "values". Categories and series come in the order of their first row
+// among the primary rows as Filter() and Sort() leave them; the value of a series and a
+// category is the exact decimal sum of "values" over their rows (a null item counts 0),
+// null where no row has both. The type is the object's "graphtype" property.
+struct GraphData {
+  std::string object;           // "gr_1"
+  int type = 0;                 // the graph-type code; 0 when not set
+  std::string title;
+  std::string category_column;  // what "category" names, for headings
+  std::vector<std::string> categories;
+  std::vector<std::string> series;
+  std::vector<std::vector<Value>> values;  // [series][category]
+  // The value by the texts of a series and a category; null when there is none.
+  Value value(std::string_view series, std::string_view category) const;
+};
+
+// What a crosstab presentation shows. Its definition names a row column, a column
+// column and a value column (columns or computed fields). The row keys and the column
+// keys are the distinct texts of those columns among the primary rows as Filter()
+// leaves them, each list in ascending order of the values (null first, shown as "",
+// numbers by value, texts by code point); a cell is the exact decimal sum of the value
+// column over the rows of its row key and column key (a null item counts 0), null
+// where no row has both.
+struct CrosstabData {
+  std::string row_column;
+  std::string column_column;
+  std::string value_column;
+  std::vector<std::string> rows;
+  std::vector<std::string> columns;
+  std::vector<std::vector<Value>> values;  // [row][column]
+  // The cell by the texts of a row key and a column key; null when there is none.
+  Value value(std::string_view row, std::string_view column) const;
+};
+
 class DataWindowEngine {
  public:
   DataWindowEngine();
@@ -249,6 +285,9 @@ class DataWindowEngine {
   // first failure (dberror raised; every status kept).
   int Update(bool accept = true, bool reset = true);
   Value GetSQLSelect() const;  // null for an external definition
+  // The arguments of the last Retrieve call, as the caller gave them (before they are
+  // converted to the definition's types); empty before the first one.
+  const std::vector<Value>& retrieve_arguments() const;
 
   // --- outputs ---------------------------------------------------------------------
   // The primary rows in view order with a header line of column names.
@@ -271,10 +310,16 @@ class DataWindowEngine {
   const std::vector<PrintRecord>& print_records() const;
   const std::vector<std::string>& default_messages() const;
 
-  // Presentations that are not modelled: the calls succeed and change nothing. (A
-  // graph draws the primary rows as Filter() and Sort() leave them, and its type is the
-  // graph object's "graphtype" property: tests read both through the engine.)
+  // Groups are not modelled: the call succeeds and changes nothing.
   int GroupCalc();
+
+  // The data of graph object `object` ("": the definition's first graph object), taken
+  // afresh when the rows changed since Retrieve, Filter or Sort last took it. nullptr
+  // when the definition has no such graph object. Valid until the engine next changes.
+  const GraphData* graph_data(std::string_view object = "") const;
+  // The crosstab of a crosstab presentation, taken afresh like a graph's data; nullptr
+  // for any other presentation. Valid until the engine next changes.
+  const CrosstabData* crosstab_data() const;
 
   // Tree presentation: the definition's groups are the tree's levels, level 1 first,
   // and the rows its leaves. A node is known by the values that its level's group

@@ -257,7 +257,8 @@ namespace script {
 
 // Every service back to its start state: real clock, seed 1, no scripted answers,
 // records emptied, hooks removed, clipboard "", no keys held, open files closed,
-// printers {"Microsoft Print to PDF"}, runtime version 22.2.0.3356, pointer Arrow.
+// printers {"Microsoft Print to PDF"}, runtime version 1.0.0.0 (this runtime's own),
+// pointer Arrow.
 void reset();
 
 // --- clock

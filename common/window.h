@@ -172,7 +172,8 @@ Window* last_opened_window();
 
 // --- closing --------------------------------------------------------------------------
 // Each returns 1, or -1 when closequery refused (the window stays open, nothing
-// changes) or the window was already closed.
+// changes) or the window was already closed. The message object is set before the
+// window's close event runs, so that the event may still change it.
 
 // StringParm := "", PowerObjectParm := null.
 int Close(Window& w);

@@ -3,7 +3,7 @@
 -- Conventions:
 --   * Every key is a text (d_id). New keys come from the host's key generator:
 --     unique texts without an apostrophe or a tilde (~), never "*".
---   * Amounts are NUMERIC(18,4) and rates NUMERIC(18,6): exact decimals.
+--   * Amounts and rates are NUMERIC(18,6): exact decimals.
 --   * Flags "S"/"N" and short codes are VARCHAR; only an exact "S" means yes.
 --   * Texts that are searched or sorted (names, descriptions) use the UNICODE
 --     collation: UPPER maps á é í ó ú ñ ü to Á É Í Ó Ú Ñ Ü and the order is the
@@ -22,9 +22,10 @@ CREATE DOMAIN d_id AS VARCHAR(40) CHARACTER SET UTF8 COLLATE UTF8;
 CREATE DOMAIN d_sn AS VARCHAR(1) CHARACTER SET UTF8 COLLATE UTF8;
 -- short code of a code table
 CREATE DOMAIN d_codigo AS VARCHAR(10) CHARACTER SET UTF8 COLLATE UTF8;
--- money: 4 decimals keep the amounts that the windows compute unrounded
--- without losing cents; 14 integer digits are left for sums
-CREATE DOMAIN d_importe AS NUMERIC(18, 4);
+-- money: 6 decimals keep the amounts that the windows compute unrounded (VAT
+-- bases, converted lines), so a saved entry reads back as it was checked; 12
+-- integer digits are left for sums
+CREATE DOMAIN d_importe AS NUMERIC(18, 6);
 -- exchange rate, percent, or a quantity kept at full precision
 CREATE DOMAIN d_tasa AS NUMERIC(18, 6);
 -- sign -1 / 1

@@ -112,9 +112,10 @@ SELECT abierto FROM periodos_mensuales WHERE idf_empresa = ? AND id_periodo_mens
 SELECT nombre FROM empresas WHERE id_empresa = ?;
 
 -- statement: informacion_de_la_conexion
+-- Sin protocolo de red la conexión es local (el motor embebido): "local".
 SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION'),
        RDB$GET_CONTEXT('SYSTEM', 'DB_NAME'),
-       RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL'),
+       COALESCE(RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL'), 'local'),
        RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS')
   FROM RDB$DATABASE;
 
@@ -237,3 +238,8 @@ VALUES (uuid_to_char(gen_uuid()), ?, 'NIT', ?, ?);
 -- statement: repuntar_plantilla_de_nit
 UPDATE plantillas SET idf_documento_contable = ?
  WHERE idf_empresa = ? AND tipo = 'NIT' AND nit = CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+
+-- statement: codigo_reclasificacion_de_documento
+-- Guarda el código de reclasificación (FC, NC, ND, FPC, FCE) de un documento:
+-- primero el código, luego el id del documento.
+UPDATE documentos_contables SET codigo_reclasificacion = ? WHERE id_documento_contable = ?;

@@ -238,6 +238,8 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"keep", "keep NAME CONTROL ROW COLUMN", 4, 4, check_keep, &I::run_keep},
       // observing
       {"show rows", "show rows CONTROL", 1, 1, nullptr, &I::show_rows},
+      {"show graph", "show graph CONTROL [FILE.svg]", 1, 2, nullptr, &I::show_graph},
+      {"show crosstab", "show crosstab CONTROL", 1, 1, nullptr, &I::show_crosstab},
       {"show windows", "show windows", 0, 0, nullptr, &I::show_windows},
       {"show messages", "show messages", 0, 0, nullptr, &I::show_messages},
       {"show value", "show value CONTROL ROW COLUMN", 3, 3, check_row_arg, &I::show_value},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "host/tq5/structures.h"
 #include "runtime/core/scripted_user.h"
 #include "runtime/datawindow/definition.h"
+#include "runtime/datawindow/graph_svg.h"
 #include "runtime/db/fb_transaction.h"
 
 namespace tq5::cmd {
@@ -533,9 +536,9 @@ void Interpreter::run_when(const Command& c) {
           if (!dw) throw ScriptError(line, "pick: " + win.ClassName() + " has no DataWindow");
           if (w.row > dw->RowCount())
             throw ScriptError(line, "pick: " + dw->name() + " has " + std::to_string(dw->RowCount()) + " rows");
-          dw->ScrollToRow(w.row);
-          dw->SelectRow(0, false);
-          dw->SelectRow(w.row, true);
+          // As a person picks a row: a click on it, which the window answers (a lookup
+          // marks the row it returns).
+          user::click(*dw, w.row, "");
           break;
         }
         case WhenAction::Kind::Type: {
@@ -851,6 +854,57 @@ void Interpreter::show_rows(const Command& c) {
     else
       out_ << "  " << mark << row << ": " << line << "\n";
     ++row;
+  }
+}
+
+// The graph as a table, categories by series; with a file, also drawn into it.
+void Interpreter::show_graph(const Command& c) {
+  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  const GraphData* g = dw.graph_data();
+  if (!g)
+    throw ScriptError(c.line, c.args[0].text + (dw.DataObject().empty() ? "" : " (" + dw.DataObject() + ")") +
+                                  " has no graph");
+  out_ << "[graph] " << c.args[0].text << " " << g->object << ": type " << g->type << " ("
+       << dw::graph_style_name(g->type) << "), " << g->categories.size()
+       << (g->categories.size() == 1 ? " category, " : " categories, ") << g->series.size() << " series\n";
+  std::string header = g->category_column;
+  for (const std::string& s : g->series) header += "|" + s;
+  out_ << "      " << header << "\n";
+  for (size_t k = 0; k < g->categories.size(); ++k) {
+    std::string line = g->categories[k];
+    for (size_t s = 0; s < g->series.size(); ++s) {
+      const Value& v = g->values[s][k];
+      line += "|" + (v.is_null() ? std::string() : v.to_display());
+    }
+    out_ << "  " << line << "\n";
+  }
+  if (c.args.size() < 2) return;
+  const std::string& file = c.args[1].text;
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  std::ofstream svg(file, std::ios::binary | std::ios::trunc);
+  svg << dw::graph_svg(*g);
+  if (!svg.flush()) throw ScriptError(c.line, "show graph: cannot write " + file);
+  out_ << "[graph] drawn into " << quote(file) << "\n";
+}
+
+void Interpreter::show_crosstab(const Command& c) {
+  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  const CrosstabData* x = dw.crosstab_data();
+  if (!x)
+    throw ScriptError(c.line, c.args[0].text + (dw.DataObject().empty() ? "" : " (" + dw.DataObject() + ")") +
+                                  " is not a crosstab");
+  out_ << "[crosstab] " << c.args[0].text << ": " << x->rows.size() << (x->rows.size() == 1 ? " row (" : " rows (")
+       << x->row_column << "), " << x->columns.size() << (x->columns.size() == 1 ? " column (" : " columns (")
+       << x->column_column << "), sums of " << x->value_column << "\n";
+  std::string header = x->row_column;
+  for (const std::string& k : x->columns) header += "|" + k;
+  out_ << "      " << header << "\n";
+  for (size_t r = 0; r < x->rows.size(); ++r) {
+    std::string line = x->rows[r];
+    for (const Value& v : x->values[r]) line += "|" + (v.is_null() ? std::string() : v.to_display());
+    out_ << "  " << line << "\n";
   }
 }
 

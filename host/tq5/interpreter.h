@@ -116,6 +116,8 @@ class Interpreter {
   void run_wait(const Command& c);
   void run_keep(const Command& c);
   void show_rows(const Command& c);
+  void show_graph(const Command& c);
+  void show_crosstab(const Command& c);
   void show_windows(const Command& c);
   void show_messages(const Command& c);
   void show_value(const Command& c);

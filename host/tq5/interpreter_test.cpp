@@ -75,13 +75,27 @@ class w_tq5_prueba : public Window {
 TQ5_HANDLERS(w_tq5_prueba, TQ5_ON(ue_buscar), TQ5_ON(ue_fallar))
 TQ5_REGISTER_CLASS(w_tq5_prueba)
 
+// A lookup's list: a click marks its row (current and the only one selected).
+class dw_tq5_lista : public DataWindow {
+  TQ5_CLASS(dw_tq5_lista, DataWindow)
+ public:
+  long clicked(int xpos, int ypos, int64_t row, std::string dwo) override {
+    if (row < 1) return 0;
+    SetRow(row);
+    SelectRow(0, false);
+    SelectRow(row, true);
+    return 0;
+  }
+};
+TQ5_HANDLERS(dw_tq5_lista)
+
 class ws_tq5_lista : public Window {
   TQ5_CLASS(ws_tq5_lista, Window)
  public:
   ws_tq5_lista() { Type(WindowType::Response); }
   void create() override {
     add_control<SingleLineEdit>("sle_buscar");
-    fill(add_control<DataWindow>("dw_1"));
+    fill(add_control<dw_tq5_lista>("dw_1"));
   }
   virtual void ue_seleccionar() {
     auto* dw = control<DataWindow>("dw_1");
@@ -179,7 +193,7 @@ TEST_F(Interpreter, OpenHandsAStructureAndAnEmptyTextAndExpectsTheTitle) {
   EXPECT_TRUE(shows("t.tq5:3: expected title \"Otro\", found \"Elija:3\"\n")) << transcript();
 }
 
-TEST_F(Interpreter, PickMarksTheRowCurrentAndSelected) {
+TEST_F(Interpreter, PickClicksTheRowAndTheLookupMarksIt) {
   int rc = run(
       "open w_tq5_prueba\n"
       "when ws_tq5_lista pick 3 accept\n"

@@ -93,7 +93,7 @@ TEST_F(Ancestors, DocumentBaseControlHandlersRunTheAncestorsFirst) {
   EXPECT_EQ(steps, (std::vector<std::string>{"enc.itemchanged nit=CF", "enc.ue_buscar_valor",
                                              "ue_plantilla_aplicar_nit"}));
   w->TriggerEvent("ue_cerrar");
-  EXPECT_TRUE(w->is_closed());
+  EXPECT_EQ(find_window("w_doc_t"), nullptr);  // closed (and destroyed: `w` is not read again)
 }
 
 // --- maintenance window ------------------------------------------------------------------

@@ -129,17 +129,29 @@ void w_pregunta_botones::open() {
   }
 }
 
+int w_pregunta_botones::boton_defecto() const {
+  return istr_pregunta.boton_defecto.is_null() ? 1 : static_cast<int>(istr_pregunta.boton_defecto.as_long());
+}
+
 int w_pregunta_botones::key(int key, int) {
   if (key != vk::Enter) return 0;
-  int n = istr_pregunta.boton_defecto.is_null() ? 1 : static_cast<int>(istr_pregunta.boton_defecto.as_long());
-  wf_responder(n);
+  wf_responder(boton_defecto());
   return 1;
 }
 
 int w_pregunta_botones::wf_responder(int n) {
-  if (n < 1 || n > 3 || !cb[n - 1]->Visible()) return -1;
+  if (!offered(n)) return -1;
   CloseWithReturn(*this, Value(std::to_string(n)));
   return 1;
+}
+
+// Closed without a choice (its close box leaves ""): the default button answers, as Enter
+// would. The window answers only the number of a button it offers.
+void w_pregunta_botones::close() {
+  for (int n = 1; n <= 3; ++n) {
+    if (offered(n) && Message().StringParm == Value(std::to_string(n))) return;
+  }
+  if (offered(boton_defecto())) Message().StringParm = Value(std::to_string(boton_defecto()));
 }
 
 // --- NIT registration -----------------------------------------------------------------------

@@ -68,7 +68,8 @@ class w_documentos_relacionados_b : public w_hoja_host {
 };
 
 // The modal question with captioned buttons cb_1..cb_3 (a button with an empty caption
-// is hidden). A click on cb_n closes returning "n"; Enter answers the default button.
+// is hidden). A click on cb_n closes returning "n"; Enter answers the default button, and
+// so does closing it without a choice (its close box).
 class w_pregunta_botones : public Window {
   TQ5_CLASS(w_pregunta_botones, Window)
 
@@ -76,6 +77,7 @@ class w_pregunta_botones : public Window {
   w_pregunta_botones();
   void create() override;
   void open() override;
+  void close() override;
   int key(int key, int keyflags) override;
   // Closes returning String(n). Returns 1, or -1 for a button that is not offered.
   virtual int wf_responder(int n);
@@ -83,6 +85,10 @@ class w_pregunta_botones : public Window {
   str_pregunta_botones istr_pregunta;
   StaticText* st_texto = nullptr;
   CommandButton* cb[3] = {nullptr, nullptr, nullptr};
+
+ private:
+  int boton_defecto() const;
+  bool offered(int n) const { return n >= 1 && n <= 3 && cb[n - 1]->Visible(); }
 };
 
 // Modal NIT registration: shows the NIT (st_nit) and takes a name (sle_nombre).

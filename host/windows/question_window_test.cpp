@@ -53,10 +53,23 @@ TEST_F(QuestionWindow, ShowsTheQuestionAndHidesAButtonWithoutCaption) {
   EXPECT_EQ(Message().StringParm, Value("1"));
 }
 
-TEST_F(QuestionWindow, ClosedFromOutsideAnswersNothing) {
-  OpenWithParm(kVentanaPregunta, anular());
-  EXPECT_TRUE(opened_windows().back().closed_when_idle);
-  EXPECT_EQ(Message().StringParm, Value(""));
+// Its close box, or closing it from outside: the default button answers, unless that
+// button is not offered.
+TEST_F(QuestionWindow, ClosedWithoutAChoiceAnswersTheDefaultButton) {
+  struct Case {
+    int default_button;
+    Value answer;
+  };
+  for (const Case& c : {Case{2, Value("2")}, Case{1, Value("1")}, Case{3, Value("")}}) {
+    str_pregunta_botones q = anular();
+    q.boton_defecto = Value(c.default_button);
+    user::when_opens(std::string(kVentanaPregunta), {user::close_from_outside()});
+    OpenWithParm(kVentanaPregunta, q);
+    EXPECT_EQ(Message().StringParm, c.answer) << c.default_button;
+    OpenWithParm(kVentanaPregunta, q);  // nothing scripted: closed from outside when idle
+    EXPECT_TRUE(opened_windows().back().closed_when_idle);
+    EXPECT_EQ(Message().StringParm, c.answer) << c.default_button;
+  }
 }
 
 }  // namespace

@@ -136,20 +136,22 @@ int close_window(Window& w, CloseResult kind, const Value& text, const Structure
     if (!q.is_null() && q.is_number() && q.as_long() == 1) return -1;
     RuntimeAccess::closed(w) = true;
     RuntimeAccess::timer_ms(w) = 0;
+    // The result goes into the message object before the close event, which may still
+    // change it (a window closed without a choice answering its default).
+    MessageObject& m = Message();
+    switch (kind) {
+      case CloseResult::Plain:
+        m.StringParm = Value("");
+        m.PowerObjectParm = ObjectParm();
+        break;
+      case CloseResult::Text:
+        m.StringParm = text.is_null() ? Value::null(ValueType::String) : text;
+        break;
+      case CloseResult::Structure:
+        m.PowerObjectParm = ObjectParm(*s);
+        break;
+    }
     w.TriggerEvent("close");
-  }
-  MessageObject& m = Message();
-  switch (kind) {
-    case CloseResult::Plain:
-      m.StringParm = Value("");
-      m.PowerObjectParm = ObjectParm();
-      break;
-    case CloseResult::Text:
-      m.StringParm = text.is_null() ? Value::null(ValueType::String) : text;
-      break;
-    case CloseResult::Structure:
-      m.PowerObjectParm = ObjectParm(*s);
-      break;
   }
   if (!ref.get()) return 1;
   if (RuntimeAccess::depth(w) > 0)

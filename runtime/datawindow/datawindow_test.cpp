@@ -612,6 +612,135 @@ TEST(Query, SortKeepsNullsAndEmptyTextFirst) {
   EXPECT_EQ(order(), (std::vector<int64_t>{5, 4, 3, 2, 1}));
 }
 
+// Texts that tie on long prefixes, are prefixes of each other, hold a NUL or are null or
+// "", sorted on one, two and three keys (one of them a number, one an expression), each
+// order checked against a plain stable sort with the rule: nulls, then "", then byte
+// order, reversed for a descending key.
+TEST(Query, SortMatchesAPlainStableSortOfTheSameKeys) {
+  const std::vector<std::string> texts = {"",
+                                          "a",
+                                          "ab",
+                                          std::string("ab\0", 3),
+                                          "abc",
+                                          "Ángel",
+                                          "cuenta por cobrar",
+                                          "cuenta por cobrar clientes",
+                                          "cuenta por cobrar clientes del exterior",
+                                          "cuenta por pagar",
+                                          "cuentas",
+                                          "z"};
+  DataStore ds("d_t_names");
+  uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 1000; };
+  for (int i = 0; i < 300; ++i) {
+    const int64_t r = ds.InsertRow(0);
+    for (const char* c : {"c1", "c2"}) {
+      const size_t pick = next() % (texts.size() + 1);
+      if (pick < texts.size()) ds.SetItem(r, c, Value(texts[pick]));  // else null
+    }
+    if (next() % 5 != 0) ds.SetItem(r, "n", Value(static_cast<int64_t>(next() % 7)));
+  }
+  // A row as text, to tell where each row went.
+  auto line = [&ds](int64_t r) {
+    std::string out;
+    for (const char* c : {"c1", "c2", "n"}) {
+      const Value v = ds.GetItem(r, c);
+      out += (v.is_null() ? std::string("null") : "'" + v.to_display() + "'") + " ";
+    }
+    return out;
+  };
+  // Two keys as the rule compares them.
+  auto cmp = [](const Value& a, const Value& b, bool desc) {
+    if (a.is_null() || b.is_null()) return a.is_null() == b.is_null() ? 0 : (a.is_null() ? -1 : 1);
+    if (a.type() == ValueType::String) {
+      const std::string &x = a.as_string(), &y = b.as_string();
+      if (x.empty() || y.empty()) return x.empty() == y.empty() ? 0 : (x.empty() ? -1 : 1);
+      const int c = x < y ? -1 : (x > y ? 1 : 0);
+      return desc ? -c : c;
+    }
+    const int c = a.as_long() < b.as_long() ? -1 : (a.as_long() > b.as_long() ? 1 : 0);
+    return desc ? -c : c;
+  };
+  struct Key {
+    const char* column;  // "" for the expression c1 + c2 (null when either is)
+    bool desc;
+  };
+  struct Case {
+    const char* sort;
+    std::vector<Key> keys;
+  };
+  const std::vector<Case> cases = {
+      {"c1 A", {{"c1", false}}},
+      {"c1 D", {{"c1", true}}},
+      {"c1 A, c2 D", {{"c1", false}, {"c2", true}}},
+      {"c2 D, n A", {{"c2", true}, {"n", false}}},
+      {"n D, c1 A", {{"n", true}, {"c1", false}}},
+      {"c1 D, c2 A, n D", {{"c1", true}, {"c2", false}, {"n", true}}},
+      {"c1 + c2 A, n A", {{"", false}, {"n", false}}},
+  };
+  for (const Case& c : cases) {
+    // The rows as they stand, each with its keys and its place, for the plain sort.
+    std::vector<std::pair<std::vector<Value>, int64_t>> rows;
+    for (int64_t r = 1; r <= ds.RowCount(); ++r) {
+      std::vector<Value> keys;
+      for (const Key& k : c.keys) {
+        if (*k.column) {
+          keys.push_back(ds.GetItem(r, k.column));
+        } else {
+          const Value a = ds.GetItem(r, "c1"), b = ds.GetItem(r, "c2");
+          keys.push_back(a.is_null() || b.is_null() ? Value::null(ValueType::String)
+                                                    : Value(a.as_string() + b.as_string()));
+        }
+      }
+      rows.emplace_back(std::move(keys), r);
+    }
+    std::vector<std::string> before;
+    for (int64_t r = 1; r <= ds.RowCount(); ++r) before.push_back(line(r));
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+      for (size_t k = 0; k < c.keys.size(); ++k) {
+        const int r = cmp(a.first[k], b.first[k], c.keys[k].desc);
+        if (r != 0) return r < 0;
+      }
+      return false;
+    });
+    ASSERT_EQ(ds.SetSort(c.sort), 1) << c.sort;
+    ASSERT_EQ(ds.Sort(), 1) << c.sort;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int64_t r = static_cast<int64_t>(i) + 1;
+      ASSERT_EQ(line(r), before[static_cast<size_t>(rows[i].second - 1)]) << c.sort << ", row " << r;
+    }
+  }
+}
+
+// A sort remembers that the rows are in order until they change; a filter that only takes
+// rows out keeps that order, any other change makes the next Sort look again.
+TEST(Query, SortAfterAFilterOrAnEditPutsTheRowsInOrderAgain) {
+  DataStore ds("d_t_names");
+  ds.ImportString("d,,1\nb,,2\nc,,3\na,,4\n");
+  auto order = [&] {
+    std::string out;
+    for (int64_t r = 1; r <= ds.RowCount(); ++r) out += ds.GetItemString(r, "c1").as_string();
+    return out;
+  };
+  ASSERT_EQ(ds.SetSort("c1 A"), 1);
+  ds.Sort();
+  ASSERT_EQ(order(), "abcd");
+  ds.SetFilter("c1 <> 'b'");
+  ds.Filter();
+  ds.Sort();
+  EXPECT_EQ(order(), "acd");
+  ds.SetItem(1, "c1", "e");  // the first row now sorts last
+  ds.Sort();
+  EXPECT_EQ(order(), "cde");
+  ds.SetFilter("");
+  ds.Filter();  // "b" comes back where its order number puts it
+  ds.Sort();
+  EXPECT_EQ(order(), "bcde");
+  ds.SetItem(ds.InsertRow(0), "c1", "a");
+  ds.Sort();
+  EXPECT_EQ(order(), "abcde");
+}
+
 // --- Describe and Modify -----------------------------------------------------------------------------
 
 TEST(Properties, ModifyGrammar) {
@@ -773,6 +902,50 @@ TEST_F(Retrieved, RowFocusRulesForEachCause) {
     Value linea = d.GetItem(d.GetRow(), "linea");
     EXPECT_EQ(linea.is_null() ? 0 : linea.as_long(), c.linea);
   }
+}
+
+// Every Retrieve that yields rows raises rowfocuschanged for row 1, with the new rows
+// and row count in place while the handler runs, and remembers its arguments as given.
+TEST_F(Retrieved, EachRetrieveRaisesRowOneWithTheNewRowsInPlace) {
+  struct Seer : DataWindowEvents {
+    DataStore* ds = nullptr;
+    std::vector<std::string> seen;
+    void rowfocuschanged(int64_t row) override {
+      seen.push_back(std::to_string(row) + " of " + std::to_string(ds->RowCount()) + ": " +
+                     ds->GetItemString(ds->GetRow(), "cuenta").to_display());
+    }
+  } seer;
+  seer.ds = &ds;
+  ds.SetEvents(&seer);
+  tr.rows = {line("D2", 5, "5-01", "1", "0"), line("D2", 6, "6-01", "0", "1")};
+  ds.Retrieve("D2", Value::null(ValueType::Long));
+  ds.Retrieve("D2", 5);
+  tr.rows.clear();
+  ds.Retrieve("D3", 1);
+  ds.SetEvents(nullptr);
+  EXPECT_EQ(seer.seen, (std::vector<std::string>{"1 of 2: 5-01", "1 of 2: 5-01"}));
+  EXPECT_EQ(ds.retrieve_arguments(), (std::vector<Value>{Value("D3"), Value(1)}));
+  ds.Retrieve("D4", Value::null(ValueType::String));
+  ASSERT_EQ(ds.retrieve_arguments().size(), 2u);
+  EXPECT_TRUE(ds.retrieve_arguments()[1].is_null());
+}
+
+// Column names are matched without regard to case wherever a name is taken: items,
+// the current column, properties, expressions, sort keys and computed fields.
+TEST_F(Retrieved, ColumnNamesIgnoreCase) {
+  EXPECT_EQ(ds.GetItemString(2, "CUENTA"), Value("2-01"));
+  EXPECT_EQ(ds.GetItemString(2, "Cuenta"), ds.GetItemString(2, "cuenta"));
+  EXPECT_EQ(ds.GetItemNumber(3, "LINEA").as_long(), 3);
+  EXPECT_EQ(ds.SetItem(1, "HaBeR", Value(*Decimal::parse("2.5"))), 1);
+  EXPECT_EQ(ds.GetItemDecimal(1, "haber").to_display(), "2.5");
+  EXPECT_EQ(ds.SetColumn("DEBE"), 1);
+  EXPECT_EQ(ds.GetColumnName(), "debe");
+  EXPECT_EQ(ds.Describe("CUENTA.editmask.mask"), "#-##");
+  EXPECT_EQ(ds.Find("LINEA = 3", 1, 3), 3);
+  EXPECT_EQ(ds.GetItemString(1, "SUMA_DEBE").to_display(), "10");
+  ASSERT_EQ(ds.SetSort("Linea D"), 1);
+  ds.Sort();
+  EXPECT_EQ(ds.GetItemNumber(1, "linea").as_long(), 3);
 }
 
 // A computed total read before ShareData is not taken for the total of the shared rows,

@@ -83,6 +83,26 @@ struct Loader {
     throw DefinitionError(file + ": " + field + ": " + why);
   }
 
+  // A graph draws "values" by "category" (and "series"): each must name a column or a
+  // computed field of the definition; a graph without "category" draws nothing.
+  void graph_columns(const Definition& d, const ObjectDef& o, const std::string& where) const {
+    auto named = [&](const char* p) -> const std::string* {
+      auto it = o.props.find(p);
+      return it == o.props.end() || it->second.empty() ? nullptr : &it->second;
+    };
+    if (!named("category") && !named("values") && !named("series")) return;
+    for (const char* p : {"category", "values", "series"}) {
+      const std::string* name = named(p);
+      if (!name) {
+        if (std::string_view(p) == "series") continue;
+        fail(where + "." + p, "missing");
+      }
+      bool known = d.column_index(*name) >= 0;
+      for (const auto& c : d.computes) known = known || lower(c.name) == lower(*name);
+      if (!known) fail(where + "." + p, "'" + *name + "' is not a column or computed field");
+    }
+  }
+
   std::string text(const json& j, const std::string& field) const {
     if (j.is_string()) return j.get<std::string>();
     if (j.is_number_integer()) return std::to_string(j.get<int64_t>());
@@ -293,6 +313,7 @@ struct Loader {
         for (auto k : kinds) ok = ok || o.kind == k;
         if (!ok) fail(where + ".type", "unknown object type '" + o.kind + "'");
         properties(os[i], where, {"name", "type"}, o.props);
+        if (o.kind == "graph") graph_columns(*d, o, where);
         d->objects.push_back(std::move(o));
       }
     }
@@ -304,13 +325,30 @@ struct Loader {
         d->groups.push_back(column_list(*d, j["groups"][i]["columns"], where + ".columns"));
       }
     }
+    if (j.contains("crosstab")) {
+      const json& x = j["crosstab"];
+      if (!x.is_object()) fail("crosstab", "expected an object");
+      if (d->presentation != "crosstab") fail("crosstab", "given but the presentation is not crosstab");
+      CrosstabDef c{required_text(x, "rows", "crosstab"), required_text(x, "columns", "crosstab"),
+                    required_text(x, "values", "crosstab")};
+      for (const auto& [field, name] : {std::pair{"rows", &c.rows}, {"columns", &c.columns}, {"values", &c.values}}) {
+        bool known = d->column_index(*name) >= 0;
+        for (const auto& cd : d->computes) known = known || lower(cd.name) == lower(*name);
+        if (!known) fail(std::string("crosstab.") + field, "'" + *name + "' is not a column or computed field");
+      }
+      for (auto it = x.begin(); it != x.end(); ++it)
+        if (it.key() != "rows" && it.key() != "columns" && it.key() != "values") fail("crosstab." + it.key(), "unknown field");
+      d->crosstab = std::move(c);
+    } else if (d->presentation == "crosstab") {
+      fail("crosstab", "missing: a crosstab names its rows, columns and values");
+    }
     if (j.contains("sort")) d->sort = text(j["sort"], "sort");
     if (j.contains("filter")) d->filter = text(j["filter"], "filter");
     if (j.contains("datawindow")) properties(j["datawindow"], "datawindow", {}, d->datawindow);
 
     static const char* known[] = {"presentation", "arguments", "sql",     "sql_arguments", "columns", "update",
                                   "computes",     "objects",   "groups",  "sort",          "filter",  "datawindow",
-                                  "name",         "comment"};
+                                  "name",         "comment",   "crosstab"};
     for (auto it = j.begin(); it != j.end(); ++it) {
       bool ok = false;
       for (auto k : known) ok = ok || it.key() == k;

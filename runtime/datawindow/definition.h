@@ -25,6 +25,10 @@
 //     "objects": [ {"name": "t_id", "type": "text", "text": "Id", "x": 10} ],
 //                                              // type: text|button|rectangle|graph|line|bitmap
 //     "groups": [ {"columns": ["cuenta"]} ],   // a tree's levels, from level 1 down
+//     "crosstab": {"rows": "mes", "columns": "ano", "values": "total"},
+//                                              // a crosstab's row, column and value
+//                                              // (columns or computed fields); given
+//                                              // exactly when the presentation is crosstab
 //     "sort": "nombre A", "filter": "",
 //     "datawindow": {"color": "16777215"}      // properties of the datawindow object
 //   }
@@ -87,6 +91,13 @@ struct ObjectDef {
   PropertyMap props;
 };
 
+// What a crosstab presentation pivots: the names of its row, column and value columns.
+struct CrosstabDef {
+  std::string rows;
+  std::string columns;
+  std::string values;
+};
+
 struct Definition {
   std::string name;
   std::string file;
@@ -104,6 +115,7 @@ struct Definition {
   std::vector<ComputeDef> computes;
   std::vector<ObjectDef> objects;
   std::vector<std::vector<int>> groups;
+  std::optional<CrosstabDef> crosstab;
   std::string sort;
   std::string filter;
   PropertyMap datawindow;  // properties of the "datawindow" object

@@ -165,6 +165,9 @@ int DataWindowEngine::Impl::load(std::string_view name) {
   }
   dataobject = d->name;
   expanded.clear();
+  graphs.clear();
+  crosstab = CrosstabCache();
+  retrieve_args.clear();
   build_objects();
   children.clear();
   trans = nullptr;

@@ -137,6 +137,26 @@ struct DataWindowEngine::Impl : expr::RowContext {
   void db_error(const Transaction& t, const std::string& sql, DWBuffer buffer, int64_t row);
   void message(const std::string& title, const std::string& text);
 
+  // Graph objects (graph.cpp): what each draws, with the row version and the names it
+  // was taken for; by lower-case object name.
+  struct GraphCache {
+    GraphData data;
+    uint64_t version = 0;
+    std::string key;
+  };
+  mutable std::map<std::string, GraphCache> graphs;
+  // The crosstab (crosstab.cpp), with the row version it was taken for.
+  struct CrosstabCache {
+    CrosstabData data;
+    uint64_t version = 0;
+  };
+  mutable CrosstabCache crosstab;
+  const CrosstabData* crosstab_of() const;
+  std::vector<Value> retrieve_args;
+  // Takes the data of every graph object and of the crosstab again when it is stale.
+  void refresh_graphs() const;
+  const GraphData* graph(const DWObject& o) const;
+
   // Filtering (query.cpp)
   // `follow_current`: the current row follows its row, or moves to row 1 when filtered out.
   void apply_filter(bool follow_current = true);
@@ -144,6 +164,11 @@ struct DataWindowEngine::Impl : expr::RowContext {
   std::vector<uint8_t> filter_pass;
   dw::RowBuffer::Handles filter_out, filter_back;
   int apply_sort(std::string* error);
+  // The sort criteria the primary rows were last found or put in order by, and the
+  // store's version then; a filter that only takes rows out keeps that order. Kept only
+  // for criteria made of columns, whose values change only with the rows.
+  std::string sorted_by;
+  uint64_t sorted_version = 0;
 };
 
 }  // namespace tq5

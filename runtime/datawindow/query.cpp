@@ -1,7 +1,11 @@
 // Filter, Find and Sort: each expression is compiled once per call and evaluated
 // per row.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
+#include <span>
 
 #include "runtime/datawindow/engine.h"
 
@@ -91,6 +95,40 @@ int compare_keys(const Value& a, const Value& b, bool descending) {
   return descending ? -c : c;
 }
 
+// Once sorted, a buffer's rows lie scattered in memory, and a pass that reads them one
+// by one waits for each row's memory in turn. Reading a block of rows first, in two
+// tight loops of plain loads (the rows, then the items named), lets those waits overlap;
+// the pass then finds the block in the cache.
+constexpr size_t kBlock = 64;
+// An expression's columns are not known here: lookups search their first columns.
+constexpr int kFirstColumns[] = {0, 1, 2, 3};
+void read_block(const dw::RowBuffer& rows, size_t from, std::span<const int> columns = kFirstColumns) {
+  const size_t end = std::min(rows.size(), from + kBlock);
+  const Value* items[kBlock];
+  size_t counts[kBlock];
+  for (size_t r = from; r < end; ++r) {
+    items[r - from] = rows[r].items.data();
+    counts[r - from] = rows[r].items.size();
+  }
+  size_t seen = 0;
+  for (size_t i = 0; i < end - from; ++i) {
+    for (const int c : columns) {
+      if (static_cast<size_t>(c) >= counts[i]) continue;
+      const Value& v = items[i][c];
+      seen += v.is_null() ? 0 : (v.type() == ValueType::String ? v.as_string().size() : 1);
+    }
+  }
+  asm volatile("" : : "r"(seen));  // the loads are the point: keep them
+}
+
+// Eight bytes as a number that compares as the bytes do.
+uint64_t big_endian_word(const uint8_t* bytes) {
+  uint64_t w;
+  std::memcpy(&w, bytes, 8);
+  if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+  return w;
+}
+
 }  // namespace
 
 void DataWindowEngine::Impl::apply_filter(bool follow_current) {
@@ -100,12 +138,13 @@ void DataWindowEngine::Impl::apply_filter(bool follow_current) {
   // Every row is judged before any moves, primary rows first, then the filter buffer.
   filter_pass.clear();
   auto saved = ctx_rows;
-  ctx_rows = &prim;
-  for (int64_t r = 1; r <= static_cast<int64_t>(prim.size()); ++r)
-    filter_pass.push_back(!filter_program || is_true(filter_program->evaluate(*this, r)));
-  ctx_rows = &filt;
-  for (int64_t r = 1; r <= static_cast<int64_t>(filt.size()); ++r)
-    filter_pass.push_back(!filter_program || is_true(filter_program->evaluate(*this, r)));
+  for (dw::RowBuffer* buffer : {&prim, &filt}) {
+    ctx_rows = buffer;
+    for (size_t r = 0; r < buffer->size(); ++r) {
+      if (filter_program && r % kBlock == 0) read_block(*buffer, r);
+      filter_pass.push_back(!filter_program || is_true(filter_program->evaluate(*this, static_cast<int64_t>(r) + 1)));
+    }
+  }
   ctx_rows = saved;
   // Passing primary rows stay in place; the others go out in order, primary ones first.
   auto& keep = prim.handles();
@@ -133,7 +172,9 @@ void DataWindowEngine::Impl::apply_filter(bool follow_current) {
     keep.swap(rest);
   }
   rest.swap(out);  // `out` keeps the old storage for the next filter
+  const bool was_sorted = sorted_version == store->version();
   store->touch();
+  if (was_sorted && back.empty()) sorted_version = store->version();
   int64_t pos = cur_ord >= 0 ? position_of(keep, cur_ord) : 0;
   if (!follow_current) return;
   if (pos > 0) {
@@ -149,12 +190,21 @@ int DataWindowEngine::Impl::apply_sort(std::string* err) {
   if (!parse_sort(*this, sort_text, keys, err)) return -1;
   auto& prim = store->primary();
   if (keys.empty() || prim.empty()) return 1;
-  size_t n = prim.size();
+  const size_t n = prim.size();
+  const size_t nkeys = keys.size();
+  bool columns_only = true;
+  for (const SortKey& k : keys) columns_only = columns_only && k.index >= 0 && k.index < ncols();
+  if (columns_only && sorted_by == sort_text && sorted_version == store->version()) return 1;
+  auto in_order_now = [&] {
+    if (!columns_only) return;
+    sorted_by = sort_text;
+    sorted_version = store->version();
+  };
   auto saved = ctx_rows;
   ctx_rows = &prim;
   // Key values per row: column keys are read in place; others are evaluated once.
-  std::vector<std::vector<Value>> values(keys.size());
-  for (size_t k = 0; k < keys.size(); ++k) {
+  std::vector<std::vector<Value>> values(nkeys);
+  for (size_t k = 0; k < nkeys; ++k) {
     if (keys[k].index >= 0 && keys[k].index < ncols()) continue;
     values[k].reserve(n);
     for (size_t r = 0; r < n; ++r)
@@ -162,34 +212,142 @@ int DataWindowEngine::Impl::apply_sort(std::string* err) {
                                           : item(static_cast<int64_t>(r) + 1, keys[k].index));
   }
   ctx_rows = saved;
-  auto key = [&](size_t k, size_t r) -> const Value& {
+  auto row_key = [&](size_t r, size_t k) -> const Value& {
     return values[k].empty() ? prim[r].items[static_cast<size_t>(keys[k].index)] : values[k][r];
   };
-  std::vector<size_t> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    for (size_t k = 0; k < keys.size(); ++k) {
-      int c = compare_keys(key(k, a), key(k, b), keys[k].descending);
+  std::vector<int> key_columns;
+  for (size_t k = 0; k < nkeys; ++k) {
+    if (values[k].empty()) key_columns.push_back(keys[k].index);
+  }
+  // Rows already in order (a lookup sorting what its filter left) stay as they are: one
+  // pass over the rows, each compared with the one before it, tells.
+  bool in_order = true;
+  for (size_t r = 1; r < n && in_order; ++r) {
+    if (r % kBlock == 1) read_block(prim, r, key_columns);
+    for (size_t k = 0; k < nkeys; ++k) {
+      const int c = compare_keys(row_key(r - 1, k), row_key(r, k), keys[k].descending);
+      if (c != 0) {
+        in_order = c < 0;
+        break;
+      }
+    }
+  }
+  if (in_order) {
+    in_order_now();
+    return 1;
+  }
+
+  // Each row's keys are read once into an entry that the sort moves. The first two
+  // keys travel in the entry, each as two words that compare as unsigned numbers: the
+  // kind (null, "", text, other) in the top byte, then a text's first 14 bytes and its
+  // length up to 15, both complemented for a descending key. The comparisons go back to
+  // the rows (which lie scattered in memory) only for longer texts that tie there, for
+  // other values and for further keys.
+  constexpr size_t kInline = 2;
+  constexpr size_t kPrefix = 14;
+  constexpr size_t kAhead = 8;  // rows asked for ahead, so that their reads overlap
+  enum : uint8_t { kNull, kEmpty, kText, kOther };
+  struct Entry {
+    uint64_t words[kInline][2];
+    uint32_t row;
+  };
+  auto& handles = prim.handles();
+  // Order numbers stay with the positions, so that filtered rows come back among the
+  // rows in their new order. They are read with the places of the items.
+  std::vector<double> ords(n);
+  std::vector<const Value*> items(n);
+  for (size_t r = 0; r < n; ++r) {
+    if (r + kAhead < n) {
+      __builtin_prefetch(handles[r + kAhead].get());
+      __builtin_prefetch(&handles[r + kAhead]->ord);
+    }
+    ords[r] = handles[r]->ord;
+    items[r] = handles[r]->items.data();
+  }
+  auto key_value = [&](size_t r, size_t k) -> const Value& {
+    return values[k].empty() ? items[r][keys[k].index] : values[k][r];
+  };
+  std::vector<Entry> entries(n);
+  // Whether the words alone decide every comparison: no more keys than travel in the
+  // entries, and none of them a value other than a text or a text longer than its prefix.
+  bool words_decide = nkeys <= kInline;
+  for (size_t r = 0; r < n; ++r) {
+    for (size_t k = 0; k < kInline && k < nkeys && r + kAhead < n; ++k) {
+      if (!values[k].empty()) continue;
+      const Value* v = &items[r + kAhead][keys[k].index];  // a value may span two cache lines
+      __builtin_prefetch(v);
+      __builtin_prefetch(reinterpret_cast<const char*>(v + 1) - 1);
+    }
+    Entry& e = entries[r];
+    e.row = static_cast<uint32_t>(r);
+    for (size_t k = 0; k < kInline; ++k) {
+      uint8_t bytes[16] = {};
+      uint64_t flip = 0;
+      if (k < nkeys) {
+        const Value& v = key_value(r, k);
+        if (v.is_null()) {
+          bytes[0] = kNull;
+        } else if (v.type() != ValueType::String) {
+          bytes[0] = kOther;
+          words_decide = false;
+        } else if (const std::string& t = v.as_string(); t.empty()) {
+          bytes[0] = kEmpty;
+        } else {
+          bytes[0] = kText;
+          std::memcpy(bytes + 1, t.data(), std::min(t.size(), kPrefix));
+          bytes[15] = static_cast<uint8_t>(std::min(t.size(), kPrefix + 1));
+          if (keys[k].descending) flip = ~uint64_t{0};
+          if (t.size() > kPrefix) words_decide = false;
+        }
+      }
+      e.words[k][0] = big_endian_word(bytes) ^ (flip >> 8);  // the kind is never flipped
+      e.words[k][1] = big_endian_word(bytes + 8) ^ flip;
+    }
+  }
+  auto less = [&](const Entry& a, const Entry& b) {
+    for (size_t k = 0; k < nkeys; ++k) {
+      if (k < kInline) {
+        const uint64_t a0 = a.words[k][0], b0 = b.words[k][0];
+        const uint64_t a1 = a.words[k][1], b1 = b.words[k][1];
+        const bool other = a0 >> 56 == kOther || b0 >> 56 == kOther;
+        if (!other) {
+          if (a0 != b0 || a1 != b1) return a0 != b0 ? a0 < b0 : a1 < b1;
+          const uint64_t length = (keys[k].descending ? ~a1 : a1) & 0xFF;
+          if (a0 >> 56 != kText || length <= kPrefix) continue;  // equal
+        }
+      }
+      const int c = compare_keys(key_value(a.row, k), key_value(b.row, k), keys[k].descending);
       if (c != 0) return c < 0;
     }
     return false;
-  });
+  };
+
+  auto by_words = [](const Entry& a, const Entry& b) {
+    for (size_t k = 0; k < kInline; ++k) {
+      if (a.words[k][0] != b.words[k][0]) return a.words[k][0] < b.words[k][0];
+      if (a.words[k][1] != b.words[k][1]) return a.words[k][1] < b.words[k][1];
+    }
+    return false;
+  };
+  if (words_decide) {
+    std::stable_sort(entries.begin(), entries.end(), by_words);
+  } else {
+    std::stable_sort(entries.begin(), entries.end(), less);
+  }
   int64_t cur_index = cur_row >= 1 && cur_row <= static_cast<int64_t>(n) ? cur_row - 1 : -1;
-  auto& handles = prim.handles();
+  if (!std::is_sorted(ords.begin(), ords.end())) std::sort(ords.begin(), ords.end());
   dw::RowBuffer::Handles sorted;
   sorted.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    sorted.push_back(std::move(handles[order[i]]));
-    if (static_cast<int64_t>(order[i]) == cur_index) cur_row = static_cast<int64_t>(i) + 1;
+    if (i + kAhead < n) __builtin_prefetch(&handles[entries[i + kAhead].row]->ord, 1);
+    const size_t from = entries[i].row;
+    sorted.push_back(std::move(handles[from]));
+    sorted.back()->ord = ords[i];
+    if (static_cast<int64_t>(from) == cur_index) cur_row = static_cast<int64_t>(i) + 1;
   }
-  // Order numbers follow the new order, so that filtered rows come back among them.
-  std::vector<double> ords;
-  ords.reserve(n);
-  for (const auto& r : sorted) ords.push_back(r->ord);
-  std::sort(ords.begin(), ords.end());
-  for (size_t i = 0; i < n; ++i) sorted[i]->ord = ords[i];
   handles = std::move(sorted);
   store->touch();
+  in_order_now();
   return 1;
 }
 
@@ -214,6 +372,7 @@ int DataWindowEngine::Filter() {
   auto sharers = d_->sharers_current();
   d_->apply_filter();
   Impl::follow_sharers(sharers);
+  d_->refresh_graphs();
   return 1;
 }
 
@@ -254,6 +413,7 @@ int DataWindowEngine::Sort() {
   auto sharers = d_->sharers_current();
   int rc = d_->apply_sort(&d_->error);
   Impl::follow_sharers(sharers);
+  d_->refresh_graphs();
   return rc;
 }
 

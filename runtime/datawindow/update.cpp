@@ -97,6 +97,7 @@ std::vector<Statement> update_statements(const Definition& def, const RowStore& 
 int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
   auto& d = *d_;
   if (!d.loaded()) return -1;
+  d.retrieve_args.assign(args.begin(), args.end());
   if (d.def->external()) return d.nrows();
   if (!d.trans) {
     d.error = "Retrieve without a transaction (SetTransObject)";
@@ -168,6 +169,7 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
     d.load_edit_text();
   }
   Impl::follow_sharers(sharers);
+  d.refresh_graphs();
   d.ev().retrieveend(d.nrows());
   return d.nrows();
 }
@@ -214,6 +216,8 @@ int DataWindowEngine::Update(bool accept, bool reset) {
   if (reset) d.store->reset_update();
   return 1;
 }
+
+const std::vector<Value>& DataWindowEngine::retrieve_arguments() const { return d_->retrieve_args; }
 
 Value DataWindowEngine::GetSQLSelect() const {
   if (!d_->loaded() || !d_->def->sql) return Value::null(ValueType::String);

@@ -9,7 +9,8 @@ namespace {
 struct MiscState {
   std::string clipboard;
   std::set<Key> held;
-  Environment version{22, 2, 0, 3356};
+  // This runtime's own version: major, minor, fixes, build.
+  Environment version{1, 0, 0, 0};
   std::vector<std::string> printers{"Microsoft Print to PDF"};
   std::vector<std::string> urls;
   Pointer pointer = Pointer::Arrow;

@@ -437,10 +437,10 @@ TEST_F(ServicesTest, ResetRestoresEveryService) {
   script::reset();
   EXPECT_EQ(script::clipboard(), "");
   GetEnvironment(env);
-  EXPECT_EQ(env.MajorRevision, 22);
-  EXPECT_EQ(env.MinorRevision, 2);
+  EXPECT_EQ(env.MajorRevision, 1);
+  EXPECT_EQ(env.MinorRevision, 0);
   EXPECT_EQ(env.FixesRevision, 0);
-  EXPECT_EQ(env.BuildNumber, 3356);
+  EXPECT_EQ(env.BuildNumber, 0);
   EXPECT_EQ(PrinterNames().size(), 1u);
   EXPECT_TRUE(script::opened_urls().empty());
   EXPECT_EQ(script::pointer(), Pointer::Arrow);

@@ -223,6 +223,10 @@ TEST_F(Basica, EnterAcceptsOnlyWhenArmedAndTheCancelKeysClearTheResult) {
   for (const Case& c : cases) {
     bool closed = false;
     user::when_opens("ws_prueba_t", {[&](Window& w) {
+                       // The window may be gone after the key: a reference that outlives
+                       // it tells whether it closed.
+                       const ObjectRef ref = w.ref();
+                       auto cerrada = [&ref] { return !ref.as<Window>() || ref.as<Window>()->is_closed(); };
                        ws_basica& l = lookup(w);
                        l.ib_enter_selecciona = c.enter_selecciona;
                        l.ib_ctrlq_cierra = c.ctrlq_cierra;
@@ -230,13 +234,13 @@ TEST_F(Basica, EnterAcceptsOnlyWhenArmedAndTheCancelKeysClearTheResult) {
                        user::press_key(c.in_list ? static_cast<Control&>(list(w)) : box(w), c.key, c.flags);
                        // The list cancels at once; the box posts.
                        if (c.in_list && c.key == vk::Q && c.closes) {
-                         EXPECT_TRUE(w.is_closed()) << c.name;
+                         EXPECT_TRUE(cerrada()) << c.name;
                        }
                        if (!c.in_list) {
-                         EXPECT_FALSE(w.is_closed()) << c.name;
+                         EXPECT_FALSE(cerrada()) << c.name;
                        }
                        run_until_idle();
-                       closed = w.is_closed();
+                       closed = cerrada();
                        if (!closed) CloseWithReturn(w, "abierta");
                      }});
     Value result = llamador->abrir("ws_prueba_t", "");

@@ -266,6 +266,14 @@ bool w_documentos_contables::wf_salvar_documento() {
     if (lista->AcceptText() == -1) return false;
   }
   Transaction& transaccion = gnv_transaccion.of_transaccion();
+  // A statement of the save that failed outside the DataWindows' updates: nothing stays
+  // in the database and the user sees the database's reason.
+  auto fallar = [&transaccion] {
+    const std::string error = transaccion.SQLErrText;
+    transaccion.ROLLBACK();
+    MessageBox("Error", error);
+    return false;
+  };
 
   Value total(Decimal(0));
   if (idw_encabezado->RowCount() == 1) {
@@ -288,7 +296,10 @@ bool w_documentos_contables::wf_salvar_documento() {
       }
     }
     if (idw_encabezado->GetItemNumber(1, "secuencia").is_null()) {
-      idw_encabezado->SetItem(1, "secuencia", gf_siguiente_secuencia(is_periodo, transaccion));
+      // The document is not stored without its number: a failed read fails the save.
+      const Value secuencia = gf_siguiente_secuencia(is_periodo, transaccion);
+      if (secuencia.is_null()) return fallar();
+      idw_encabezado->SetItem(1, "secuencia", secuencia);
     }
   }
 
@@ -318,12 +329,7 @@ bool w_documentos_contables::wf_salvar_documento() {
   }
   // The status flags stay until the COMMIT has succeeded, so a failed save can be
   // repeated and sends the same rows again.
-  if (transaccion.COMMIT() != 0) {
-    const std::string error = transaccion.SQLErrText;
-    transaccion.ROLLBACK();
-    MessageBox("Error", error);
-    return false;
-  }
+  if (transaccion.COMMIT() != 0) return fallar();
   for (DataWindow* lista : listas_del_documento(*this)) {
     lista->ResetUpdate();
   }

@@ -64,8 +64,12 @@ class w_documentos_contables : public w_documento_base {
   DataStoreRef ids_archivos_fel;
   DataStoreRef ids_ultimos_valores;
   Window* iw_ventana = nullptr;
+  // False from a refusal that the header's validation reported itself until the item
+  // error that follows it, which then shows no message of its own.
   bool ib_mensaje_por_defecto = true;
-  bool ib_preguntar_columna = false;
+  // True: the next amount typed into `valor` asks whether the total is goods, services
+  // or fuel.
+  bool ib_preguntar_columna = true;
   Value idt_fecha_periodo = Value::null(ValueType::Date);
   // Document-type settings: signs and modes (integers).
   Value ii_signo_contable = Value::null(ValueType::Long);
@@ -132,6 +136,12 @@ class w_documentos_contables : public w_documento_base {
   Value is_requiere_cuenta_cuadratica = Value::null(ValueType::String);
   Value is_requiere_retencion_iva = Value::null(ValueType::String);
   std::string is_valor_civa;
+  // The header's Enter stop column: Enter there goes back to the header's first column
+  // instead of moving on as Tab. Empty: Enter moves on as Tab in every column.
+  std::string is_ultima_columna;
+  // The `numero` text last taken by the header's validation or proposed by its
+  // automatic numbering; null when the host had no last number.
+  Value is_numero_documento = Value::null(ValueType::String);
   // The options menu shown last by ue_otras_opciones; replaced at each showing.
   std::unique_ptr<Menu> im_opciones;
 
@@ -139,6 +149,9 @@ class w_documentos_contables : public w_documento_base {
   struct VariablesDeClase {
     // The one-time hint of ue_fel about putting the amount into `valor`.
     bool sb_mostrar_aviso_asignado = true;
+    // The last answer to the goods/services/fuel question ("1", "2" or "3"): the
+    // default button of the next one, in every document window.
+    Value ss_columna_total = Value::null(ValueType::String);
   };
   static inline ClassWide<VariablesDeClase> compartidas;
 

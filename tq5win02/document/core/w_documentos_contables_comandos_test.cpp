@@ -702,6 +702,21 @@ TEST_F(ComandosDocumentoTest, VoidIsConfirmedInEitherForm) {
   EXPECT_TRUE(message_boxes().empty());
 }
 
+// The header's F6 asks through the host's question window; closing it with its close box
+// is no choice: its default button ("NO anular") answers and nothing is voided.
+TEST_F(ComandosDocumentoTest, ClosingTheVoidQuestionWithoutAChoiceLeavesTheDocument) {
+  w_documentos_contables& w = abrir("DOC-A");
+  user::when_opens(std::string(kVentanaPregunta), {user::close_from_outside()});
+  user::press_key(*w.idw_encabezado, vk::F6);
+  run_until_idle();
+  ASSERT_NE(abierta(kVentanaPregunta), nullptr);
+  EXPECT_EQ(Message().StringParm, Value("2"));
+  EXPECT_EQ(disparados("ue_anular", "w_documentos_contables.idw_encabezado"), 0);
+  EXPECT_EQ(w.idw_encabezado->GetItemString(1, "estado_del_documento"), Value("1"));
+  EXPECT_EQ(w.idw_detalle->RowCount(), 1);
+  EXPECT_FALSE(w.wf_hay_cambios());
+}
+
 TEST_F(ComandosDocumentoTest, StatePredicatesReadTheCurrentHeaderRow) {
   w_documentos_contables& vacia = abrir();
   for (const Value& v : {Value("1"), Value("2"), Value::null(ValueType::String)}) EXPECT_FALSE(vacia.wf_estado_es(v));

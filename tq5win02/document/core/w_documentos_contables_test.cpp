@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -234,37 +236,180 @@ TEST_F(DocumentoContableTest, BalancedDocumentIsStoredWithOneCommitAndReadsBackE
             0);
 }
 
-TEST_F(DocumentoContableTest, FailedStatementOrCommitKeepsDatabaseAndFlags) {
-  for (bool falla_commit : {false, true}) {
-    reset_runtime();
-    w_documentos_contables& w = nuevo();
-    w.idw_encabezado->SetItem(1, "valor", dec("10"));
-    linea(w, falla_commit ? "C1" : "S1", "CC-BANCO", dec("10"), Value());
-    linea(w, falla_commit ? "C2" : "S2", "CC-CAJA", Value(), dec("10"));
-    if (falla_commit) {
-      tr_->fail_next_commit("conflicto de escritura");
-    } else {
-      tr_->fail_statement(3);  // the sequence, the header, then the first line
-    }
-    const int64_t modificadas = w.idw_encabezado->ModifiedCount() + w.idw_detalle->ModifiedCount();
-    const int64_t documentos = contar("documentos_contables");
-    const int64_t lineas = contar("detalles_de_diario");
+// --- a save failing at each of its points --------------------------------------------------
 
-    EXPECT_FALSE(w.wf_salvar_documento());
-    EXPECT_EQ(contar("documentos_contables"), documentos) << falla_commit;
-    EXPECT_EQ(contar("detalles_de_diario"), lineas);
-    EXPECT_EQ(w.idw_encabezado->ModifiedCount() + w.idw_detalle->ModifiedCount(), modificadas);
-    auto boxes = take_message_boxes();
-    ASSERT_FALSE(boxes.empty());
-    if (falla_commit) {
-      EXPECT_EQ(boxes.back().title, "Error");
-      EXPECT_EQ(boxes.back().text, "conflicto de escritura");
-    }
+// The two saves: a new document of the payable type (its number, the header, two lines and
+// a row in each application list) and the stored DOC-1 edited (the header and a line
+// changed, its other line replaced, its list 1 row changed, its list 2 row replaced).
+enum class Guardado { Nuevo, Editado };
 
-    EXPECT_TRUE(w.wf_salvar_documento());  // the same rows are sent again
-    EXPECT_EQ(contar("documentos_contables"), documentos + 1);
-    EXPECT_EQ(contar("detalles_de_diario"), lineas + 2);
+// A point of a save: the statement that fails (its place among the save's statements and
+// how its SQL starts; the entry-number read is named by its catalogue name), or the COMMIT.
+struct PuntoDeFalla {
+  const char* nombre;
+  Guardado guardado;
+  int sentencia;  // 0: the COMMIT
+  const char* empieza;
+};
+
+void PrintTo(const PuntoDeFalla& p, std::ostream* os) { *os << p.nombre; }
+
+const PuntoDeFalla kPuntosDeFalla[] = {
+    {"NewNumberRead", Guardado::Nuevo, 1, "siguiente_secuencia_del_periodo"},
+    {"NewHeader", Guardado::Nuevo, 2, "INSERT INTO documentos_contables"},
+    {"NewFirstLine", Guardado::Nuevo, 3, "INSERT INTO detalles_de_diario"},
+    {"NewSecondLine", Guardado::Nuevo, 4, "INSERT INTO detalles_de_diario"},
+    {"NewList1Row", Guardado::Nuevo, 5, "INSERT INTO aplicaciones"},
+    {"NewList2Row", Guardado::Nuevo, 6, "INSERT INTO aplicaciones"},
+    {"NewCommit", Guardado::Nuevo, 0, "COMMIT"},
+    {"EditedHeaderUpdate", Guardado::Editado, 1, "UPDATE documentos_contables"},
+    {"EditedLineDelete", Guardado::Editado, 2, "DELETE FROM detalles_de_diario"},
+    {"EditedLineUpdate", Guardado::Editado, 3, "UPDATE detalles_de_diario"},
+    {"EditedLineInsert", Guardado::Editado, 4, "INSERT INTO detalles_de_diario"},
+    {"EditedList1Update", Guardado::Editado, 5, "UPDATE aplicaciones"},
+    {"EditedList2Delete", Guardado::Editado, 6, "DELETE FROM aplicaciones"},
+    {"EditedList2Insert", Guardado::Editado, 7, "INSERT INTO aplicaciones"},
+    {"EditedCommit", Guardado::Editado, 0, "COMMIT"},
+};
+
+class SaveFailingAt : public DocumentoContableTest, public ::testing::WithParamInterface<PuntoDeFalla> {
+ protected:
+  // Every row of the three tables, in key order, as text: what the database holds.
+  std::vector<std::string> tablas() {
+    auto otra = db_->connect();
+    std::vector<std::string> out;
+    for (const char* sql :
+         {"SELECT 'D ' || id_documento_contable || ' ' || COALESCE(descripcion, '-') || ' ' || valor || ' ' || "
+          "COALESCE(secuencia, -1) FROM documentos_contables ORDER BY id_documento_contable",
+          "SELECT 'L ' || id_detalle_de_diario || ' ' || idf_documento_contable || ' ' || COALESCE(descripcion, '-') || "
+          "' ' || cantidad FROM detalles_de_diario ORDER BY id_detalle_de_diario",
+          "SELECT 'A ' || id_aplicacion || ' ' || idf_documento_aplicacion || ' ' || cxx || ' ' || valor "
+          "FROM aplicaciones ORDER BY id_aplicacion"}) {
+      otra->execute(sql, {}, [&](SqlRow row) {
+        out.push_back(row[0].to_display());
+        return true;
+      });
+    }
+    return out;
   }
+
+  // The status of every row of the four lists, and how many rows each has deleted.
+  static std::vector<std::string> estados(w_documentos_contables& w) {
+    std::vector<std::string> out;
+    for (DataWindow* d : {static_cast<DataWindow*>(w.idw_encabezado), static_cast<DataWindow*>(w.idw_detalle),
+                          w.idw_cxx_1, w.idw_cxx_2}) {
+      std::string s = std::to_string(d->DeletedCount()) + ":";
+      for (int64_t r = 1; r <= d->RowCount(); ++r) {
+        s += std::to_string(static_cast<int>(d->GetItemStatus(r, 0, DWBuffer::Primary)));
+      }
+      out.push_back(s);
+    }
+    return out;
+  }
+
+  static void aplicacion(DataWindow& lista, const char* id, const Value& documento, int cxx, const char* valor) {
+    const int64_t fila = lista.InsertRow(0);
+    lista.SetItem(fila, "id_aplicacion", id);
+    lista.SetItem(fila, "idf_documento_aplicacion", documento);
+    lista.SetItem(fila, "cxx", cxx);
+    lista.SetItem(fila, "idf_documento_aplicado", "DOC-PREVIO");
+    lista.SetItem(fila, "valor", dec(valor));
+  }
+
+  // The window holding the save's changes, and what the tables hold once it is stored.
+  w_documentos_contables& preparar(Guardado guardado, std::vector<std::string>& guardadas) {
+    guardadas = tablas();
+    w_documentos_contables& w = guardado == Guardado::Nuevo ? nuevo("TD-PA") : *abrir("DOC-1");
+    if (guardado == Guardado::Nuevo) {
+      const Value id = w.idw_encabezado->GetItemString(1, "id_documento_contable");
+      w.idw_encabezado->SetItem(1, "valor", dec("10"));
+      w.idw_encabezado->SetItem(1, "descripcion", "Nuevo");
+      linea(w, "L1", "CC-BANCO", dec("10"), Value());
+      linea(w, "L2", "CC-CAJA", Value(), dec("10"));
+      aplicacion(*w.idw_cxx_1, "AP-N1", id, 1, "10");
+      aplicacion(*w.idw_cxx_2, "AP-N2", id, 2, "5");
+      const std::string d = id.as_string();
+      for (std::string fila : {"D " + d + " Nuevo 10.000000 4", "L L1 " + d + " - 10.000000", "L L2 " + d + " - -10.000000",
+                               "A AP-N1 " + d + " 1 10.000000", "A AP-N2 " + d + " 2 5.000000"}) {
+        guardadas.push_back(fila);
+      }
+    } else {
+      w.idw_encabezado->SetItem(1, "descripcion", "Editado");
+      w.idw_detalle->SetItem(1, "descripcion", "editada");
+      w.idw_detalle->DeleteRow(2);
+      linea(w, "LN", "CC-BANCO", Value(), dec("200"));
+      w.idw_cxx_1->SetItem(1, "valor", dec("75"));
+      w.idw_cxx_2->DeleteRow(1);
+      aplicacion(*w.idw_cxx_2, "AP-N", "DOC-1", 2, "60");
+      std::vector<std::string> despues;
+      for (const std::string& fila : guardadas) {
+        if (fila.rfind("D DOC-1 ", 0) == 0) despues.push_back("D DOC-1 Editado 200.000000 3");
+        else if (fila.rfind("L DET-1 ", 0) == 0) despues.push_back("L DET-1 DOC-1 editada 200.000000");
+        else if (fila.rfind("A AP-1 ", 0) == 0) despues.push_back("A AP-1 DOC-1 1 75.000000");
+        else if (fila.rfind("L DET-2 ", 0) != 0 && fila.rfind("A AP-2 ", 0) != 0) despues.push_back(fila);
+      }
+      despues.push_back("L LN DOC-1 - -200.000000");
+      despues.push_back("A AP-N DOC-1 2 60.000000");
+      guardadas = despues;
+    }
+    take_message_boxes();
+    return w;
+  }
+};
+
+// Whatever statement of the save fails, or the COMMIT: false, the database's text in a box,
+// nothing in any of the three tables, every status kept; the next save stores it all once.
+TEST_P(SaveFailingAt, KeepsDatabaseAndStatusesAndTheNextSaveStoresOnce) {
+  const PuntoDeFalla& p = GetParam();
+  std::vector<std::string> guardadas;
+  w_documentos_contables& w = preparar(p.guardado, guardadas);
+  const std::vector<std::string> antes = tablas();
+  const std::vector<std::string> estados_antes = estados(w);
+  tr_->set_logging(true);
+  if (p.sentencia == 0) {
+    tr_->fail_next_commit("falla inyectada");
+  } else {
+    tr_->fail_statement(p.sentencia, "falla inyectada");
+  }
+
+  EXPECT_FALSE(w.wf_salvar_documento());
+  std::string fallida;
+  for (const auto& s : tr_->log()) {
+    if (s.sqlcode != 0 && fallida.empty()) fallida = s.name.empty() ? s.sql : s.name;
+  }
+  EXPECT_EQ(fallida.rfind(p.empieza, 0), 0u) << fallida;
+  EXPECT_EQ(tr_->log().back().sql, "ROLLBACK");
+  EXPECT_EQ(tablas(), antes);
+  EXPECT_EQ(estados(w), estados_antes);
+  bool razon = false;
+  for (const auto& b : take_message_boxes()) razon = razon || b.text.find("falla inyectada") != std::string::npos;
+  EXPECT_TRUE(razon);
+
+  tr_->clear_log();
+  EXPECT_TRUE(w.wf_salvar_documento());
+  for (const auto& b : take_message_boxes()) ADD_FAILURE() << b.title << ": " << b.text;
+  std::sort(guardadas.begin(), guardadas.end());
+  std::vector<std::string> ahora = tablas();
+  std::sort(ahora.begin(), ahora.end());
+  EXPECT_EQ(ahora, guardadas);
+  EXPECT_FALSE(w.wf_hay_cambios());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPoint, SaveFailingAt, ::testing::ValuesIn(kPuntosDeFalla),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(DocumentoContableTest, EditPendingInList2IsStoredByF11) {
+  w_documentos_contables* w = abrir("DOC-1");
+  ASSERT_NE(w, nullptr);
+  DataWindow& lista = *w->idw_cxx_2;
+  ASSERT_EQ(user::focus_cell(lista, 1, "valor"), 1);
+  user::type_in_cell(lista, "75");  // typed, not yet accepted
+  EXPECT_TRUE(lista.GetItemDecimal(1, "valor").as_decimal() == *Decimal::parse("60"));
+  user::press_key(lista, vk::F11);
+  run_until_idle();
+  EXPECT_TRUE(message_boxes().empty());
+  EXPECT_EQ(compare(leer("SELECT valor FROM aplicaciones WHERE id_aplicacion = 'AP-2'"), dec("75")), 0);
+  EXPECT_FALSE(w->wf_hay_cambios());
 }
 
 TEST_F(DocumentoContableTest, AppliedTotalShortOfDocumentAsksAndNoStopsTheSave) {
@@ -323,7 +468,13 @@ TEST_F(DocumentoContableTest, SignedAmountIsRepairedFromDebitAndCredit) {
       EXPECT_EQ(compare(cantidad, c.esperada), 0) << c.esperada.to_display();
     }
     int alertas = 0;
-    for (const auto& b : take_message_boxes()) alertas += b.title == "Alerta";
+    for (const auto& b : take_message_boxes()) {
+      if (b.title != "Alerta") continue;
+      ++alertas;
+      EXPECT_EQ(b.text,
+                "He tenido que hacer una corrección que implica que hay que hacer una revisión del programa.\r\n\r\n"
+                "Por favor reporte a Vantor al correo soporte@vantor.com.gt el mensaje");
+    }
     EXPECT_EQ(alertas, c.alerta ? 1 : 0) << c.esperada.to_display();
   }
 }

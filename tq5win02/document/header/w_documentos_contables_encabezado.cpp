@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/builtins.h"
+#include "common/datawindow_control.h"
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "common/host/windows.h"
@@ -13,7 +14,7 @@
 namespace tq5 {
 
 TQ5_HANDLERS(w_documentos_contables_encabezado, TQ5_ON(ue_agregar_fila), TQ5_ON(ue_eliminar),
-             TQ5_ON(ue_anular))
+             TQ5_ON(ue_anular), TQ5_ON(ue_enfocar))
 
 namespace {
 
@@ -27,6 +28,32 @@ bool es_texto(const Value& v, std::string_view texto) {
   return !v.is_null() && v.type() == ValueType::String && v.as_string() == texto;
 }
 
+// The header columns whose last typed value Ctrl+A repeats as it was kept: as text, or
+// as a number shown without a format. `fecha` is repeated as a date.
+constexpr std::string_view kUltimosTextos[] = {"nit",         "nombre",     "tipo_fiscal", "serie", "librado",
+                                               "descripcion", "referencia", "idf_moneda",  "numero"};
+constexpr std::string_view kUltimosMontos[] = {"tasa_de_cambio", "valor", "retencion_isr", "retencion_iva"};
+
+template <size_t N>
+bool es_columna_de(std::string_view columna, const std::string_view (&columnas)[N]) {
+  for (std::string_view c : columnas) {
+    if (c == columna) return true;
+  }
+  return false;
+}
+
+// The fields where gray + may be typed as text; no current column counts among them.
+bool es_texto_libre(const std::string& columna) {
+  return columna.empty() || columna == "librado" || columna == "descripcion" || columna == "comentario";
+}
+
+// F4 and gray +: a new document, asked through the host's question when it would drop
+// unsaved changes.
+void pedir_nuevo_documento(w_documentos_contables& w, DataWindow& encabezado) {
+  w.is_operacion = "T";
+  encabezado.PostEvent("ue_agregar_fila");
+}
+
 // Deletes every row of the list, last first, so that a save removes them.
 void eliminar_filas(DataWindow& dw) {
   for (int64_t fila = dw.RowCount(); fila > 0; --fila) dw.DeleteRow(fila);
@@ -36,11 +63,6 @@ void eliminar_filas(DataWindow& dw) {
 
 w_documentos_contables& w_documentos_contables_encabezado::ventana() const {
   return dynamic_cast<w_documentos_contables&>(*owner_window());
-}
-
-void w_documentos_contables_encabezado::constructor() {
-  Super::constructor();
-  SetTransObject(&gnv_transaccion.of_transaccion());
 }
 
 void w_documentos_contables_encabezado::ue_agregar_fila() {
@@ -148,12 +170,26 @@ void w_documentos_contables_encabezado::ue_anular() {
 }
 
 long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
-  Super::ue_tecla(key, keyflags);
   w_documentos_contables& w = ventana();
   const std::string columna = GetColumnName();
-  // The flags are compared for equality: Shift and Ctrl together match no key here.
+  const int64_t fila = GetRow();
+  const DWItemStatus estado = fila > 0 ? GetItemStatus(fila, 0, DWBuffer::Primary) : DWItemStatus::NotModified;
+
+  // The flags are compared for equality: Shift and Ctrl together match no rule.
   if (keyflags == keyflags::None) {
     switch (key) {
+      case vk::Enter:
+        if (!columna.empty() && columna == w.is_ultima_columna) {
+          // What was typed in the stop column is taken (or refused) before the move.
+          if (AcceptText() == 1) SetColumn(1);
+        } else {
+          Send(Handle(*this), 256, vk::Tab, Long(Value(0), Value(0)));
+        }
+        return 1;
+      case vk::Add:
+        // In the free-text fields gray + is a character, unless nothing was changed yet.
+        if (!es_texto_libre(columna) || estado == DWItemStatus::NotModified) pedir_nuevo_documento(w, *this);
+        break;
       case vk::Multiply:
         if (columna == "valor" && !w.is_valor_civa.empty()) {
           SetText(w.is_valor_civa);
@@ -166,15 +202,26 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
       case vk::PageDown:
         w.TriggerEvent("ue_documento_proximo");
         break;
+      case vk::F2:
+        TriggerEvent("ue_ayuda_en_linea");
+        break;
+      case vk::F4:
+        pedir_nuevo_documento(w, *this);
+        break;
       case vk::F5:
-        // F5 takes the pending amount whatever it holds, an empty one included.
         if (columna == "valor") {
+          // The pending amount whatever it holds, an empty one included.
           SetText(w.is_valor_civa);
           w.is_valor_civa = "";
+        } else if (columna == "numero") {
+          TriggerEvent("ue_autonumeracion");
         }
         return 1;
       case vk::F6:
         w.wf_anular_documento(false);
+        break;
+      case vk::F7:
+        w.TriggerEvent("ue_plantilla_aplicar_nit");
         break;
       case vk::F9:
         w.TriggerEvent("ue_seleccionar_documento");
@@ -188,14 +235,37 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
       default:
         break;
     }
+  } else if (keyflags == keyflags::Shift) {
+    if (key == vk::F2) TriggerEvent("ue_ayuda_en_linea");
+    // F7 held, whatever key raised the event.
+    if (KeyDown(Key::F7)) w.TriggerEvent("ue_plantilla_guardar");
   } else if (keyflags == keyflags::Control) {
+    // The main keyboard's digits press the toolbar's buttons 1 to 9, and 0 the tenth.
+    if (key > vk::Digit0 && key <= vk::Digit0 + 9) {
+      w.uo_botones->of_presionar_boton(key - vk::Digit0);
+    } else if (key == vk::Digit0) {
+      w.uo_botones->of_presionar_boton(10);
+    }
+    if (KeyDown(Key::F7)) {
+      w.TriggerEvent("ue_plantilla_aplicar_tipodocumento");
+      return 0;
+    }
     switch (key) {
       case vk::Subtract:
         w.is_operacion = "T";
         TriggerEvent("ue_eliminar");
         break;
+      case vk::A:
+        repetir_ultimo_valor(columna);
+        break;
+      case vk::B:
+        w.TriggerEvent("ue_cambio_version_cxx");
+        break;
       case vk::F:
         w.TriggerEvent("ue_fel");
+        break;
+      case vk::Q:
+        w.PostEvent("ue_cerrar");
         break;
       case vk::S:
         w.PostEvent("ue_Salvar");
@@ -206,5 +276,35 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
   }
   return 0;
 }
+
+bool w_documentos_contables_encabezado::repetir_ultimo_valor(const std::string& columna) {
+  DataStore& ultimos = *ventana().ids_ultimos_valores;
+  Value texto = Value::null(ValueType::String);
+  if (columna == "fecha") {
+    texto = String(ultimos.GetItemDate(1, columna));
+  } else if (es_columna_de(columna, kUltimosTextos)) {
+    texto = ultimos.GetItemString(1, columna);
+  } else if (es_columna_de(columna, kUltimosMontos)) {
+    texto = String(ultimos.GetItemDecimal(1, columna));
+  }
+  if (texto.is_null()) return false;
+  SetText(texto.as_string());
+  // Validated as a typed value once the key event is over.
+  PostEvent(SystemEvent::ItemChanged);
+  return true;
+}
+
+void w_documentos_contables_encabezado::ue_enfocar() {
+  const DWItemStatus estado = GetItemStatus(1, 0, DWBuffer::Primary);
+  SetFocus();
+  if (estado == DWItemStatus::New || estado == DWItemStatus::NewModified) {
+    SetColumn("fecha");
+  } else {
+    // The column stays; its help key is shown again.
+    PostEvent(SystemEvent::ItemFocusChanged);
+  }
+}
+
+void w_documentos_contables_encabezado::ue_tecla_previa() {}
 
 }  // namespace tq5

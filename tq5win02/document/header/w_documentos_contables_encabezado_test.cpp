@@ -1,5 +1,5 @@
-// The header of the accounting document window: deleting and voiding the document and
-// the header's keys, against a real database.
+// The header of the accounting document window: starting, deleting and voiding the
+// document and the header's keys, against a real database.
 #include "tq5win02/document/header/w_documentos_contables_encabezado.h"
 
 #include <gtest/gtest.h>
@@ -109,12 +109,98 @@ class EncabezadoTest : public documento_test::DocumentoTestBase {
     return contar("SELECT COUNT(*) FROM documentos_contables WHERE id_documento_contable = ?", {Value(id)});
   }
 
+  static int llamadas(std::string_view funcion) {
+    int n = 0;
+    for (const HostCall& c : host_calls()) n += c.function == funcion;
+    return n;
+  }
+
   static int eventos(EventRecord::Kind kind, std::string_view nombre, std::string_view destino) {
     int n = 0;
     for (const auto& r : event_log()) n += r.kind == kind && r.name == nombre && r.target == destino;
     return n;
   }
 };
+
+// --- new document -----------------------------------------------------------------------
+
+const char* const kPreguntaNuevo =
+    "Usted ha solicitado agregar un documento, pero había modificado el documento actual. "
+    "¿Desea realmente agregar un documento?";
+
+TEST_F(EncabezadoTest, NewDocumentAsksInTheFormOfItsOriginAndNoKeepsEverything) {
+  for (const char* origen : {"T", "M", ""}) {
+    w_documentos_contables& w = abrir("DOC-A");
+    DataWindow& e = *w.idw_encabezado;
+    w.is_marca_sesion = "marca anterior";
+    e.SetItem(1, "descripcion", "Cambiada");
+    w.is_operacion = origen;
+    e.TriggerEvent("ue_agregar_fila");  // answered with the default: No
+    const auto boxes = take_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u) << origen;
+    if (std::string(origen) == "T") {
+      ASSERT_EQ(host_questions().size(), 1u);
+      EXPECT_EQ(host_questions()[0].text, kPreguntaNuevo);
+      EXPECT_EQ(host_questions()[0].captions, (std::vector<std::string>{"Si", "No"}));
+      EXPECT_EQ(host_questions()[0].default_button, 2);
+    } else {
+      EXPECT_TRUE(host_questions().empty()) << origen;
+      EXPECT_EQ(boxes[0].title, "Confirmación");
+      EXPECT_EQ(boxes[0].text, kPreguntaNuevo);
+      EXPECT_EQ(boxes[0].icon, Icon::Question);
+      EXPECT_EQ(boxes[0].buttons, Buttons::YesNo);
+      EXPECT_EQ(boxes[0].default_button, 2);
+    }
+    EXPECT_EQ(e.RowCount(), 1) << origen;
+    EXPECT_EQ(e.GetItemString(1, "id_documento_contable"), Value("DOC-A")) << origen;
+    EXPECT_EQ(e.GetItemString(1, "descripcion"), Value("Cambiada")) << origen;
+    EXPECT_EQ(w.idw_detalle->RowCount(), 2) << origen;
+    EXPECT_EQ(w.is_marca_sesion, "marca anterior") << origen;
+    EXPECT_EQ(w.is_operacion, origen);
+    EXPECT_EQ(llamadas("gf_nuevo_id"), 0) << origen;
+  }
+
+  // An unchanged stored document is replaced without a question.
+  w_documentos_contables& w = abrir("DOC-A");
+  w.idw_encabezado->TriggerEvent("ue_agregar_fila");
+  EXPECT_TRUE(message_boxes().empty());
+  EXPECT_NE(w.idw_encabezado->GetItemString(1, "id_documento_contable"), Value("DOC-A"));
+}
+
+TEST_F(EncabezadoTest, NewDocumentOpensASessionWithItsStampKeyAndInitialValues) {
+  w_documentos_contables& w = abrir("DOC-A");
+  DataWindow& e = *w.idw_encabezado;
+  ASSERT_EQ(w.idw_cxx_2->RowCount(), 1);
+  script::set_now(DateTimeValue{*DateValue::make(2031, 5, 9), *TimeValue::make(14, 30, 25, 123000)});
+  override_host_function("gf_nuevo_id", [](std::vector<Value>&) { return Value("DOC-NUEVO-7"); });
+  gs_usuario = "o'neil ~\"x\"";
+  w.is_serie_por_defecto = "a'b";
+  w.idw_detalle->SetFocus();
+
+  e.TriggerEvent("ue_agregar_fila");
+
+  EXPECT_EQ(w.is_marca_sesion, "3105091430251.123");
+  EXPECT_EQ(w.is_marca_sesion.size(), 17u);
+  ASSERT_EQ(e.RowCount(), 1);
+  EXPECT_EQ(e.GetItemStatus(1, 0, DWBuffer::Primary), DWItemStatus::New);
+  EXPECT_EQ(e.GetItemString(1, "id_documento_contable"), Value("DOC-NUEVO-7"));
+  EXPECT_EQ(e.GetItemString(1, "usuario"), Value("o'neil ~\"x\""));
+  EXPECT_EQ(e.GetItemString(1, "serie"), Value("A'B"));
+  EXPECT_EQ(e.GetItemString(1, "estado_del_documento"), Value("1"));
+  EXPECT_EQ(e.GetItemDateTime(1, "fecha_de_operacion"),
+            Value(DateTimeValue{*DateValue::make(2031, 5, 9), *TimeValue::make(14, 30, 25)}));
+  EXPECT_EQ(e.GetItemString(1, "idf_periodo_mensual"), Value("PM-H-05"));
+  EXPECT_EQ(w.idw_detalle->RowCount() + w.idw_cxx_1->RowCount() + w.idw_cxx_2->RowCount(), 0);
+  EXPECT_EQ(w.idw_detalle->DeletedCount() + w.idw_cxx_1->DeletedCount() + w.idw_cxx_2->DeletedCount(), 0);
+  EXPECT_EQ(GetFocus(), w.idw_encabezado);
+  EXPECT_EQ(e.GetColumnName(), "fecha");
+
+  // A type without a default series starts with an empty one and keeps "" for it.
+  w.is_serie_por_defecto = Value::null(ValueType::String);
+  e.TriggerEvent("ue_agregar_fila");
+  EXPECT_EQ(e.GetItemString(1, "serie"), Value(""));
+  EXPECT_EQ(w.is_serie_por_defecto, Value(""));
+}
 
 // --- deleting ---------------------------------------------------------------------------
 
@@ -314,6 +400,14 @@ TEST_F(EncabezadoTest, VoidZeroesTheAmountsAndEmptiesTheListsUntilTheSave) {
             1);
   EXPECT_EQ(contar("SELECT COUNT(*) FROM detalles_de_diario WHERE idf_documento_contable = ?", {Value("DOC-A")}), 0);
   EXPECT_EQ(contar("SELECT COUNT(*) FROM aplicaciones WHERE idf_documento_aplicacion = ?", {Value("DOC-A")}), 0);
+
+  // The stored document's fields can no longer be edited.
+  for (const char* columna : {"nit", "tasa_de_cambio", "valor", "serie", "librado", "referencia", "descripcion",
+                              "comentario", "retencion_isr", "numero"}) {
+    EXPECT_EQ(e.EvaluateProperty(1, std::string(columna) + ".protect"), "1") << columna;
+    ASSERT_EQ(e.SetColumn(columna), 1) << columna;
+    EXPECT_EQ(user::type_in_cell(e, "1"), -1) << columna;
+  }
 
   // Without a document the void does nothing.
   w_documentos_contables& vacia = abrir("");

@@ -24,8 +24,9 @@ class ConsultaRapida : public testing::DocumentosTest {
   bool abrir(std::function<void(ws_consulta_rapida_documentos&)> hacer, const Value& parametro = Value("")) {
     bool abierta = false;
     user::when_opens("ws_consulta_rapida_documentos", {[&, hacer](Window& w) {
+                       const ObjectRef ref = w.ref();  // outlives the window, which may be gone
                        hacer(dynamic_cast<ws_consulta_rapida_documentos&>(w));
-                       abierta = !w.is_closed();
+                       abierta = ref && !ref.as<Window>()->is_closed();
                      }});
     llamador->abrir("ws_consulta_rapida_documentos", parametro);
     return abierta;
@@ -73,8 +74,9 @@ TEST_F(ConsultaRapida, AClickOnNumeroOfAnOpenPeriodsDocumentOpensIt) {
     int64_t actual = -1, esperada = 0;
     const bool abierta = abrir([&](ws_consulta_rapida_documentos& w) {
       esperada = c.id ? fila(*w.dw_1, c.id) : 1;
+      const ObjectRef ref = w.ref();
       user::click(*w.dw_1, c.id ? esperada : 0, c.columna);
-      actual = w.dw_1->GetRow();
+      if (ref) actual = w.dw_1->GetRow();  // a click that opens the document closes the lookup
     });
     EXPECT_EQ(abierta, !c.abre) << c.columna;
     EXPECT_EQ(opener_calls().size(), c.abre ? 1u : 0u) << c.columna;

@@ -94,15 +94,15 @@ TEST_F(Documentos, MarkingRecordsTheKeyAndNeitherHighlightsNorMovesTheCurrentRow
                                despues = ver(w, clave(clase));
                                for (Value fila : {Value(int64_t{0}), Value(int64_t{-1}), Value::null(ValueType::Long)})
                                  l.TriggerEvent("wf_cambiar_Retorno", {fila});
+                               filas_al_aceptar = l.dw_1->RowCount();  // accepting closes the lookup
                                l.TriggerEvent("ue_seleccionar");
-                               filas_al_aceptar = l.dw_1->RowCount();
                              }});
       const std::string donde = std::string(clase) + " mode " + std::to_string(modo);
       EXPECT_EQ(despues.seleccionada, 0) << donde;
       EXPECT_EQ(despues.actual, antes.actual) << donde;
       EXPECT_TRUE(despues.retorno.is_null()) << donde;
       EXPECT_TRUE(r.is_null()) << donde << ": " << r.to_display();
-      // Accepting leaves the list as it is.
+      // Marking no row leaves the list as it is.
       EXPECT_EQ(filas_al_aceptar, static_cast<int64_t>(antes.filas.size()) + 1) << donde;
     }
   }

@@ -165,9 +165,10 @@ TEST_F(Periodos, EachLookupMarksItsRowAndRemembersOnlyWhereItShould) {
     std::array<int64_t, 3> parametro;  // marked with "OPERADO", "operado", "" after an empty accept
   };
   const std::vector<const char*> antiguos{"PM-A-3010", "PM-A-3011", "PM-A-3012", "PM-A-3101", "PM-A-3102", "PM-A-3103"};
+  const std::vector<const char*> abiertos{"PM-A-3011", "PM-A-3012", "PM-A-3101", "PM-A-3102", "PM-A-3103"};
   const std::vector<const char*> b{"PM-B-3101", "PM-B-3102"};
   for (const Caso& c : {
-           Caso{"ws_periodos_mensuales", antiguos, b, 2, 4, 4, 1, {2, 2, 2}},
+           Caso{"ws_periodos_mensuales", abiertos, b, 1, 4, 4, 1, {1, 1, 1}},
            Caso{"ws_periodos_mensuales_abier_y_cerrados",
                 {"PM-A-3103", "PM-A-3102", "PM-A-3101", "PM-A-3012", "PM-A-3011", "PM-A-3010"},
                 {"PM-B-3102", "PM-B-3101"}, 1, 4, 1, 1, {1, 1, 1}},
@@ -221,12 +222,12 @@ TEST_F(Periodos, TheTreeOpensItsFirstYearOnly) {
 
 TEST_F(Periodos, TheTwoMemoriesAreApart) {
   Vista v;
-  EXPECT_EQ(abrir("ws_periodos_mensuales", v, "", 4), Value("PM-A-3101"));
+  EXPECT_EQ(abrir("ws_periodos_mensuales", v, "", 3), Value("PM-A-3101"));
   abrir("ws_periodos_mensuales_abiert_operados", v, "", 0, false);
   EXPECT_EQ(v.marcada, 5);  // the last row, not PM-A-3101 (row 3)
   EXPECT_EQ(abrir("ws_periodos_mensuales_abiert_operados", v, "", 1), Value("PM-A-3011"));
   abrir("ws_periodos_mensuales", v, "", 0, false);
-  EXPECT_EQ(v.marcada, 4);  // still PM-A-3101, not PM-A-3011 (row 2)
+  EXPECT_EQ(v.marcada, 3);  // still PM-A-3101, not PM-A-3011 (row 1)
   abrir("ws_periodos_mensuales_abiert_operados", v, "", 0, false);
   EXPECT_EQ(v.marcada, 1);
 }

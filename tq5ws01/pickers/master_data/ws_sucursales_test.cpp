@@ -81,11 +81,12 @@ TEST_F(Sucursales, TheListReadsTheHeldKeysAndEnterAcceptsThere) {
     bool cerrada = true;
     user::when_opens(kClase, {user::click("dw_1", c.desde, "nombre"), [&](Window& w) {
                                 auto& l = ventana(w);
+                                const ObjectRef ref = w.ref();  // outlives the window, which may be gone
                                 EXPECT_FALSE(l.ib_enter_selecciona);
                                 user::press_key(*l.dw_1, c.key, c.flags, c.held);
                                 marcada = l.dw_1->GetSelectedRow(0);
                                 run_until_idle();
-                                cerrada = w.is_closed();
+                                cerrada = !ref || ref.as<Window>()->is_closed();
                                 if (!cerrada) CloseWithReturn(w, "abierta");
                               }});
     EXPECT_EQ(llamador->abrir(kClase, Value("")), Value(c.result ? c.result : "abierta")) << c.nombre;

@@ -1,0 +1,132 @@
+// The header's checks of the three NIT fields: the document's NIT (`nit`) and the
+// counterparts of the two application lists (`nit_cxx`, `nit2_cxx`).
+#include <string>
+
+#include "common/builtins.h"
+#include "common/host/context.h"
+#include "common/host/functions.h"
+#include "common/host/windows.h"
+#include "common/services.h"
+#include "common/window.h"
+#include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/header/w_documentos_contables_encabezado.h"
+#include "tq5win02/document/valores.h"
+
+namespace tq5 {
+
+using documento::es;
+
+namespace {
+
+constexpr const char* kCaracteresRaros =
+    "El NIT contiene caracteres 'raros' que posiblemente no son visibles. Si usó COPIAR/PEGAR asegúrese de no "
+    "incluir cambios de línea char(0013) ó char(0010)";
+
+// The unusual characters of the NIT, "" when there are none.
+std::string caracteres_raros(const Value& nit) {
+  const Value raros = gf_caracteres_raros(nit);
+  return raros.is_null() ? std::string() : raros.to_display();
+}
+
+bool registrado(const Value& nit) {
+  const Value existe = gf_existe_nit(nit);
+  return !existe.is_null() && existe.as_bool();
+}
+
+bool no_registrado(const Value& nit) {
+  const Value existe = gf_existe_nit(nit);
+  return !existe.is_null() && !existe.as_bool();
+}
+
+// "NIT '…' no encontrado": true when the user wants to register it.
+bool quiere_agregarlo(const Value& nit) {
+  return gf_pregunta("NIT '" + nit.to_display() + "' no encontrado. ¿Desea agregarlo?", "Si", "No", 2) != 2;
+}
+
+bool es_venta(const Value& forma) { return es(forma, "1") || es(forma, "2") || es(forma, "3"); }
+bool es_compra(const Value& forma) { return es(forma, "6") || es(forma, "7") || es(forma, "8"); }
+
+}  // namespace
+
+long w_documentos_contables_encabezado::regla_nit_cxx() {
+  const Value nit = Upper(Value(GetText()));
+  const std::string raros = caracteres_raros(nit);
+  if (!raros.empty()) {
+    MessageBox("Error", std::string(kCaracteresRaros) + "\r\n" + raros);
+    return rechazar();
+  }
+  if (es(nit, "")) return 0;
+  // An unknown answer counts as registered. The column keeps the text as typed.
+  if (no_registrado(nit)) {
+    if (!quiere_agregarlo(nit)) return rechazar();
+    OpenWithParm(kVentanaRegistroNit, nit);
+  }
+  return 0;
+}
+
+long w_documentos_contables_encabezado::regla_nit(int64_t fila) {
+  w_documentos_contables& w = ventana();
+  Value nit = Trim(Value(GetText()));
+  const std::string raros = caracteres_raros(nit);
+  if (!raros.empty()) {
+    MessageBox("Error", std::string(kCaracteresRaros) + "\r\n" + raros);
+    return rechazar();
+  }
+  const Value propio = Upper(gs_nit_empresa);
+  if (!propio.is_null() && es(Upper(nit), propio.as_string()) &&
+      gf_pregunta("Ha ingresado el NIT '" + nit.to_display() +
+                      "' que es igual al de la empresa que está operando. ¿Desea continuar?",
+                  "Si", "No", 2) == 2) {
+    return rechazar();
+  }
+  // Asked again after each registration, until the NIT is registered or the user
+  // gives up.
+  for (;;) {
+    nit = Upper(Value(GetText()));
+    const Value recortado = Trim(nit);
+    if (es(recortado, "*") || es(recortado, "/")) {
+      nit = Value(es(recortado, "*") ? "CF" : "VARIOS");
+      const std::string texto = nit.as_string();
+      // The edit text only while the cursor is still on the NIT: once it has moved on,
+      // the text would land in the next field.
+      Post("SetText", [this, texto] {
+        if (GetColumnName() == "nit") SetText(texto);
+      });
+      Post("SetItem", [this, texto] { SetItem(1, "nit", Value(texto)); });
+      Post("SetItem", [this, texto] { SetItem(1, "nit_cxx", Value(texto)); });
+    }
+    if (registrado(nit)) return nit_registrado(nit, fila);
+    if (es(nit, "")) {
+      if (es(w.is_nit_requerido, "S")) {
+        rechazar();
+        MessageBox("Error", "El campo NIT es obligatorio");
+        return 1;
+      }
+      SetItem(fila, "nit", Value::null(ValueType::String));
+      return 2;
+    }
+    if (!quiere_agregarlo(nit)) return rechazar();
+    OpenWithParm(kVentanaRegistroNit, nit);
+  }
+}
+
+// The NIT is registered: it goes into `nit` and `nit_cxx` in upper case, and the name
+// into `nombre` (sales) or, through the default payee, into `librado`.
+long w_documentos_contables_encabezado::nit_registrado(const Value& nit, int64_t fila) {
+  w_documentos_contables& w = ventana();
+  const Value nombre = es(nit, "CF") ? Value("") : gf_nombre_de_nit(nit);
+  SetItem(fila, "nit_cxx", nit);
+  if (es_venta(w.is_forma_que_afecta_iva)) {
+    Post("SetItem", [this, fila, nombre] { SetItem(fila, "nombre", nombre); });
+  } else {
+    if (es_compra(w.is_forma_que_afecta_iva) && es(gf_es_pequeno_contribuyente(nit), "S")) {
+      SetItem(fila, "tipo_fiscal", "DTE:FAPE");
+    }
+  }
+  SetText(nit.as_string());
+  SetItem(fila, "nit", nit);
+  if (!es_venta(w.is_forma_que_afecta_iva)) PostEvent("ue_librado_por_defecto", {nombre});
+  return 2;
+}
+
+}  // namespace tq5

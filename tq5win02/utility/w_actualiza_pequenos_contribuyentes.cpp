@@ -1,0 +1,93 @@
+#include "tq5win02/utility/w_actualiza_pequenos_contribuyentes.h"
+
+#include <cstdint>
+#include <string>
+
+#include "common/builtins.h"
+#include "common/host/context.h"
+#include "common/registry.h"
+#include "common/services.h"
+
+namespace tq5::utility {
+
+namespace {
+
+constexpr std::string_view kLista = "d_reclasificacion_pequenos_contribuyentes";
+constexpr std::string_view kSentencia = "codigo_reclasificacion_de_documento";
+// First and last day of the reclassified range; both inclusive in the "FPC" test.
+constexpr DateValue kPrimeraFecha{2012, 4, 1};
+constexpr DateValue kUltimaFecha{2013, 12, 31};
+// A series longer than this marks an electronic invoice ("FCE").
+constexpr int64_t kLargoSerieNormal = 9;
+
+bool es(const Value& v, std::string_view texto) {
+  return !v.is_null() && v.type() == ValueType::String && v.as_string() == texto;
+}
+
+// A null date, or one outside the range, is not in it.
+bool en_el_rango(const Value& fecha) {
+  if (fecha.is_null()) return false;
+  const DateValue d = fecha.as_date();
+  return kPrimeraFecha <= d && d <= kUltimaFecha;
+}
+
+// The document's code from its VAT effect, small-taxpayer flag, date and series.
+std::string codigo_del_documento(const Value& forma, const Value& es_pc, const Value& fecha,
+                                 const Value& serie) {
+  std::string codigo = "FC";
+  if (es(forma, "2") || es(forma, "3") || es(forma, "7")) {
+    codigo = "NC";
+  } else if (es(forma, "8")) {
+    codigo = "ND";
+  } else if (es(forma, "6") && es(es_pc, "S") && en_el_rango(fecha)) {
+    codigo = "FPC";
+  }
+  if (!serie.is_null() && Len(serie).as_long() > kLargoSerieNormal && (es(forma, "1") || es(forma, "6")))
+    codigo = "FCE";
+  return codigo;
+}
+
+}  // namespace
+
+TQ5_HANDLERS(w_actualiza_pequenos_contribuyentes)
+TQ5_REGISTER_CLASS(w_actualiza_pequenos_contribuyentes)
+
+w_actualiza_pequenos_contribuyentes::w_actualiza_pequenos_contribuyentes() {
+  Title("Reclasificación de documentos de pequeños contribuyentes");
+}
+
+void w_actualiza_pequenos_contribuyentes::create() {
+  dw_1 = &add_control<DataWindow>("dw_1");
+  dw_1->DataObject(kLista);
+}
+
+// A refused statement does not stop the job: each document stands alone, so the
+// others are stored and the job can be run again. The first refusal is reported
+// before the COMMIT, and a failed COMMIT after it.
+void w_actualiza_pequenos_contribuyentes::open() {
+  dw_1->Visible(false);
+  dw_1->SetTransObject(&gnv_transaccion.of_transaccion());
+  dw_1->Retrieve(Value(kPrimeraFecha), Value(kUltimaFecha));
+  int estado = 0;
+  std::string error_de_estado;
+  for (int32_t fila = 1; fila <= dw_1->RowCount(); ++fila) {
+    const Value id = dw_1->GetItemString(fila, "id_documento_contable");
+    const Value fecha = dw_1->GetItemDate(fila, "fecha");
+    const Value es_pc = dw_1->GetItemString(fila, "es_pc");
+    const Value forma = dw_1->GetItemString(fila, "forma_que_afecta_iva");
+    const Value serie = dw_1->GetItemString(fila, "serie");
+    const Value entradas[] = {Value(codigo_del_documento(forma, es_pc, fecha, serie)), id};
+    Transaction& transaccion = gnv_transaccion.of_transaccion();
+    transaccion.run(kSentencia, entradas);
+    if (transaccion.SQLCode < 0 && estado != -1) {
+      estado = -1;
+      error_de_estado = transaccion.SQLErrText;
+    }
+  }
+  if (estado == -1) MessageBox("Error", error_de_estado);
+  Transaction& transaccion = gnv_transaccion.of_transaccion();
+  if (transaccion.COMMIT() != 0) MessageBox("Error", transaccion.SQLErrText);
+  Close(*this);
+}
+
+}  // namespace tq5::utility
