@@ -297,4 +297,37 @@ void ws_documentos_fel::rb_solopendientes_clicked() { compartidas->sb_solo_pendi
 
 void ws_documentos_fel::rb_todos_clicked() { compartidas->sb_solo_pendientes = rb_solopendientes->Checked(); }
 
+// --- listings -----------------------------------------------------------------------------
+
+void ws_documentos_fel::agregar_del_listado(const DocumentoListado& d, const Value& nit_empresa,
+                                            ContraparteListado& contraparte) {
+  const bool venta = is_modo == "0" ? comun::iguales(Upper(d.nit_emisor), Upper(nit_empresa))
+                                     : is_modo == "1" || is_modo == "2" || is_modo == "3";
+  const bool compra = is_modo == "0" ? !venta : is_modo == "6" || is_modo == "7" || is_modo == "8";
+  if (venta) {
+    contraparte = {d.nit_receptor, d.nombre_receptor, "V"};
+  } else if (compra) {
+    contraparte = {d.nit_emisor, d.nombre_emisor, "C"};
+  }
+  const bool es_compra = contraparte.procesamiento == "C";
+
+  const Value cuenta = gf_documentos_operados(gs_empresa, d.serie, String(d.numero));
+  DataWindow& destino = comun::sin_operar(cuenta) ? static_cast<DataWindow&>(*dw_1) : *dw_2;
+  const int64_t fila = destino.InsertRow(0);
+  destino.SetItem(fila, "fecha", d.fecha);
+  destino.SetItem(fila, "tipo", d.tipo);
+  destino.SetItem(fila, "serie", d.serie);
+  destino.SetItem(fila, "numero", d.numero);
+  destino.SetItem(fila, "total", d.total);
+  destino.SetItem(fila, "moneda", d.moneda);
+  destino.SetItem(fila, "nit", contraparte.nit);
+  destino.SetItem(fila, "nombre", contraparte.nombre);
+  destino.SetItem(fila, "iva", d.iva);
+  destino.SetItem(fila, "procesamiento", contraparte.procesamiento);
+  destino.SetItem(fila, "sucursal",
+                  es_compra ? Value::null(ValueType::String) : comun::establecimiento_numerico(d.establecimiento));
+  if (comun::operado(cuenta)) destino.SetItem(fila, "estado", "OPERADO");
+  if (comun::es(Upper(d.anulado), "SI")) destino.SetItem(fila, "anulado", "SI");
+}
+
 }  // namespace tq5::fel

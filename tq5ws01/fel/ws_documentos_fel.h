@@ -143,6 +143,21 @@ class ws_documentos_fel : public selection::ws_basica {
   };
 
  private:
+  // One document of a SAT listing (CSV or workbook), as the listing gives it.
+  struct DocumentoListado {
+    Value fecha, tipo, serie, numero, total, moneda, iva, establecimiento, nit_emisor, nombre_emisor, nit_receptor,
+        nombre_receptor, anulado;
+  };
+  // The counterpart of the last listed document: a mode that names neither sales nor
+  // purchases leaves it as the row before set it.
+  struct ContraparteListado {
+    Value nit = Value("");
+    Value nombre = Value("");
+    std::string procesamiento = "V";
+  };
+  // Puts a listed document into dw_1 (not booked yet) or dw_2, as a sale or a purchase
+  // by the mode (mode "0": by the issuer's NIT against the company's).
+  void agregar_del_listado(const DocumentoListado& d, const Value& nit_empresa, ContraparteListado& contraparte);
   int importar_xls(const DisposicionXls& d);
   void mostrar_opciones(bool visible);
 };

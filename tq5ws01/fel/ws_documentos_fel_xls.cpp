@@ -38,9 +38,7 @@ int ws_documentos_fel::importar_xls(const DisposicionXls& d) {
   const Value nit_empresa = gf_nit_de_empresa(gs_empresa);
   const Value no_es_fecha = Date(Value("1900-01-01"));
 
-  Value nit = Value("");
-  Value nombre_contraparte = Value("");
-  std::string procesamiento = "V";
+  ContraparteListado contraparte;
   // 32 bits: a sheet may hold more than 32,767 documents.
   for (int32_t fila_hoja = 2;; ++fila_hoja) {
     if (!comun::es(lector->cell_type(1, fila_hoja, d.fecha), kCellString)) break;
@@ -51,46 +49,20 @@ int ws_documentos_fel::importar_xls(const DisposicionXls& d) {
                  "No logro convertir [" + texto_fecha.to_display() + "] de la primera columna a fecha");
       return -1;
     }
-    const Value tipo = lector->cell_text(1, fila_hoja, d.tipo);
-    const Value serie = lector->cell_text(1, fila_hoja, d.serie);
-    const Value numero = LongLong(lector->cell_text(1, fila_hoja, d.numero));
-    const Value nit_emisor = lector->cell_text(1, fila_hoja, d.nit_emisor);
-    const Value nombre_emisor = lector->cell_text(1, fila_hoja, d.nombre_emisor);
-    Value establecimiento = lector->cell_text(1, fila_hoja, d.establecimiento);
-    const Value nit_receptor = lector->cell_text(1, fila_hoja, d.nit_receptor);
-    const Value nombre_receptor = lector->cell_text(1, fila_hoja, d.nombre_receptor);
-    const Value moneda = lector->cell_text(1, fila_hoja, d.moneda);
-    const Value anulado = lector->cell_text(1, fila_hoja, d.anulado);
-    const Value total = lector->cell_number(1, fila_hoja, d.total);
-    const Value iva = lector->cell_number(1, fila_hoja, d.iva);
-    establecimiento = comun::establecimiento_numerico(establecimiento);
-
-    const bool venta = is_modo == "0" ? comun::iguales(Upper(nit_emisor), Upper(nit_empresa))
-                                       : is_modo == "1" || is_modo == "2" || is_modo == "3";
-    const bool compra = is_modo == "0" ? !venta : is_modo == "6" || is_modo == "7" || is_modo == "8";
-    if (venta) {
-      nit = nit_receptor, nombre_contraparte = nombre_receptor, procesamiento = "V";
-    } else if (compra) {
-      nit = nit_emisor, nombre_contraparte = nombre_emisor, procesamiento = "C";
-    }
-
-    const Value cuenta = gf_documentos_operados(gs_empresa, serie, String(numero));
-    DataWindow& destino = comun::sin_operar(cuenta) ? static_cast<DataWindow&>(*dw_1) : *dw_2;
-    const int64_t fila = destino.InsertRow(0);
-    destino.SetItem(fila, "fecha", fecha);
-    destino.SetItem(fila, "tipo", tipo);
-    destino.SetItem(fila, "serie", serie);
-    destino.SetItem(fila, "numero", numero);
-    destino.SetItem(fila, "total", total);
-    destino.SetItem(fila, "moneda", moneda);
-    destino.SetItem(fila, "nit", nit);
-    destino.SetItem(fila, "nombre", nombre_contraparte);
-    destino.SetItem(fila, "iva", iva);
-    destino.SetItem(fila, "procesamiento", procesamiento);
-    if (procesamiento == "C") establecimiento = Value::null(ValueType::String);
-    destino.SetItem(fila, "sucursal", establecimiento);
-    if (comun::operado(cuenta)) destino.SetItem(fila, "estado", "OPERADO");
-    if (comun::es(Upper(anulado), "SI")) destino.SetItem(fila, "anulado", "SI");
+    agregar_del_listado({.fecha = fecha,
+                         .tipo = lector->cell_text(1, fila_hoja, d.tipo),
+                         .serie = lector->cell_text(1, fila_hoja, d.serie),
+                         .numero = LongLong(lector->cell_text(1, fila_hoja, d.numero)),
+                         .total = lector->cell_number(1, fila_hoja, d.total),
+                         .moneda = lector->cell_text(1, fila_hoja, d.moneda),
+                         .iva = lector->cell_number(1, fila_hoja, d.iva),
+                         .establecimiento = lector->cell_text(1, fila_hoja, d.establecimiento),
+                         .nit_emisor = lector->cell_text(1, fila_hoja, d.nit_emisor),
+                         .nombre_emisor = lector->cell_text(1, fila_hoja, d.nombre_emisor),
+                         .nit_receptor = lector->cell_text(1, fila_hoja, d.nit_receptor),
+                         .nombre_receptor = lector->cell_text(1, fila_hoja, d.nombre_receptor),
+                         .anulado = lector->cell_text(1, fila_hoja, d.anulado)},
+                        nit_empresa, contraparte);
   }
   return 1;
 }
