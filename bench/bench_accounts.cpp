@@ -86,12 +86,7 @@ void BM_CuentasContablesPlainLoop(benchmark::State& state) {
   select.set_text(0, "EMP-C");
   select.set_text(1, gf_mascara_para_sql(Value("#-#-##-###")).as_string());
   select.set_integer(2, 4);
-  for (auto _ : state) {
-    bench::Touched read;
-    const int64_t rows = select.run_all(read);
-    if (rows != state.range(0)) state.SkipWithError("wrong row count");
-    benchmark::DoNotOptimize(read);
-  }
+  bench::read_all(state, select, state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CuentasContablesPlainLoop)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -100,12 +100,7 @@ void BM_CxxConSaldoPlainLoop(benchmark::State& state) {
   select.set_date(2, db::util()->encodeDate(2099, 12, 31));
   select.set_null(3);  // no NIT
   select.set_text(4, "S");
-  for (auto _ : state) {
-    bench::Touched read;
-    const int64_t rows = select.run_all(read);
-    if (rows != state.range(0)) state.SkipWithError(("fetched " + std::to_string(rows) + " rows").c_str());
-    benchmark::DoNotOptimize(read);
-  }
+  bench::read_all(state, select, state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CxxConSaldoPlainLoop)->Arg(kDocumentos)->Unit(benchmark::kMillisecond);

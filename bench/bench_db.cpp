@@ -49,12 +49,7 @@ void BM_FetchNarrowTable(benchmark::State& state) {
   bench::PlainSelect select(c, kSelect);
   const int64_t n = state.range(0);
   select.set_bigint(0, n);  // ROWS ? is a BIGINT
-  for (auto _ : state) {
-    bench::Touched read;
-    const int64_t rows = select.run_all(read);
-    if (rows != n) state.SkipWithError("wrong row count");
-    benchmark::DoNotOptimize(read);
-  }
+  bench::read_all(state, select, n);
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FetchNarrowTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

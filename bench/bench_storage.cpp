@@ -89,12 +89,7 @@ void BM_RetrievePlainLoop(benchmark::State& state) {
   const bench::PlainConnection c(ledger());
   bench::PlainSelect select(c, *def->sql);
   select.set_text(0, "DOC-BIG");
-  for (auto _ : state) {
-    bench::Touched read;
-    const int64_t rows = select.run_all(read);
-    if (rows != state.range(0)) state.SkipWithError("wrong row count");
-    benchmark::DoNotOptimize(read);
-  }
+  bench::read_all(state, select, state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RetrievePlainLoop)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -168,6 +168,16 @@ std::string_view PlainSelect::text_at(unsigned i) const {
   return {reinterpret_cast<const char*>(out_buf_.data() + out_[i].off + sizeof len), len};
 }
 
+void read_all(benchmark::State& state, PlainSelect& select, int64_t expected) {
+  for (auto _ : state) {
+    Touched read;
+    const int64_t rows = select.run_all(read);
+    if (rows != expected)
+      state.SkipWithError(("fetched " + std::to_string(rows) + " rows, not " + std::to_string(expected)).c_str());
+    benchmark::DoNotOptimize(read);
+  }
+}
+
 void bind_arguments(PlainSelect& s, const dw::Definition& def, const std::vector<std::string>& arguments) {
   for (unsigned k = 0; k < def.sql_params.size(); ++k) {
     const int a = def.sql_params[k];

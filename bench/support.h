@@ -182,6 +182,11 @@ class PlainSelect {
   std::vector<Field> in_, out_;
 };
 
+// The reference loop: each iteration runs `select` with its columns read in place (run_all)
+// and hands what it read to benchmark::DoNotOptimize; the benchmark is skipped, naming the
+// count, when an iteration fetches other than `expected` rows.
+void read_all(benchmark::State& state, PlainSelect& select, int64_t expected);
+
 // Binds the select of `def` as the engine binds it: marker k takes the retrieval argument
 // def.sql_params[k] of `arguments` (or, when negative, the session value it names) as a
 // text for a VARCHAR marker or as a number for an INTEGER one. Throws std::runtime_error
