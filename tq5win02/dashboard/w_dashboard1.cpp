@@ -25,15 +25,19 @@ void marcar_todos(DataWindow& lista, const std::string& boton) {
   lista.PostEvent(SystemEvent::ItemChanged);
 }
 
-std::string filtro_de_meses(const DataWindow& meses) {
-  std::string lista;
-  for (int64_t fila = 1; fila <= meses.RowCount(); ++fila) {
-    const Value correlativo = entero(meses.GetItemNumber(fila, "correlativo"));
-    if (!excluido(meses.GetItemString(fila, "incluir"))) continue;
-    if (!lista.empty()) lista += " , ";
-    lista += correlativo.is_null() ? std::string() : correlativo.to_display();
+std::string filtro_de_excluidos(const DataWindow& lista, const char* columna, const char* campo) {
+  std::string numeros;
+  for (int64_t fila = 1; fila <= lista.RowCount(); ++fila) {
+    const Value numero = entero(lista.GetItemNumber(fila, columna));
+    if (!excluido(lista.GetItemString(fila, "incluir"))) continue;
+    if (!numeros.empty()) numeros += " , ";
+    numeros += numero.is_null() ? std::string() : numero.to_display();
   }
-  return lista.empty() ? lista : " periodos_mensuales_correlativo not in (" + lista + ")";
+  return numeros.empty() ? numeros : " " + std::string(campo) + " not in (" + numeros + ")";
+}
+
+std::string filtro_de_meses(const DataWindow& meses) {
+  return filtro_de_excluidos(meses, "correlativo", "periodos_mensuales_correlativo");
 }
 
 void resaltar(DataWindow& lista, int64_t fila) {
@@ -49,6 +53,12 @@ void insertar_tipos(DataWindow& lista, std::initializer_list<std::pair<int, cons
     lista.SetItem(fila, "descripcion", Value(descripcion));
   }
 }
+
+void aplicar_tipo(DataWindow& grafica, const DataWindow& tipos, int64_t fila) {
+  grafica.Modify(texto_con_numero("gr_1.GraphType='", entero(tipos.GetItemNumber(fila, "graphtype"))));
+}
+
+void enlazar(DataWindow& dw) { dw.SetTransObject(&gnv_transaccion.of_transaccion()); }
 }  // namespace dashboard
 
 w_dashboard1& dashboard_de(const PowerObject& control) {
@@ -125,7 +135,7 @@ void w_dashboard1::open() {
 
 void w_dashboard1::wf_refrescar() {
   w_dashboard1_tabpage_1& p1 = *tab().tabpage_1;
-  p1.dw_grafica_interanual->SetTransObject(&gnv_transaccion.of_transaccion());
+  dashboard::enlazar(*p1.dw_grafica_interanual);
   p1.dw_2->TriggerEvent("ue_recuperar");
   p1.dw_grafica_interanual->PostEvent("ue_recuperar");
 }

@@ -42,6 +42,10 @@ bool excluido(const Value& incluir);
 // b_todos / b_ninguno of an include list: every flag set to "S" / "N", then the list's
 // own item changed posted once. Any other object does nothing.
 void marcar_todos(DataWindow& lista, const std::string& boton);
+// The filter that leaves out the rows of an include list that it flags "N", by the whole
+// number of their `columna`, as the filter's `campo`: " campo not in (3 , 11)"; "" when
+// none is.
+std::string filtro_de_excluidos(const DataWindow& lista, const char* columna, const char* campo);
 // The filter that leaves out the months that a month list (dw_8) flags "N", by their
 // "correlativo": " periodos_mensuales_correlativo not in (3 , 11)"; "" when none is.
 std::string filtro_de_meses(const DataWindow& meses);
@@ -49,6 +53,10 @@ std::string filtro_de_meses(const DataWindow& meses);
 void resaltar(DataWindow& lista, int64_t fila);
 // A graph-type chooser's rows: `graphtype` and `descripcion` of each, appended in order.
 void insertar_tipos(DataWindow& lista, std::initializer_list<std::pair<int, const char*>> tipos);
+// The graph type of row `fila` of a graph-type chooser given to graph gr_1 of `grafica`.
+void aplicar_tipo(DataWindow& grafica, const DataWindow& tipos, int64_t fila);
+// Binds `dw` to the host's transaction.
+void enlazar(DataWindow& dw);
 }  // namespace dashboard
 
 // =====================================================================================

@@ -1,7 +1,9 @@
 // The drill-down pages: sales by client (tabpage_3), purchases by supplier
 // (tabpage_proveedor) and expenses by account (tabpage_gastos_x_cuenta), their lists,
 // overlays, view toggle and back button.
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "common/builtins.h"
 #include "common/host/context.h"
@@ -11,7 +13,9 @@
 
 namespace tq5 {
 
+using dashboard::enlazar;
 using dashboard::entero;
+using dashboard::resaltar;
 
 namespace {
 
@@ -38,8 +42,6 @@ void definir(DataWindow& dw, const char* dataobject, const w_dashboard1_lugar& l
   colocar(dw, l);
 }
 
-void enlazar(DataWindow& dw) { dw.SetTransObject(&gnv_transaccion.of_transaccion()); }
-
 w_dashboard1_pagina_detalle& pagina_de(const PowerObject& control) {
   auto* pagina = dynamic_cast<w_dashboard1_pagina_detalle*>(control.GetParent());
   if (!pagina) throw RuntimeError("Referencia a un objeto nulo: la página de " + control.name());
@@ -63,6 +65,13 @@ void resaltar_actual(DataWindow& dw) {
 // (a row it does not have gives null).
 void copiar_meses(w_dashboard1& w, const DataWindow& meses) {
   for (int64_t i = 1; i <= 12; ++i) w.is_meses_incluir[i] = meses.GetItemString(i, "incluir");
+}
+
+// The retrieval arguments of a list: `primeros`, then the twelve month flags `meses`.
+std::vector<Value> con_meses(std::initializer_list<Value> primeros, const FixedArray<Value, 12>& meses) {
+  std::vector<Value> argumentos(primeros);
+  for (int64_t i = 1; i <= 12; ++i) argumentos.push_back(meses[i]);
+  return argumentos;
 }
 
 // dw_6's current fiscal year as a whole number; null when there is none.
@@ -89,9 +98,7 @@ void w_dashboard1_lista_maestra::ue_recuperar() {
   const w_dashboard1_tabpage_2& p2 = *w.tab().tabpage_2;
   const Value ano = ano_actual(p2);
   copiar_meses(w, *p2.dw_8);
-  const auto& m = w.is_meses_incluir;
-  Retrieve(gs_empresa, ano, Value(pagina_de(*this).codigo()), m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9],
-           m[10], m[11], m[12]);
+  RetrieveArgs(con_meses({gs_empresa, ano, Value(pagina_de(*this).codigo())}, w.is_meses_incluir));
   resaltar_actual(*this);
 }
 
@@ -143,12 +150,10 @@ void w_dashboard1_lista_meses::ue_recuperar() {
   const w_dashboard1_tabpage_2& p2 = *w.tab().tabpage_2;
   const Value ano = ano_actual(p2);
   copiar_meses(w, *p2.dw_8);
-  const auto& m = w.is_meses_incluir;
-  const Value codigo(pagina.codigo());
+  const std::vector<Value> argumentos = con_meses({gs_empresa, ano, clave, Value(pagina.codigo())}, w.is_meses_incluir);
   for (DataWindow* dw : {static_cast<DataWindow*>(this), static_cast<DataWindow*>(&pagina.cruce()),
                          static_cast<DataWindow*>(&pagina.grafica())})
-    dw->Retrieve(gs_empresa, ano, clave, codigo, m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11],
-                 m[12]);
+    dw->RetrieveArgs(argumentos);
   resaltar_actual(*this);
   pagina.lineas().PostEvent("ue_recuperar");
 }
@@ -191,9 +196,7 @@ void w_dashboard1_lista_lineas::ue_recuperar() {
 }
 
 void w_dashboard1_lista_lineas::rowfocuschanged(int64_t currentrow) {
-  if (currentrow <= 0) return;
-  SelectRow(0, false);
-  SelectRow(currentrow, true);
+  if (currentrow > 0) resaltar(*this, currentrow);
 }
 
 long w_dashboard1_lista_lineas::clicked(int, int, int64_t row, std::string) {

@@ -9,8 +9,9 @@
 
 namespace tq5 {
 
+using dashboard::aplicar_tipo;
+using dashboard::enlazar;
 using dashboard::entero;
-using dashboard::excluido;
 using dashboard::insertar_tipos;
 using dashboard::marcar_todos;
 using dashboard::resaltar;
@@ -29,13 +30,13 @@ TQ5_HANDLERS(w_dashboard1_dw_grafica_interanual, TQ5_ON(ue_recuperar), TQ5_ON(ue
 
 void w_dashboard1_dw_grafica_interanual::constructor() {
   Super::constructor();
-  SetTransObject(&gnv_transaccion.of_transaccion());
-  Modify(Value("datawindow.color='") + String(RGB(210, 210, 210)) + Value("'"));
+  enlazar(*this);
+  Modify(texto_con_numero("datawindow.color='", RGB(210, 210, 210)));
 }
 
 void w_dashboard1_dw_grafica_interanual::ue_recuperar() {
   w_dashboard1_tabpage_1& p = pagina_1(*this);
-  Modify(texto_con_numero("gr_1.graphtype='", entero(p.dw_4->GetItemNumber(p.dw_4->GetRow(), "graphtype"))));
+  aplicar_tipo(*this, *p.dw_4, p.dw_4->GetRow());
   std::string figura;
   if (marcado(p.rb_ingresos)) figura = "I";
   if (marcado(p.rb_costos)) figura = "C";
@@ -46,16 +47,7 @@ void w_dashboard1_dw_grafica_interanual::ue_recuperar() {
 }
 
 void w_dashboard1_dw_grafica_interanual::ue_filtrar_por_anos() {
-  w_dashboard1_dw_2& anos = *pagina_1(*this).dw_2;
-  std::string lista;
-  for (int64_t fila = 1; fila <= anos.RowCount(); ++fila) {
-    const Value ano = entero(anos.GetItemNumber(fila, "ano_fiscal"));
-    if (!excluido(anos.GetItemString(fila, "incluir"))) continue;
-    if (!lista.empty()) lista += " , ";
-    lista += ano.is_null() ? std::string() : ano.to_display();
-  }
-  if (!lista.empty()) lista = " ano_fiscal not in (" + lista + ")";
-  SetFilter(lista);
+  SetFilter(dashboard::filtro_de_excluidos(*pagina_1(*this).dw_2, "ano_fiscal", "ano_fiscal"));
   Filter();
   Sort();
 }
@@ -70,7 +62,7 @@ long w_dashboard1_dw_grafica_interanual::doubleclicked(int xpos, int ypos, int64
 
 TQ5_HANDLERS(w_dashboard1_dw_2, TQ5_ON(ue_recuperar))
 
-void w_dashboard1_dw_2::constructor() { SetTransObject(&gnv_transaccion.of_transaccion()); }
+void w_dashboard1_dw_2::constructor() { enlazar(*this); }
 
 void w_dashboard1_dw_2::ue_recuperar() {
   if (RowCount() != 0) return;
@@ -120,8 +112,7 @@ void w_dashboard1_dw_4::constructor() {
 }
 
 void w_dashboard1_dw_4::rowfocuschanged(int64_t currentrow) {
-  pagina_1(*this).dw_grafica_interanual->Modify(
-      texto_con_numero("gr_1.GraphType='", entero(GetItemNumber(currentrow, "graphtype"))));
+  aplicar_tipo(*pagina_1(*this).dw_grafica_interanual, *this, currentrow);
   SelectRow(0, false);
   SelectRow(currentrow, true);
 }

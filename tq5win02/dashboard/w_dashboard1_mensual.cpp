@@ -8,6 +8,8 @@
 
 namespace tq5 {
 
+using dashboard::aplicar_tipo;
+using dashboard::enlazar;
 using dashboard::entero;
 using dashboard::insertar_tipos;
 using dashboard::marcar_todos;
@@ -17,8 +19,6 @@ using dashboard::texto_con_numero;
 namespace {
 
 w_dashboard1_tabpage_2& pagina_2(const PowerObject& control) { return *dashboard_de(control).tab().tabpage_2; }
-
-void enlazar(DataWindow& dw) { dw.SetTransObject(&gnv_transaccion.of_transaccion()); }
 
 }  // namespace
 
@@ -34,13 +34,13 @@ w_dashboard1_dw_5::w_dashboard1_dw_5() {
 }
 
 void w_dashboard1_dw_5::constructor() {
-  Modify(Value("datawindow.color='") + String(RGB(210, 210, 210)) + Value("'"));
+  Modify(texto_con_numero("datawindow.color='", RGB(210, 210, 210)));
   enlazar(*this);
 }
 
 void w_dashboard1_dw_5::ue_recuperar() {
   w_dashboard1_tabpage_2& p = pagina_2(*this);
-  Modify(texto_con_numero("gr_1.GraphType='", entero(p.dw_7->GetItemNumber(p.dw_7->GetRow(), "graphtype"))));
+  aplicar_tipo(*this, *p.dw_7, p.dw_7->GetRow());
   const int64_t fila = p.dw_6->GetRow();
   if (fila == 0) {
     Reset();
@@ -126,10 +126,7 @@ void w_dashboard1_dw_8::ue_recuperar() {
     return;
   }
   const Value ano = entero(anos.GetItemNumber(fila, "ano_fiscal"));
-  if (Retrieve(gs_empresa, ano) > 0) {
-    SelectRow(0, false);
-    SelectRow(1, true);
-  }
+  if (Retrieve(gs_empresa, ano) > 0) resaltar(*this, 1);
 }
 
 long w_dashboard1_dw_8::clicked(int, int, int64_t row, std::string) {
@@ -154,7 +151,7 @@ void w_dashboard1_dw_7::constructor() {
 }
 
 void w_dashboard1_dw_7::rowfocuschanged(int64_t currentrow) {
-  pagina_2(*this).dw_5->Modify(texto_con_numero("gr_1.GraphType='", entero(GetItemNumber(currentrow, "graphtype"))));
+  aplicar_tipo(*pagina_2(*this).dw_5, *this, currentrow);
   SelectRow(0, false);
   SelectRow(currentrow, true);
 }
