@@ -34,9 +34,31 @@ DataWindow& referencia(DataWindow* dw, const char* nombre) {
   if (!dw) throw RuntimeError(std::string("Referencia nula: ") + nombre);
   return *dw;
 }
+
+void seguir(DataWindow& dw, int64_t fila) {
+  dw.ScrollToRow(fila);
+  dw.SetRow(fila);
+}
+
+void seguir_desplazamiento(DataWindow& dw, const w_documentos& w, int pagina, DataWindow* otro, const char* nombre) {
+  if (w.ii_pagina_actual != pagina) return;
+  const int64_t n = Long(Value(dw.Describe("Datawindow.FirstRowOnPage"))).as_long();
+  seguir(referencia(otro, nombre), n);
+}
+
+long regla_usa_numero(DataWindow& dw, int64_t row, const std::string& texto) {
+  if (texto != "0") return 0;
+  dw.SetText(dw.GetItemString(row, "usa_numero").to_display());
+  return 2;
+}
+
+void colorear(DataWindow& dw, std::string_view objeto, const Value& color) {
+  dw.Modify(Value(std::string(objeto) + ".background.color='") + color + Value("'"));
+}
 }  // namespace tipos_documento
 
 using tipos_documento::referencia;
+using tipos_documento::seguir;
 
 // --- tab control ---------------------------------------------------------------------
 
@@ -101,10 +123,8 @@ void w_documentos::wf_buscar() {
   const int64_t fila = tipos.Find("id_documento='" + t.as_string() + "'", 1, kUltimaFila);
   if (fila < 1) return;
   DataWindow& campos = referencia(idw_2, "idw_2");
-  tipos.ScrollToRow(fila);
-  tipos.SetRow(fila);
-  campos.ScrollToRow(fila);
-  campos.SetRow(fila);
+  seguir(tipos, fila);
+  seguir(campos, fila);
 }
 
 int w_documentos::wf_set_configurado(std::string texto) {

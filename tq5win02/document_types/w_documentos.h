@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/controls.h"
 #include "common/datawindow_control.h"
@@ -124,6 +125,16 @@ namespace tipos_documento {
 // A window's DataWindow reference that must be set: a null one is the runtime error
 // of a null object reference.
 DataWindow& referencia(DataWindow* dw, const char* nombre);
+// Scrolls `dw` to row `fila` and makes that row current.
+void seguir(DataWindow& dw, int64_t fila);
+// `dw` scrolled on page `pagina` of `w`: while that page is selected, the other
+// DataWindow `otro` (the reference `nombre`) follows to the first row `dw` shows.
+void seguir_desplazamiento(DataWindow& dw, const w_documentos& w, int pagina, DataWindow* otro, const char* nombre);
+// usa_numero never takes "0": for the edit `texto` of `row`, 2 with the stored value
+// put back as the edit text, 0 otherwise.
+long regla_usa_numero(DataWindow& dw, int64_t row, const std::string& texto);
+// Gives object `objeto` of `dw` the background colour `color`.
+void colorear(DataWindow& dw, std::string_view objeto, const Value& color);
 }  // namespace tipos_documento
 
 }  // namespace tq5

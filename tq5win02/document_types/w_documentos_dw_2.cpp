@@ -10,8 +10,6 @@
 
 namespace tq5 {
 
-using tipos_documento::referencia;
-
 namespace {
 
 // The definition of dw_2: dw_tipos' columns laid out as the header-field page.
@@ -44,22 +42,17 @@ void w_documentos_dw_2::constructor() {
   ventana().idw_2 = this;
   Modify(Value("datawindow.color='") + String(gl_color_fondo) + Value("'"));
   const Value color = String(gl_color_campo);
-  for (std::string_view c : kCampos) Modify(Value(std::string(c) + ".background.color='") + color + Value("'"));
+  for (std::string_view c : kCampos) tipos_documento::colorear(*this, c, color);
 }
 
 void w_documentos_dw_2::scrollvertical(long scrollpos) {
-  w_documentos& w = ventana();
-  if (w.ii_pagina_actual != 2) return;
-  const int64_t n = Long(Value(Describe("Datawindow.FirstRowOnPage"))).as_long();
-  DataWindow& tipos = referencia(w.idw_tipos, "idw_tipos");
-  tipos.ScrollToRow(n);
-  tipos.SetRow(n);
+  const w_documentos& w = ventana();
+  tipos_documento::seguir_desplazamiento(*this, w, 2, w.idw_tipos, "idw_tipos");
 }
 
 long w_documentos_dw_2::itemchanged(int64_t row, std::string dwo, std::string data) {
-  if (GetColumnName() != "usa_numero" || GetText() != "0") return 0;
-  SetText(GetItemString(row, "usa_numero").to_display());
-  return 2;
+  if (GetColumnName() != "usa_numero") return 0;
+  return tipos_documento::regla_usa_numero(*this, row, GetText());
 }
 
 }  // namespace tq5

@@ -14,6 +14,7 @@
 
 namespace tq5 {
 
+using tipos_documento::colorear;
 using tipos_documento::referencia;
 
 namespace {
@@ -66,6 +67,14 @@ constexpr std::array<FormaIva, 7> kFormasIva = {{
 
 Value texto_nulo() { return Value::null(ValueType::String); }
 
+// The drop-down of `columna` of `dw` into `hijo`, bound to the host's transaction and
+// given the background `fondo`.
+void preparar_lista(DataWindow& dw, std::string_view columna, DataWindowChild& hijo, const Value& fondo) {
+  dw.GetChild(columna, hijo);
+  hijo.SetTransObject(&gnv_transaccion.of_transaccion());
+  hijo->Modify(fondo);
+}
+
 }  // namespace
 
 TQ5_HANDLERS(w_documentos_dw_tipos)
@@ -82,12 +91,9 @@ void w_documentos_dw_tipos::constructor() {
   Super::constructor();
   ventana().idw_tipos = this;
   const Value color = String(gl_color_campo);
-  auto colorear = [&](std::string_view objeto) {
-    Modify(Value(std::string(objeto) + ".background.color='") + color + Value("'"));
-  };
-  for (std::string_view o : kCamposAntes) colorear(o);
+  for (std::string_view o : kCamposAntes) colorear(*this, o, color);
   Modify(kModoFondoIva);
-  for (std::string_view o : kCamposDespues) colorear(o);
+  for (std::string_view o : kCamposDespues) colorear(*this, o, color);
 }
 
 long w_documentos_dw_tipos::buttonclicked(int64_t row, long actionreturncode, std::string dwo) {
@@ -106,8 +112,7 @@ long w_documentos_dw_tipos::buttonclicked(int64_t row, long actionreturncode, st
     // so what is edited there lands on that type.
     SetRow(row);
     DataWindow& campos = referencia(w.idw_2, "idw_2");
-    campos.ScrollToRow(row);
-    campos.SetRow(row);
+    tipos_documento::seguir(campos, row);
     if (!w.tab_1) throw RuntimeError("Referencia nula: tab_1");
     w.tab_1->SelectTab(2);
     auto* pagina = w.tab_1->find_as<TabPage>("tabpage_2");
@@ -120,12 +125,8 @@ long w_documentos_dw_tipos::buttonclicked(int64_t row, long actionreturncode, st
 
 void w_documentos_dw_tipos::scrollvertical(long scrollpos) {
   Super::scrollvertical(scrollpos);
-  w_documentos& w = ventana();
-  if (w.ii_pagina_actual != 1) return;
-  const int64_t n = Long(Value(Describe("Datawindow.FirstRowOnPage"))).as_long();
-  DataWindow& campos = referencia(w.idw_2, "idw_2");
-  campos.ScrollToRow(n);
-  campos.SetRow(n);
+  const w_documentos& w = ventana();
+  tipos_documento::seguir_desplazamiento(*this, w, 1, w.idw_2, "idw_2");
 }
 
 // --- loading -------------------------------------------------------------------------------
@@ -146,28 +147,20 @@ void w_documentos_dw_tipos::ue_recuperar_tipos() {
     for (char c : gs_mascara_cuenta.to_display()) mascara += c == '#' ? '@' : c;
   const Value nivel = gi_nivel_cuentas.is_null() ? Value::null(ValueType::Long) : Value(gi_nivel_cuentas.as_long());
   for (std::string_view s : kCuentasCarga) {
-    GetChild("idf_cuenta_contable_" + std::string(s), hijo);
-    hijo.SetTransObject(&gnv_transaccion.of_transaccion());
-    hijo->Modify(fondo);
+    preparar_lista(*this, "idf_cuenta_contable_" + std::string(s), hijo, fondo);
     hijo.Retrieve(gs_empresa, Value(mascara), nivel);
     hijo.InsertRow(1);
   }
 
-  GetChild("idf_cuentabancaria", hijo);
-  hijo.SetTransObject(&gnv_transaccion.of_transaccion());
-  hijo->Modify(fondo);
+  preparar_lista(*this, "idf_cuentabancaria", hijo, fondo);
   hijo.Retrieve(gs_empresa);
   hijo.InsertRow(1);
 
-  campos.GetChild("idf_sucursal", hijo);
-  hijo.SetTransObject(&gnv_transaccion.of_transaccion());
-  hijo->Modify(fondo);
+  preparar_lista(campos, "idf_sucursal", hijo, fondo);
   hijo.Retrieve(gs_empresa);
   hijo.InsertRow(1);
 
-  campos.GetChild("idf_moneda", hijo);
-  hijo.SetTransObject(&gnv_transaccion.of_transaccion());
-  hijo->Modify(fondo);
+  preparar_lista(campos, "idf_moneda", hijo, fondo);
   hijo.Retrieve();
   hijo.InsertRow(1);
 
@@ -240,11 +233,7 @@ long w_documentos_dw_tipos::itemchanged(int64_t row, std::string dwo, std::strin
     SetItem(row, "idf_" + columna, cuenta.is_null() ? texto_nulo() : cuenta);
     return 0;
   }
-  if (columna == "usa_numero") {
-    if (texto != "0") return 0;
-    SetText(GetItemString(row, "usa_numero").to_display());
-    return 2;
-  }
+  if (columna == "usa_numero") return tipos_documento::regla_usa_numero(*this, row, texto);
   if (columna == "forma_que_afecta_iva") {
     for (const FormaIva& f : kFormasIva) {
       if (texto != f.forma) continue;
