@@ -128,7 +128,7 @@ std::vector<Key> keys_of(const KeySpec& k) {
   return out;
 }
 
-// Holds the modifiers of a mouse command (or Alt of a key) for the time of one action.
+// Holds the modifiers of a mouse command for the time of one action.
 class Holding {
  public:
   explicit Holding(std::vector<Key> keys) : before_(script::held_keys()) {
@@ -147,8 +147,10 @@ class Holding {
 
 // A key press on a control or window; Alt is held for its time (no key flag carries it).
 void press(PowerObject& target, const KeySpec& k) {
-  Holding alt(k.alt ? std::vector<Key>{Key::Alt} : std::vector<Key>{});
-  user::press_key(target, k.code, k.flags);
+  if (k.alt)
+    user::press_key(target, k.code, k.flags, {Key::Alt});
+  else
+    user::press_key(target, k.code, k.flags);
 }
 
 void refused(std::ostream& out, int result, const std::string& what) {
