@@ -163,6 +163,11 @@ std::string text_of(Control& ctl) {
   return ctl.Text();
 }
 
+// Stops the command at `line` when `row` is past the DataWindow's last row.
+void require_row(int line, const DataWindow& dw, int64_t row, const std::string& label) {
+  if (row > dw.RowCount()) throw ScriptError(line, label + " has " + std::to_string(dw.RowCount()) + " rows");
+}
+
 }  // namespace
 
 // --- where the commands come from ----------------------------------------------------------------
@@ -536,8 +541,7 @@ void Interpreter::run_when(const Command& c) {
         case WhenAction::Kind::Pick: {
           auto* dw = first_control<DataWindow>(win.controls());
           if (!dw) throw ScriptError(line, "pick: " + win.ClassName() + " has no DataWindow");
-          if (w.row > dw->RowCount())
-            throw ScriptError(line, "pick: " + dw->name() + " has " + std::to_string(dw->RowCount()) + " rows");
+          require_row(line, *dw, w.row, "pick: " + dw->name());
           // As a person picks a row: a click on it, which the window answers (a lookup
           // marks the row it returns).
           user::click(*dw, w.row, "");
@@ -678,8 +682,7 @@ void Interpreter::run_tab(const Command& c) {
 void Interpreter::run_scroll(const Command& c) {
   DataWindow& dw = datawindow_of(c, c.args[0].text);
   int64_t row = *parse_int(c.args[1].text);
-  if (row > dw.RowCount())
-    throw ScriptError(c.line, c.args[0].text + " has " + std::to_string(dw.RowCount()) + " rows");
+  require_row(c.line, dw, row, c.args[0].text);
   ObjectRef ref = dw.ref();
   int result = 0;
   act("scroll", [ref, row, &result] {
@@ -781,8 +784,7 @@ void Interpreter::run_click(const Command& c) {
   if (c.args.size() == 3 && !dw) throw ScriptError(c.line, c.args[0].text + " is not a DataWindow");
   const int64_t row = c.args.size() == 3 ? *parse_int(c.args[1].text) : 0;
   const std::string object = c.args.size() == 3 ? c.args[2].text : "";
-  if (dw && row > dw->RowCount())
-    throw ScriptError(c.line, c.args[0].text + " has " + std::to_string(dw->RowCount()) + " rows");
+  if (dw) require_row(c.line, *dw, row, c.args[0].text);
   const bool button = dw && !object.empty() && dw->Describe(object + ".type") == "button";
   act(c.verb, [ref, kind, row, object, button, held] {
     Holding keys(held);
@@ -1083,12 +1085,6 @@ namespace {
 
 std::string yes_no(bool b) { return b ? "1" : "0"; }
 
-bool iequal(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // Properties that every control answers, by name (any case).
 std::optional<std::string> control_property(Control& ctl, std::string_view name) {
   std::string n(name);
@@ -1256,7 +1252,7 @@ void Interpreter::expect_selected(const Command& c) {
 namespace {
 
 std::string status_of(const Command& c, DataWindow& dw, int64_t row, const std::string* column) {
-  if (row > dw.RowCount()) throw ScriptError(c.line, dw.name() + " has " + std::to_string(dw.RowCount()) + " rows");
+  require_row(c.line, dw, row, dw.name());
   if (column && dw.Describe(*column + ".type") != "column")
     throw ScriptError(c.line, dw.name() + " has no column " + *column);
   return status_text(column ? dw.GetItemStatus(row, *column) : dw.GetItemStatus(row, 0));
