@@ -861,27 +861,43 @@ void Interpreter::show_rows(const Command& c) {
   }
 }
 
+namespace {
+
+// "dw_1 (d_x)", or "dw_1" for a DataWindow without a DataObject.
+std::string dw_label(const std::string& name, const DataWindow& dw) {
+  return name + (dw.DataObject().empty() ? "" : " (" + dw.DataObject() + ")");
+}
+
+// A table of sums: the header (the label of the row keys, then the column keys), then
+// one line per row key with value_at(row, column) for each column key, null as "".
+template <class ValueAt>
+void write_grid(std::ostream& out, const std::string& corner, const std::vector<std::string>& rows,
+                const std::vector<std::string>& columns, ValueAt value_at) {
+  std::string header = corner;
+  for (const std::string& k : columns) header += "|" + k;
+  out << "      " << header << "\n";
+  for (size_t r = 0; r < rows.size(); ++r) {
+    std::string line = rows[r];
+    for (size_t k = 0; k < columns.size(); ++k) {
+      const Value& v = value_at(r, k);
+      line += "|" + (v.is_null() ? std::string() : v.to_display());
+    }
+    out << "  " << line << "\n";
+  }
+}
+
+}  // namespace
+
 // The graph as a table, categories by series; with a file, also drawn into it.
 void Interpreter::show_graph(const Command& c) {
   DataWindow& dw = datawindow_of(c, c.args[0].text);
   const GraphData* g = dw.graph_data();
-  if (!g)
-    throw ScriptError(c.line, c.args[0].text + (dw.DataObject().empty() ? "" : " (" + dw.DataObject() + ")") +
-                                  " has no graph");
+  if (!g) throw ScriptError(c.line, dw_label(c.args[0].text, dw) + " has no graph");
   out_ << "[graph] " << c.args[0].text << " " << g->object << ": type " << g->type << " ("
        << dw::graph_style_name(g->type) << "), " << g->categories.size()
        << (g->categories.size() == 1 ? " category, " : " categories, ") << g->series.size() << " series\n";
-  std::string header = g->category_column;
-  for (const std::string& s : g->series) header += "|" + s;
-  out_ << "      " << header << "\n";
-  for (size_t k = 0; k < g->categories.size(); ++k) {
-    std::string line = g->categories[k];
-    for (size_t s = 0; s < g->series.size(); ++s) {
-      const Value& v = g->values[s][k];
-      line += "|" + (v.is_null() ? std::string() : v.to_display());
-    }
-    out_ << "  " << line << "\n";
-  }
+  write_grid(out_, g->category_column, g->categories, g->series,
+             [g](size_t k, size_t s) -> const Value& { return g->values[s][k]; });
   if (c.args.size() < 2) return;
   const std::string& file = c.args[1].text;
   std::error_code ec;
@@ -896,20 +912,12 @@ void Interpreter::show_graph(const Command& c) {
 void Interpreter::show_crosstab(const Command& c) {
   DataWindow& dw = datawindow_of(c, c.args[0].text);
   const CrosstabData* x = dw.crosstab_data();
-  if (!x)
-    throw ScriptError(c.line, c.args[0].text + (dw.DataObject().empty() ? "" : " (" + dw.DataObject() + ")") +
-                                  " is not a crosstab");
+  if (!x) throw ScriptError(c.line, dw_label(c.args[0].text, dw) + " is not a crosstab");
   out_ << "[crosstab] " << c.args[0].text << ": " << x->rows.size() << (x->rows.size() == 1 ? " row (" : " rows (")
        << x->row_column << "), " << x->columns.size() << (x->columns.size() == 1 ? " column (" : " columns (")
        << x->column_column << "), sums of " << x->value_column << "\n";
-  std::string header = x->row_column;
-  for (const std::string& k : x->columns) header += "|" + k;
-  out_ << "      " << header << "\n";
-  for (size_t r = 0; r < x->rows.size(); ++r) {
-    std::string line = x->rows[r];
-    for (const Value& v : x->values[r]) line += "|" + (v.is_null() ? std::string() : v.to_display());
-    out_ << "  " << line << "\n";
-  }
+  write_grid(out_, x->row_column, x->rows, x->columns,
+             [x](size_t r, size_t k) -> const Value& { return x->values[r][k]; });
 }
 
 void Interpreter::show_value(const Command& c) {
