@@ -49,6 +49,17 @@ std::string one_line(std::string_view s) {
   return out;
 }
 
+// How the transcript shows a message box: "[box] TITLE: TEXT -> ANSWER".
+std::string box_line(const script::MessageBoxRecord& r) {
+  return "[box] " + one_line(r.title) + ": " + one_line(r.text) + " -> " + std::to_string(r.answer);
+}
+
+bool iequal(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 bool same(const Value& a, const Value& b) {
   if (a.is_null() || b.is_null()) return a.is_null() && b.is_null();
   return a.to_display() == b.to_display();
@@ -259,7 +270,7 @@ Interpreter::Interpreter(std::ostream& out, std::ostream& err, std::string scrip
   script::on_message_box([this](const script::MessageBoxRecord& r) {
     report_new_errors();
     boxes_.push_back(r);
-    out_ << "[box] " << one_line(r.title) << ": " << one_line(r.text) << " -> " << r.answer << "\n";
+    out_ << box_line(r) << "\n";
   });
   script::on_dialog([this](const script::DialogRecord& r) {
     report_new_errors();
@@ -837,8 +848,7 @@ void Interpreter::show_windows(const Command&) {
 }
 
 void Interpreter::show_messages(const Command&) {
-  for (const auto& b : boxes_)
-    out_ << "[box] " << one_line(b.title) << ": " << one_line(b.text) << " -> " << b.answer << "\n";
+  for (const auto& b : boxes_) out_ << box_line(b) << "\n";
 }
 
 void Interpreter::show_rows(const Command& c) {
@@ -1025,10 +1035,8 @@ void Interpreter::run_fail(const Command& c) {
   auto* t = dynamic_cast<db::FbTransaction*>(gnv_transaccion.get());
   if (!t) throw ScriptError(c.line, "fail: no database is connected");
   const std::string& name = c.args[0].text;
-  std::string lower = name;
-  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   std::string why;
-  const bool known = lower == "commit" || (t->catalogue() && t->catalogue()->find(name)) ||
+  const bool known = iequal(name, "commit") || (t->catalogue() && t->catalogue()->find(name)) ||
                      dw::DefinitionRegistry::global().find(name, &why);
   if (!known) throw ScriptError(c.line, "fail: no named statement or DataWindow definition " + name);
   const int nth = c.args.size() > 1 ? static_cast<int>(*parse_int(c.args[1].text)) : 1;
@@ -1166,7 +1174,7 @@ std::string Interpreter::property_of(const Command& c, const std::string& contro
     }
   }
   if (auto* dw = dynamic_cast<DataWindow*>(&ctl); dw && (name.find('.') != std::string::npos || row > 0)) {
-    if (row > dw->RowCount()) throw ScriptError(c.line, control + " has " + std::to_string(dw->RowCount()) + " rows");
+    require_row(c.line, *dw, row, control);
     return row > 0 ? dw->EvaluateProperty(row, name) : dw->Describe(name);
   }
   if (std::optional<std::string> p = control_property(ctl, name)) return *p;
@@ -1188,25 +1196,27 @@ void Interpreter::expect_property(const Command& c) {
   expect(c, found == a.back().text, quote(a.back().text), quote(found));
 }
 
+const Interpreter::Opening* Interpreter::last_opening(const std::string& cls) const {
+  for (auto it = openings_.rbegin(); it != openings_.rend(); ++it)
+    if (iequal(it->cls, cls)) return &*it;
+  return nullptr;
+}
+
 void Interpreter::show_opened(const Command& c) {
   const std::string& cls = c.args[0].text;
-  for (auto it = openings_.rbegin(); it != openings_.rend(); ++it) {
-    if (!iequal(it->cls, cls)) continue;
-    out_ << "[opened] " << it->cls << " " << shown(it->text) << (it->object.empty() ? "" : " " + it->object) << "\n";
-    return;
-  }
-  out_ << "[opened] " << cls << ": not opened\n";
+  if (const Opening* o = last_opening(cls))
+    out_ << "[opened] " << o->cls << " " << shown(o->text) << (o->object.empty() ? "" : " " + o->object) << "\n";
+  else
+    out_ << "[opened] " << cls << ": not opened\n";
 }
 
 void Interpreter::expect_opened(const Command& c) {
   const std::string& cls = c.args[0].text;
   Value want = value_of(c.args[1]);
-  for (auto it = openings_.rbegin(); it != openings_.rend(); ++it) {
-    if (!iequal(it->cls, cls)) continue;
-    expect(c, same(it->text, want), cls + " opened with " + shown(want), shown(it->text));
-    return;
-  }
-  expect(c, false, cls + " opened with " + shown(want), "not opened");
+  if (const Opening* o = last_opening(cls))
+    expect(c, same(o->text, want), cls + " opened with " + shown(want), shown(o->text));
+  else
+    expect(c, false, cls + " opened with " + shown(want), "not opened");
 }
 
 namespace {
