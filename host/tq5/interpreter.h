@@ -28,7 +28,6 @@
 namespace tq5 {
 class Window;
 class Control;
-class DataWindow;
 }  // namespace tq5
 
 namespace tq5::cmd {
