@@ -167,12 +167,6 @@ class Actions : public cmd::testing::Replay {
     journal().clear();
     dw::DefinitionRegistry::global().add("d_tq5_prueba_lista", kList);
   }
-  // A script that must stop with `report` on its last line and run nothing after it.
-  void expect_stop(const std::string& script, const std::string& report) {
-    EXPECT_EQ(run(script), cmd::kScriptError) << script;
-    EXPECT_NE(errors().find(report), std::string::npos) << script << "\n" << both();
-    reset_runtime();
-  }
 };
 
 TEST_F(Actions, KeysCarryTheirModifiersAndHeldKeysAndBackspaceErases) {

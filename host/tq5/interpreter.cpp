@@ -49,6 +49,17 @@ std::string one_line(std::string_view s) {
   return out;
 }
 
+// How the transcript shows a message box: "[box] TITLE: TEXT -> ANSWER".
+std::string box_line(const script::MessageBoxRecord& r) {
+  return "[box] " + one_line(r.title) + ": " + one_line(r.text) + " -> " + std::to_string(r.answer);
+}
+
+bool iequal(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 bool same(const Value& a, const Value& b) {
   if (a.is_null() || b.is_null()) return a.is_null() && b.is_null();
   return a.to_display() == b.to_display();
@@ -128,7 +139,7 @@ std::vector<Key> keys_of(const KeySpec& k) {
   return out;
 }
 
-// Holds the modifiers of a mouse command (or Alt of a key) for the time of one action.
+// Holds the modifiers of a mouse command for the time of one action.
 class Holding {
  public:
   explicit Holding(std::vector<Key> keys) : before_(script::held_keys()) {
@@ -147,8 +158,10 @@ class Holding {
 
 // A key press on a control or window; Alt is held for its time (no key flag carries it).
 void press(PowerObject& target, const KeySpec& k) {
-  Holding alt(k.alt ? std::vector<Key>{Key::Alt} : std::vector<Key>{});
-  user::press_key(target, k.code, k.flags);
+  if (k.alt)
+    user::press_key(target, k.code, k.flags, {Key::Alt});
+  else
+    user::press_key(target, k.code, k.flags);
 }
 
 void refused(std::ostream& out, int result, const std::string& what) {
@@ -159,6 +172,11 @@ void refused(std::ostream& out, int result, const std::string& what) {
 std::string text_of(Control& ctl) {
   if (auto* dw = dynamic_cast<DataWindow*>(&ctl)) return dw->GetText();
   return ctl.Text();
+}
+
+// Stops the command at `line` when `row` is past the DataWindow's last row.
+void require_row(int line, const DataWindow& dw, int64_t row, const std::string& label) {
+  if (row > dw.RowCount()) throw ScriptError(line, label + " has " + std::to_string(dw.RowCount()) + " rows");
 }
 
 }  // namespace
@@ -252,7 +270,7 @@ Interpreter::Interpreter(std::ostream& out, std::ostream& err, std::string scrip
   script::on_message_box([this](const script::MessageBoxRecord& r) {
     report_new_errors();
     boxes_.push_back(r);
-    out_ << "[box] " << one_line(r.title) << ": " << one_line(r.text) << " -> " << r.answer << "\n";
+    out_ << box_line(r) << "\n";
   });
   script::on_dialog([this](const script::DialogRecord& r) {
     report_new_errors();
@@ -534,8 +552,7 @@ void Interpreter::run_when(const Command& c) {
         case WhenAction::Kind::Pick: {
           auto* dw = first_control<DataWindow>(win.controls());
           if (!dw) throw ScriptError(line, "pick: " + win.ClassName() + " has no DataWindow");
-          if (w.row > dw->RowCount())
-            throw ScriptError(line, "pick: " + dw->name() + " has " + std::to_string(dw->RowCount()) + " rows");
+          require_row(line, *dw, w.row, "pick: " + dw->name());
           // As a person picks a row: a click on it, which the window answers (a lookup
           // marks the row it returns).
           user::click(*dw, w.row, "");
@@ -676,8 +693,7 @@ void Interpreter::run_tab(const Command& c) {
 void Interpreter::run_scroll(const Command& c) {
   DataWindow& dw = datawindow_of(c, c.args[0].text);
   int64_t row = *parse_int(c.args[1].text);
-  if (row > dw.RowCount())
-    throw ScriptError(c.line, c.args[0].text + " has " + std::to_string(dw.RowCount()) + " rows");
+  require_row(c.line, dw, row, c.args[0].text);
   ObjectRef ref = dw.ref();
   int result = 0;
   act("scroll", [ref, row, &result] {
@@ -779,8 +795,7 @@ void Interpreter::run_click(const Command& c) {
   if (c.args.size() == 3 && !dw) throw ScriptError(c.line, c.args[0].text + " is not a DataWindow");
   const int64_t row = c.args.size() == 3 ? *parse_int(c.args[1].text) : 0;
   const std::string object = c.args.size() == 3 ? c.args[2].text : "";
-  if (dw && row > dw->RowCount())
-    throw ScriptError(c.line, c.args[0].text + " has " + std::to_string(dw->RowCount()) + " rows");
+  if (dw) require_row(c.line, *dw, row, c.args[0].text);
   const bool button = dw && !object.empty() && dw->Describe(object + ".type") == "button";
   act(c.verb, [ref, kind, row, object, button, held] {
     Holding keys(held);
@@ -833,8 +848,7 @@ void Interpreter::show_windows(const Command&) {
 }
 
 void Interpreter::show_messages(const Command&) {
-  for (const auto& b : boxes_)
-    out_ << "[box] " << one_line(b.title) << ": " << one_line(b.text) << " -> " << b.answer << "\n";
+  for (const auto& b : boxes_) out_ << box_line(b) << "\n";
 }
 
 void Interpreter::show_rows(const Command& c) {
@@ -857,27 +871,43 @@ void Interpreter::show_rows(const Command& c) {
   }
 }
 
+namespace {
+
+// "dw_1 (d_x)", or "dw_1" for a DataWindow without a DataObject.
+std::string dw_label(const std::string& name, const DataWindow& dw) {
+  return name + (dw.DataObject().empty() ? "" : " (" + dw.DataObject() + ")");
+}
+
+// A table of sums: the header (the label of the row keys, then the column keys), then
+// one line per row key with value_at(row, column) for each column key, null as "".
+template <class ValueAt>
+void write_grid(std::ostream& out, const std::string& corner, const std::vector<std::string>& rows,
+                const std::vector<std::string>& columns, ValueAt value_at) {
+  std::string header = corner;
+  for (const std::string& k : columns) header += "|" + k;
+  out << "      " << header << "\n";
+  for (size_t r = 0; r < rows.size(); ++r) {
+    std::string line = rows[r];
+    for (size_t k = 0; k < columns.size(); ++k) {
+      const Value& v = value_at(r, k);
+      line += "|" + (v.is_null() ? std::string() : v.to_display());
+    }
+    out << "  " << line << "\n";
+  }
+}
+
+}  // namespace
+
 // The graph as a table, categories by series; with a file, also drawn into it.
 void Interpreter::show_graph(const Command& c) {
   DataWindow& dw = datawindow_of(c, c.args[0].text);
   const GraphData* g = dw.graph_data();
-  if (!g)
-    throw ScriptError(c.line, c.args[0].text + (dw.DataObject().empty() ? "" : " (" + dw.DataObject() + ")") +
-                                  " has no graph");
+  if (!g) throw ScriptError(c.line, dw_label(c.args[0].text, dw) + " has no graph");
   out_ << "[graph] " << c.args[0].text << " " << g->object << ": type " << g->type << " ("
        << dw::graph_style_name(g->type) << "), " << g->categories.size()
        << (g->categories.size() == 1 ? " category, " : " categories, ") << g->series.size() << " series\n";
-  std::string header = g->category_column;
-  for (const std::string& s : g->series) header += "|" + s;
-  out_ << "      " << header << "\n";
-  for (size_t k = 0; k < g->categories.size(); ++k) {
-    std::string line = g->categories[k];
-    for (size_t s = 0; s < g->series.size(); ++s) {
-      const Value& v = g->values[s][k];
-      line += "|" + (v.is_null() ? std::string() : v.to_display());
-    }
-    out_ << "  " << line << "\n";
-  }
+  write_grid(out_, g->category_column, g->categories, g->series,
+             [g](size_t k, size_t s) -> const Value& { return g->values[s][k]; });
   if (c.args.size() < 2) return;
   const std::string& file = c.args[1].text;
   std::error_code ec;
@@ -892,20 +922,12 @@ void Interpreter::show_graph(const Command& c) {
 void Interpreter::show_crosstab(const Command& c) {
   DataWindow& dw = datawindow_of(c, c.args[0].text);
   const CrosstabData* x = dw.crosstab_data();
-  if (!x)
-    throw ScriptError(c.line, c.args[0].text + (dw.DataObject().empty() ? "" : " (" + dw.DataObject() + ")") +
-                                  " is not a crosstab");
+  if (!x) throw ScriptError(c.line, dw_label(c.args[0].text, dw) + " is not a crosstab");
   out_ << "[crosstab] " << c.args[0].text << ": " << x->rows.size() << (x->rows.size() == 1 ? " row (" : " rows (")
        << x->row_column << "), " << x->columns.size() << (x->columns.size() == 1 ? " column (" : " columns (")
        << x->column_column << "), sums of " << x->value_column << "\n";
-  std::string header = x->row_column;
-  for (const std::string& k : x->columns) header += "|" + k;
-  out_ << "      " << header << "\n";
-  for (size_t r = 0; r < x->rows.size(); ++r) {
-    std::string line = x->rows[r];
-    for (const Value& v : x->values[r]) line += "|" + (v.is_null() ? std::string() : v.to_display());
-    out_ << "  " << line << "\n";
-  }
+  write_grid(out_, x->row_column, x->rows, x->columns,
+             [x](size_t r, size_t k) -> const Value& { return x->values[r][k]; });
 }
 
 void Interpreter::show_value(const Command& c) {
@@ -1013,10 +1035,8 @@ void Interpreter::run_fail(const Command& c) {
   auto* t = dynamic_cast<db::FbTransaction*>(gnv_transaccion.get());
   if (!t) throw ScriptError(c.line, "fail: no database is connected");
   const std::string& name = c.args[0].text;
-  std::string lower = name;
-  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   std::string why;
-  const bool known = lower == "commit" || (t->catalogue() && t->catalogue()->find(name)) ||
+  const bool known = iequal(name, "commit") || (t->catalogue() && t->catalogue()->find(name)) ||
                      dw::DefinitionRegistry::global().find(name, &why);
   if (!known) throw ScriptError(c.line, "fail: no named statement or DataWindow definition " + name);
   const int nth = c.args.size() > 1 ? static_cast<int>(*parse_int(c.args[1].text)) : 1;
@@ -1080,12 +1100,6 @@ std::string Interpreter::object_parameter() {
 namespace {
 
 std::string yes_no(bool b) { return b ? "1" : "0"; }
-
-bool iequal(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // Properties that every control answers, by name (any case).
 std::optional<std::string> control_property(Control& ctl, std::string_view name) {
@@ -1160,7 +1174,7 @@ std::string Interpreter::property_of(const Command& c, const std::string& contro
     }
   }
   if (auto* dw = dynamic_cast<DataWindow*>(&ctl); dw && (name.find('.') != std::string::npos || row > 0)) {
-    if (row > dw->RowCount()) throw ScriptError(c.line, control + " has " + std::to_string(dw->RowCount()) + " rows");
+    require_row(c.line, *dw, row, control);
     return row > 0 ? dw->EvaluateProperty(row, name) : dw->Describe(name);
   }
   if (std::optional<std::string> p = control_property(ctl, name)) return *p;
@@ -1182,25 +1196,27 @@ void Interpreter::expect_property(const Command& c) {
   expect(c, found == a.back().text, quote(a.back().text), quote(found));
 }
 
+const Interpreter::Opening* Interpreter::last_opening(const std::string& cls) const {
+  for (auto it = openings_.rbegin(); it != openings_.rend(); ++it)
+    if (iequal(it->cls, cls)) return &*it;
+  return nullptr;
+}
+
 void Interpreter::show_opened(const Command& c) {
   const std::string& cls = c.args[0].text;
-  for (auto it = openings_.rbegin(); it != openings_.rend(); ++it) {
-    if (!iequal(it->cls, cls)) continue;
-    out_ << "[opened] " << it->cls << " " << shown(it->text) << (it->object.empty() ? "" : " " + it->object) << "\n";
-    return;
-  }
-  out_ << "[opened] " << cls << ": not opened\n";
+  if (const Opening* o = last_opening(cls))
+    out_ << "[opened] " << o->cls << " " << shown(o->text) << (o->object.empty() ? "" : " " + o->object) << "\n";
+  else
+    out_ << "[opened] " << cls << ": not opened\n";
 }
 
 void Interpreter::expect_opened(const Command& c) {
   const std::string& cls = c.args[0].text;
   Value want = value_of(c.args[1]);
-  for (auto it = openings_.rbegin(); it != openings_.rend(); ++it) {
-    if (!iequal(it->cls, cls)) continue;
-    expect(c, same(it->text, want), cls + " opened with " + shown(want), shown(it->text));
-    return;
-  }
-  expect(c, false, cls + " opened with " + shown(want), "not opened");
+  if (const Opening* o = last_opening(cls))
+    expect(c, same(o->text, want), cls + " opened with " + shown(want), shown(o->text));
+  else
+    expect(c, false, cls + " opened with " + shown(want), "not opened");
 }
 
 namespace {
@@ -1254,7 +1270,7 @@ void Interpreter::expect_selected(const Command& c) {
 namespace {
 
 std::string status_of(const Command& c, DataWindow& dw, int64_t row, const std::string* column) {
-  if (row > dw.RowCount()) throw ScriptError(c.line, dw.name() + " has " + std::to_string(dw.RowCount()) + " rows");
+  require_row(c.line, dw, row, dw.name());
   if (column && dw.Describe(*column + ".type") != "column")
     throw ScriptError(c.line, dw.name() + " has no column " + *column);
   return status_text(column ? dw.GetItemStatus(row, *column) : dw.GetItemStatus(row, 0));

@@ -28,7 +28,6 @@
 namespace tq5 {
 class Window;
 class Control;
-class DataWindow;
 }  // namespace tq5
 
 namespace tq5::cmd {
@@ -167,6 +166,15 @@ class Interpreter {
   // The rows of a read-only query, each row's values joined by "|".
   std::vector<std::string> query(const Command& c, size_t values_end, std::vector<std::string>* columns) const;
 
+  // What a window received when it opened (a stand-in's too).
+  struct Opening {
+    std::string cls;
+    Value text;
+    std::string object;  // the object parameter's class; "" for none
+  };
+  // The last opening of the class `cls` (any case); nullptr when it never opened.
+  const Opening* last_opening(const std::string& cls) const;
+
   std::ostream& out_;
   std::ostream& err_;
   std::string script_;
@@ -174,13 +182,7 @@ class Interpreter {
   Source* source_ = nullptr;       // where the commands come from while the replay runs
   bool echo_ = true;               // echo each command (not when a person types them)
   std::vector<ObjectRef> opened_;  // windows in opening order
-  // What each window received when it opened, in order (stand-ins included).
-  struct Opening {
-    std::string cls;
-    Value text;
-    std::string object;  // the object parameter's class; "" for none
-  };
-  std::vector<Opening> openings_;
+  std::vector<Opening> openings_;  // what each window received when it opened, in order
   size_t boxes_checked_ = 0;                     // boxes_ shown before the last expect
   std::vector<script::MessageBoxRecord> boxes_;  // every box shown, in order
   Value last_result_ = Value::null(ValueType::String);

@@ -2,8 +2,6 @@
 // list and a question, and a modal lookup it opens.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "common/controls.h"
@@ -21,7 +19,6 @@
 #include "runtime/core/scripted_user.h"
 #include "runtime/datawindow/definition.h"
 #include "runtime/db/fresh_database.h"
-#include "runtime/db/sql_catalogue.h"
 
 namespace tq5 {
 namespace {
@@ -274,20 +271,11 @@ TEST_F(Interpreter, RuntimeErrorsArePrintedAndTheSessionContinues) {
 // `company` against the demo database: the context comes from the company's row and a
 // known company becomes the user's remembered one, committed.
 TEST_F(Interpreter, CompanyLoadsItsContextAndIsRememberedForTheUser) {
-  const char* src = std::getenv("TQ5_SOURCE_DIR");
-  ASSERT_NE(src, nullptr);
-  const std::filesystem::path host = std::filesystem::path(src) / "host";
-  db::FreshDatabase database = db::fresh_database_from_text(
-      {db::read_text_file(host / "sql" / "schema.sql"), db::read_text_file(host / "sql" / "demo.sql"),
-       "INSERT INTO empresas (id_empresa, nit, nombre) VALUES ('EMP-DOS', '6-K', 'Otra');"},
-      demo_placeholders(2031));
-  auto catalogue = std::make_shared<db::SqlCatalogue>(db::SqlCatalogue::load(host / "sql" / "statements.sql"));
-  std::unique_ptr<db::FbTransaction> t = database.connect();
-  t->set_catalogue(catalogue);
-  gnv_transaccion.set(t.get());
+  ASSERT_NO_FATAL_FAILURE(
+      open_demo_database("INSERT INTO empresas (id_empresa, nit, nombre) VALUES ('EMP-DOS', '6-K', 'Otra');"));
   auto remembered = [&](const char* user) {
-    std::unique_ptr<db::FbTransaction> other = database.connect();
-    other->set_catalogue(catalogue);
+    std::unique_ptr<db::FbTransaction> other = database_->connect();
+    other->set_catalogue(catalogue_);
     std::vector<Value> out;
     Value in[] = {Value(user), Value("EMPRESA")};
     other->run("ultimo_valor_de_usuario", in, &out);
@@ -320,18 +308,10 @@ TEST_F(Interpreter, CompanyLoadsItsContextAndIsRememberedForTheUser) {
 // The database ends the session's connection (a server shutdown): the replay stops at
 // the command that met it, with exit 2, instead of going on without a database.
 TEST_F(Interpreter, ALostDatabaseConnectionStopsTheReplay) {
-  const char* src = std::getenv("TQ5_SOURCE_DIR");
-  ASSERT_NE(src, nullptr);
-  const std::filesystem::path host = std::filesystem::path(src) / "host";
-  db::FreshDatabase database = db::fresh_database_from_text(
-      {db::read_text_file(host / "sql" / "schema.sql"), db::read_text_file(host / "sql" / "demo.sql")},
-      demo_placeholders(2031));
-  std::unique_ptr<db::FbTransaction> t = database.connect();
-  t->set_catalogue(std::make_shared<db::SqlCatalogue>(db::SqlCatalogue::load(host / "sql" / "statements.sql")));
-  gnv_transaccion.set(t.get());
+  ASSERT_NO_FATAL_FAILURE(open_demo_database());
   ASSERT_EQ(run("user mlopez\ncompany EMP-DEMO\n"), cmd::kPassed) << both();
 
-  std::unique_ptr<db::FbTransaction> other = database.connect();
+  std::unique_ptr<db::FbTransaction> other = database_->connect();
   ASSERT_EQ(other->execute("DELETE FROM mon$attachments WHERE mon$attachment_id <> CURRENT_CONNECTION", {}, {}), 0);
   ASSERT_EQ(other->COMMIT(), 0);
   EXPECT_EQ(run("user mlopez\ncompany EMP-DEMO-2\nexpect window w_tq5_prueba open\n"), cmd::kScriptError) << both();

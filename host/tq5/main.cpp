@@ -206,7 +206,9 @@ int cmd_classes(const Options& o, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-// The script's text; false (with the reason written) when it cannot be read.
+// The script's text; false (with the reason written) when it cannot be read. A read
+// error after the file opened stops it too (db::read_text_file would return the part
+// read before it).
 bool read_script(const std::string& path, std::string& text, std::ostream& err) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
@@ -222,10 +224,6 @@ bool read_script(const std::string& path, std::string& text, std::ostream& err) 
     text.assign(std::istreambuf_iterator<char>(in), {});
   } catch (const std::exception& e) {
     err << "tq5: cannot read " << path << ": " << e.what() << "\n";
-    return false;
-  }
-  if (in.bad()) {
-    err << "tq5: cannot read " << path << "\n";
     return false;
   }
   return true;

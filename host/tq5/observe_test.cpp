@@ -4,9 +4,6 @@
 // user sees it, and read-only queries on the database.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "common/controls.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
@@ -17,8 +14,6 @@
 #include "common/window.h"
 #include "host/tq5/test_support.h"
 #include "runtime/datawindow/definition.h"
-#include "runtime/db/fresh_database.h"
-#include "runtime/db/sql_catalogue.h"
 
 namespace tq5 {
 namespace {
@@ -82,11 +77,6 @@ class Observe : public cmd::testing::Replay {
   void SetUp() override {
     Replay::SetUp();
     dw::DefinitionRegistry::global().add("d_tq5_vista", kVista);
-  }
-  void expect_stop(const std::string& script, const std::string& report) {
-    EXPECT_EQ(run(script), cmd::kScriptError) << script;
-    EXPECT_NE(errors().find(report), std::string::npos) << script << "\n" << both();
-    reset_runtime();
   }
 };
 
@@ -206,18 +196,11 @@ TEST_F(Observe, TheWindowAsTheUserSeesIt) {
 // `sql` against the demo database: rows as text, values bound, nothing but a SELECT,
 // and only what is committed.
 TEST_F(Observe, ReadOnlyQueriesOnTheDatabase) {
-  const char* src = std::getenv("TQ5_SOURCE_DIR");
-  ASSERT_NE(src, nullptr);
-  const std::filesystem::path host = std::filesystem::path(src) / "host";
-  db::FreshDatabase database = db::fresh_database_from_text(
-      {db::read_text_file(host / "sql" / "schema.sql"), db::read_text_file(host / "sql" / "demo.sql")},
-      demo_placeholders(2031));
-  std::unique_ptr<db::FbTransaction> t = database.connect();
-  gnv_transaccion.set(t.get());
+  ASSERT_NO_FATAL_FAILURE(open_demo_database());
   // Not committed: the query does not see it, and the unit of work stays open.
   const Value row[] = {Value("EMP-TQ5"), Value("1-T"), Value("Prueba")};
-  ASSERT_EQ(t->execute("INSERT INTO empresas (id_empresa, nit, nombre) VALUES (?, ?, ?)", row, {}), 0)
-      << t->SQLErrText;
+  ASSERT_EQ(t_->execute("INSERT INTO empresas (id_empresa, nit, nombre) VALUES (?, ?, ?)", row, {}), 0)
+      << t_->SQLErrText;
 
   int rc = run(
       "show sql \"SELECT id_empresa, nit FROM empresas WHERE id_empresa = ?\" \"EMP-DEMO\"\n"
@@ -227,7 +210,7 @@ TEST_F(Observe, ReadOnlyQueriesOnTheDatabase) {
       "expect sql \"select nombre from empresas where id_empresa = ?\" \"nada\" \"\"\n");
   EXPECT_EQ(rc, cmd::kPassed) << both();
   EXPECT_TRUE(shows("[sql] 1 row\n    ID_EMPRESA|NIT\n  EMP-DEMO|98765434\n")) << transcript();
-  EXPECT_TRUE(t->in_unit_of_work());
+  EXPECT_TRUE(t_->in_unit_of_work());
 
   const char* refused[][2] = {
       {"show sql \"DELETE FROM empresas\"\n", "t.tq5:1: sql: only a single SELECT is run"},
@@ -241,7 +224,7 @@ TEST_F(Observe, ReadOnlyQueriesOnTheDatabase) {
     EXPECT_EQ(run(script), cmd::kScriptError) << script;
     EXPECT_NE(errors().find(report), std::string::npos) << script << both();
   }
-  ASSERT_EQ(t->COMMIT(), 0);
+  ASSERT_EQ(t_->COMMIT(), 0);
   EXPECT_EQ(run("expect sql \"SELECT COUNT(*) FROM empresas\" \"4\"\n"), cmd::kPassed) << both();
   gnv_transaccion.set(nullptr);
 }

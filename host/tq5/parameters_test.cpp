@@ -4,9 +4,6 @@
 // COMMIT; and `nowait` / `idle` around posted events.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "common/controls.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
@@ -20,8 +17,6 @@
 #include "host/tq5/structures.h"
 #include "host/tq5/test_support.h"
 #include "runtime/datawindow/definition.h"
-#include "runtime/db/fresh_database.h"
-#include "runtime/db/sql_catalogue.h"
 
 namespace tq5 {
 namespace {
@@ -88,11 +83,6 @@ class Parameters : public cmd::testing::Replay {
   void SetUp() override {
     Replay::SetUp();
     dw::DefinitionRegistry::global().add("d_tq5_param_nombres", kNombres);
-  }
-  void expect_stop(const std::string& script, const std::string& report) {
-    EXPECT_EQ(run(script), cmd::kScriptError) << script;
-    EXPECT_NE(errors().find(report), std::string::npos) << script << "\n" << both();
-    reset_runtime();
   }
 };
 
@@ -206,16 +196,7 @@ TEST_F(Parameters, FaultsInNamedStatementsAndTheCommit) {
   EXPECT_EQ(run("fail commit\n"), cmd::kScriptError);
   EXPECT_NE(errors().find("t.tq5:1: fail: no database is connected"), std::string::npos) << both();
 
-  const char* src = std::getenv("TQ5_SOURCE_DIR");
-  ASSERT_NE(src, nullptr);
-  const std::filesystem::path host = std::filesystem::path(src) / "host";
-  db::FreshDatabase database = db::fresh_database_from_text(
-      {db::read_text_file(host / "sql" / "schema.sql"), db::read_text_file(host / "sql" / "demo.sql")},
-      demo_placeholders(2031));
-  auto catalogue = std::make_shared<db::SqlCatalogue>(db::SqlCatalogue::load(host / "sql" / "statements.sql"));
-  std::unique_ptr<db::FbTransaction> t = database.connect();
-  t->set_catalogue(catalogue);
-  gnv_transaccion.set(t.get());
+  ASSERT_NO_FATAL_FAILURE(open_demo_database());
   int rc = run(
       "user mlopez\n"
       "fail commit 1 -901\n"
@@ -234,7 +215,7 @@ TEST_F(Parameters, FaultsInNamedStatementsAndTheCommit) {
   EXPECT_TRUE(shows("[fault] guardar_ultimo_valor fails: SQLCODE -1 injected failure\n")) << transcript();
   EXPECT_EQ(run("fail nada 2\n"), cmd::kScriptError);
   EXPECT_NE(errors().find("t.tq5:1: fail: no named statement or DataWindow definition nada"), std::string::npos);
-  t->ROLLBACK();
+  t_->ROLLBACK();
   gnv_transaccion.set(nullptr);
   reset_context();
 }
