@@ -10,6 +10,7 @@
 #include "common/host/windows.h"
 #include "common/services.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/teclas.h"
 
 namespace tq5 {
 
@@ -183,7 +184,7 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
           // What was typed in the stop column is taken (or refused) before the move.
           if (AcceptText() == 1) SetColumn(1);
         } else {
-          Send(Handle(*this), 256, vk::Tab, Long(Value(0), Value(0)));
+          documento::tabular(*this);
         }
         return 1;
       case vk::Add:
@@ -240,12 +241,7 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
     // F7 held, whatever key raised the event.
     if (KeyDown(Key::F7)) w.TriggerEvent("ue_plantilla_guardar");
   } else if (keyflags == keyflags::Control) {
-    // The main keyboard's digits press the toolbar's buttons 1 to 9, and 0 the tenth.
-    if (key > vk::Digit0 && key <= vk::Digit0 + 9) {
-      w.uo_botones->of_presionar_boton(key - vk::Digit0);
-    } else if (key == vk::Digit0) {
-      w.uo_botones->of_presionar_boton(10);
-    }
+    documento::presionar_boton_del_digito(*w.uo_botones, key);
     if (KeyDown(Key::F7)) {
       w.TriggerEvent("ue_plantilla_aplicar_tipodocumento");
       return 0;
