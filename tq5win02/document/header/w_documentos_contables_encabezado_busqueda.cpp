@@ -31,22 +31,16 @@ constexpr std::string_view kMultiselector = "ws_multiselector";
 
 long w_documentos_contables_encabezado::buttonclicked(int64_t row, long actionreturncode, std::string dwo) {
   Super::buttonclicked(row, actionreturncode, dwo);
-  if (RowCount() == 0 || dwo != "b_relacionados") return 0;
-  // The key of the one row, whatever row the event names; an empty key goes on as it is.
-  const Value clave = GetItemString(1, "id_documento_contable");
-  if (clave.is_null()) return 0;
+  if (dwo != "b_relacionados") return 0;
   w_documentos_contables& w = ventana();
   const Value letra = Right(w.is_clase_cxx_1, Value(1));
-  std::string_view hoja;
+  // Given the key of the one row, whatever row the event names; an empty key goes on as
+  // it is.
   if (es(letra, "B")) {
-    hoja = kVentanaRelacionadosB;
+    w.abrir_hoja_del_documento(kVentanaRelacionadosB);
   } else if (es(letra, "A")) {
-    hoja = kVentanaRelacionadosA;
-  } else {
-    return 0;
+    w.abrir_hoja_del_documento(kVentanaRelacionadosA);
   }
-  Window* marco = w.ParentWindow();
-  OpenSheetWithParm(hoja, clave, marco ? *marco : static_cast<Window&>(*gw_marco));
   return 0;
 }
 
