@@ -13,6 +13,7 @@
 
 namespace tq5 {
 
+using documento::como_decimal;
 using documento::es;
 
 namespace {
@@ -25,8 +26,6 @@ bool no_es_numero(const Value& v, int64_t n) { return !v.is_null() && v.as_long(
 
 // Whether the VAT code, used as a pattern, occurs in `codigos`.
 bool codigo_en(const Value& forma, const char* codigos) { return Match(Value(codigos), forma).as_bool(); }
-
-Value como_decimal(const Value& v) { return v.is_null() ? Value::null(ValueType::Decimal) : Value(v.as_decimal()); }
 
 }  // namespace
 

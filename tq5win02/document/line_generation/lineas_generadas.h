@@ -9,13 +9,13 @@
 #include "common/builtins.h"
 #include "common/datawindow.h"
 #include "common/value.h"
+#include "tq5win02/document/valores.h"
 
 namespace tq5::documento {
 
 // GetItemNumber carried as a decimal (a null stays null).
 inline Value numero(const DataWindowEngine& dw, int64_t fila, std::string_view columna) {
-  const Value v = dw.GetItemNumber(fila, columna);
-  return v.is_null() ? Value::null(ValueType::Decimal) : Value(v.as_decimal());
+  return como_decimal(dw.GetItemNumber(fila, columna));
 }
 
 inline Value decimal_nulo() { return Value::null(ValueType::Decimal); }
