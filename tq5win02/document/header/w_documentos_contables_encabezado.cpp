@@ -10,6 +10,7 @@
 #include "common/host/windows.h"
 #include "common/services.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/header/ultimos_valores.h"
 #include "tq5win02/document/teclas.h"
 
 namespace tq5 {
@@ -27,20 +28,6 @@ constexpr const char* kTituloNoEliminar = "No puedo eliminar el documento";
 
 bool es_texto(const Value& v, std::string_view texto) {
   return !v.is_null() && v.type() == ValueType::String && v.as_string() == texto;
-}
-
-// The header columns whose last typed value Ctrl+A repeats as it was kept: as text, or
-// as a number shown without a format. `fecha` is repeated as a date.
-constexpr std::string_view kUltimosTextos[] = {"nit",         "nombre",     "tipo_fiscal", "serie", "librado",
-                                               "descripcion", "referencia", "idf_moneda",  "numero"};
-constexpr std::string_view kUltimosMontos[] = {"tasa_de_cambio", "valor", "retencion_isr", "retencion_iva"};
-
-template <size_t N>
-bool es_columna_de(std::string_view columna, const std::string_view (&columnas)[N]) {
-  for (std::string_view c : columnas) {
-    if (c == columna) return true;
-  }
-  return false;
 }
 
 // The fields where gray + may be typed as text; no current column counts among them.
@@ -275,13 +262,20 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
 
 bool w_documentos_contables_encabezado::repetir_ultimo_valor(const std::string& columna) {
   DataStore& ultimos = *ventana().ids_ultimos_valores;
+  const documento::ColumnaConUltimo* ultima = documento::columna_con_ultimo(columna);
+  if (ultima == nullptr) return false;
+  // As it was kept: a date or a text, or a number shown without a format.
   Value texto = Value::null(ValueType::String);
-  if (columna == "fecha") {
-    texto = String(ultimos.GetItemDate(1, columna));
-  } else if (es_columna_de(columna, kUltimosTextos)) {
-    texto = ultimos.GetItemString(1, columna);
-  } else if (es_columna_de(columna, kUltimosMontos)) {
-    texto = String(ultimos.GetItemDecimal(1, columna));
+  switch (ultima->forma) {
+    case documento::FormaDelUltimo::Fecha:
+      texto = String(ultimos.GetItemDate(1, columna));
+      break;
+    case documento::FormaDelUltimo::Texto:
+      texto = ultimos.GetItemString(1, columna);
+      break;
+    case documento::FormaDelUltimo::Decimal:
+      texto = String(ultimos.GetItemDecimal(1, columna));
+      break;
   }
   if (texto.is_null()) return false;
   SetText(texto.as_string());
