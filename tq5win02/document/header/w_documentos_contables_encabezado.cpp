@@ -260,10 +260,10 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
   return 0;
 }
 
-bool w_documentos_contables_encabezado::repetir_ultimo_valor(const std::string& columna) {
+void w_documentos_contables_encabezado::repetir_ultimo_valor(const std::string& columna) {
   DataStore& ultimos = *ventana().ids_ultimos_valores;
   const documento::ColumnaConUltimo* ultima = documento::columna_con_ultimo(columna);
-  if (ultima == nullptr) return false;
+  if (ultima == nullptr) return;
   // As it was kept: a date or a text, or a number shown without a format.
   Value texto = Value::null(ValueType::String);
   switch (ultima->forma) {
@@ -277,11 +277,10 @@ bool w_documentos_contables_encabezado::repetir_ultimo_valor(const std::string& 
       texto = String(ultimos.GetItemDecimal(1, columna));
       break;
   }
-  if (texto.is_null()) return false;
+  if (texto.is_null()) return;
   SetText(texto.as_string());
   // Validated as a typed value once the key event is over.
   PostEvent(SystemEvent::ItemChanged);
-  return true;
 }
 
 void w_documentos_contables_encabezado::ue_enfocar() {
