@@ -77,10 +77,9 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
                               ? (valor - retencion) * w.ii_signo_contable
                               : valor * w.ii_signo_contable;
 
-  Value descripcion = w.wf_descripcion_por_defecto(nit, Value(2));
+  const Value descripcion = w.wf_descripcion_por_defecto(nit, Value(2));
   w.wf_agregar_linea(documento, descripcion);
   w.wf_agregar_linea_moneda_2(documento, descripcion);
-  descripcion = w.wf_descripcion_por_defecto(nit, Value(2));
 
   if (!forma.is_null() && !es(forma, "0")) {
     if (w.ib_preguntar_columna && !modo_4) {
