@@ -1,7 +1,6 @@
 #include "tq5win02/document/header/w_documentos_contables_encabezado.h"
 
 #include <string>
-#include <string_view>
 
 #include "common/builtins.h"
 #include "common/datawindow_control.h"
@@ -12,6 +11,7 @@
 #include "tq5win02/document/core/w_documentos_contables.h"
 #include "tq5win02/document/header/ultimos_valores.h"
 #include "tq5win02/document/teclas.h"
+#include "tq5win02/document/valores.h"
 
 namespace tq5 {
 
@@ -25,10 +25,6 @@ namespace {
 constexpr const char* kLiberarReversion = "liberar_reversion_de_documento_eliminado";
 
 constexpr const char* kTituloNoEliminar = "No puedo eliminar el documento";
-
-bool es_texto(const Value& v, std::string_view texto) {
-  return !v.is_null() && v.type() == ValueType::String && v.as_string() == texto;
-}
 
 // The fields where gray + may be typed as text; no current column counts among them.
 bool es_texto_libre(const std::string& columna) {
@@ -108,7 +104,7 @@ void w_documentos_contables_encabezado::ue_eliminar() {
     return;
   }
   const Value aplicaciones = gf_aplicaciones_del_documento(gs_empresa, clave);
-  if (!aplicaciones.is_null() && !es_texto(aplicaciones, "")) {
+  if (!documento::vacio(aplicaciones)) {
     MessageBox("No se puede borrar",
                "Este documento tiene detalles de aplicaciones (" + aplicaciones.to_display() +
                    ") y por ello no se puede borrar",

@@ -18,6 +18,7 @@
 namespace tq5 {
 
 using documento::es;
+using documento::vacio;
 
 namespace {
 
@@ -78,7 +79,7 @@ void w_documentos_contables_encabezado::buscar_nit(const std::string& columna) {
   Message().StringParm = "";
   Open(KeyDown(Key::Shift) ? kClientesYProveedoresEmpresa : kClientesYProveedores);
   const Value elegido = Message().StringParm;
-  if (elegido.is_null() || es(elegido, "")) return;
+  if (vacio(elegido)) return;
   SetItem(GetRow(), columna, elegido);
   SetText(elegido.as_string());
   TriggerEvent(SystemEvent::ItemChanged);
@@ -86,9 +87,8 @@ void w_documentos_contables_encabezado::buscar_nit(const std::string& columna) {
 
 void w_documentos_contables_encabezado::buscar_valor_calculado() {
   w_documentos_contables& w = ventana();
-  const bool con_iva = !w.is_forma_que_afecta_iva.is_null() && !es(w.is_forma_que_afecta_iva, "0");
   const bool calculado = !w.ii_modo_valor.is_null() && w.ii_modo_valor.as_long() == 4;
-  if (!con_iva && !calculado) return;
+  if (!documento::con_iva(w.is_forma_que_afecta_iva) && !calculado) return;
   w.ib_preguntar_columna = false;
   str_calculadora_valor parametro;
   parametro.nit = GetItemString(GetRow(), "nit");
