@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/object.h"
 #include "common/window.h"
@@ -266,6 +267,9 @@ class w_documentos_contables : public w_documento_base {
   // that id. 1, or -1 when the document was not found.
   virtual int wf_aplicar_documento_cxx_1(Value id);
   virtual int wf_aplicar_documento_cxx_2(Value id);
+  // Opens `ventana` as a sheet of the window's parent (of gw_marco without one), given
+  // the key of the header's first row; nothing without a header row or with a null key.
+  void abrir_hoja_del_documento(std::string_view ventana);
 
   // --- journal-line generation (line_generation/)
   // Each writes `monto` on the line of one account: the line that already carries the

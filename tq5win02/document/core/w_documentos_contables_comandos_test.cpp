@@ -24,6 +24,7 @@ namespace tq5 {
 namespace {
 
 using namespace script;
+using documento_test::dec;
 
 // Three journal documents in entry-number order (DOC-A, DOC-B, DOC-C), one of them
 // voided and one with a reversal, in April 2031.
@@ -73,8 +74,6 @@ TQ5_HANDLERS(ws_documentos_fel)
 TQ5_REGISTER_CLASS(ws_documentos_fel)
 
 const char* const kPreguntaPerder = "El documento tiene cambios que no han sido guardados. ¿Desea perder los cambios?";
-
-Value dec(const char* text) { return Value(*Decimal::parse(text)); }
 
 class ComandosDocumentoTest : public documento_test::DocumentoTestBase {
  protected:

@@ -2,6 +2,7 @@
 #include "common/host/windows.h"
 #include "common/services.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/teclas.h"
 
 namespace tq5 {
 
@@ -28,11 +29,8 @@ int w_documentos_contables::key(int key, int keyflags) {
   } else if (keyflags == keyflags::Shift) {
     if (key == vk::F7) PostEvent("ue_plantilla_guardar");
   } else if (keyflags == keyflags::Control) {
-    if (key >= vk::Digit0 + 1 && key <= vk::Digit0 + 9) {
-      uo_botones->of_presionar_boton(key - vk::Digit0);
-    } else if (key == vk::Digit0) {
-      uo_botones->of_presionar_boton(10);
-    } else if (key == vk::S) {
+    documento::presionar_boton_del_digito(*uo_botones, key);
+    if (key == vk::S) {
       PostEvent("ue_Salvar");
     } else if (key == vk::F) {
       PostEvent("ue_fel");

@@ -22,6 +22,7 @@ namespace tq5 {
 namespace {
 
 using namespace script;
+using documento_test::dec;
 
 // One company with a period, a journal type, a payable type whose list 1 must match the
 // document total, two accounts, a stored journal document with two lines and a row in
@@ -51,8 +52,6 @@ INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cu
 INSERT INTO aplicaciones (id_aplicacion, idf_documento_aplicacion, cxx, idf_documento_aplicado, valor) VALUES ('AP-1', 'DOC-1', 1, 'DOC-PREVIO', 50);
 INSERT INTO aplicaciones (id_aplicacion, idf_documento_aplicacion, cxx, idf_documento_aplicado, valor) VALUES ('AP-2', 'DOC-1', 2, 'DOC-PREVIO', 60);
 )sql";
-
-Value dec(const char* text) { return Value(*Decimal::parse(text)); }
 
 std::vector<std::string> titles(const std::vector<MessageBoxRecord>& boxes) {
   std::vector<std::string> out;

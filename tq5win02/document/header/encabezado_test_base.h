@@ -108,8 +108,6 @@ INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_peri
   VALUES ('DOC-E-41', 'TD-FV', 'PM-E-03', '2024-03-04', 'A', '41', '12345679', 'Venta', 112, 1, '1', '1');
 )sql";
 
-inline Value dec(const char* text) { return Value(*Decimal::parse(text)); }
-
 class EncabezadoTestBase : public documento_test::DocumentoTestBase {
  protected:
   EncabezadoTestBase()
@@ -176,12 +174,6 @@ class EncabezadoTestBase : public documento_test::DocumentoTestBase {
   static int aperturas(std::string_view clase) {
     int n = 0;
     for (const OpenRecord& o : opened_windows()) n += o.class_name == clase;
-    return n;
-  }
-
-  static int llamadas(std::string_view funcion) {
-    int n = 0;
-    for (const HostCall& c : host_calls()) n += c.function == funcion;
     return n;
   }
 };

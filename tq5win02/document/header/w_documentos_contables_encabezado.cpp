@@ -1,7 +1,6 @@
 #include "tq5win02/document/header/w_documentos_contables_encabezado.h"
 
 #include <string>
-#include <string_view>
 
 #include "common/builtins.h"
 #include "common/datawindow_control.h"
@@ -10,6 +9,9 @@
 #include "common/host/windows.h"
 #include "common/services.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/header/ultimos_valores.h"
+#include "tq5win02/document/teclas.h"
+#include "tq5win02/document/valores.h"
 
 namespace tq5 {
 
@@ -23,24 +25,6 @@ namespace {
 constexpr const char* kLiberarReversion = "liberar_reversion_de_documento_eliminado";
 
 constexpr const char* kTituloNoEliminar = "No puedo eliminar el documento";
-
-bool es_texto(const Value& v, std::string_view texto) {
-  return !v.is_null() && v.type() == ValueType::String && v.as_string() == texto;
-}
-
-// The header columns whose last typed value Ctrl+A repeats as it was kept: as text, or
-// as a number shown without a format. `fecha` is repeated as a date.
-constexpr std::string_view kUltimosTextos[] = {"nit",         "nombre",     "tipo_fiscal", "serie", "librado",
-                                               "descripcion", "referencia", "idf_moneda",  "numero"};
-constexpr std::string_view kUltimosMontos[] = {"tasa_de_cambio", "valor", "retencion_isr", "retencion_iva"};
-
-template <size_t N>
-bool es_columna_de(std::string_view columna, const std::string_view (&columnas)[N]) {
-  for (std::string_view c : columnas) {
-    if (c == columna) return true;
-  }
-  return false;
-}
 
 // The fields where gray + may be typed as text; no current column counts among them.
 bool es_texto_libre(const std::string& columna) {
@@ -120,7 +104,7 @@ void w_documentos_contables_encabezado::ue_eliminar() {
     return;
   }
   const Value aplicaciones = gf_aplicaciones_del_documento(gs_empresa, clave);
-  if (!aplicaciones.is_null() && !es_texto(aplicaciones, "")) {
+  if (!documento::vacio(aplicaciones)) {
     MessageBox("No se puede borrar",
                "Este documento tiene detalles de aplicaciones (" + aplicaciones.to_display() +
                    ") y por ello no se puede borrar",
@@ -183,7 +167,7 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
           // What was typed in the stop column is taken (or refused) before the move.
           if (AcceptText() == 1) SetColumn(1);
         } else {
-          Send(Handle(*this), 256, vk::Tab, Long(Value(0), Value(0)));
+          documento::tabular(*this);
         }
         return 1;
       case vk::Add:
@@ -240,12 +224,7 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
     // F7 held, whatever key raised the event.
     if (KeyDown(Key::F7)) w.TriggerEvent("ue_plantilla_guardar");
   } else if (keyflags == keyflags::Control) {
-    // The main keyboard's digits press the toolbar's buttons 1 to 9, and 0 the tenth.
-    if (key > vk::Digit0 && key <= vk::Digit0 + 9) {
-      w.uo_botones->of_presionar_boton(key - vk::Digit0);
-    } else if (key == vk::Digit0) {
-      w.uo_botones->of_presionar_boton(10);
-    }
+    documento::presionar_boton_del_digito(*w.uo_botones, key);
     if (KeyDown(Key::F7)) {
       w.TriggerEvent("ue_plantilla_aplicar_tipodocumento");
       return 0;
@@ -277,21 +256,27 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
   return 0;
 }
 
-bool w_documentos_contables_encabezado::repetir_ultimo_valor(const std::string& columna) {
+void w_documentos_contables_encabezado::repetir_ultimo_valor(const std::string& columna) {
   DataStore& ultimos = *ventana().ids_ultimos_valores;
+  const documento::ColumnaConUltimo* ultima = documento::columna_con_ultimo(columna);
+  if (ultima == nullptr) return;
+  // As it was kept: a date or a text, or a number shown without a format.
   Value texto = Value::null(ValueType::String);
-  if (columna == "fecha") {
-    texto = String(ultimos.GetItemDate(1, columna));
-  } else if (es_columna_de(columna, kUltimosTextos)) {
-    texto = ultimos.GetItemString(1, columna);
-  } else if (es_columna_de(columna, kUltimosMontos)) {
-    texto = String(ultimos.GetItemDecimal(1, columna));
+  switch (ultima->forma) {
+    case documento::FormaDelUltimo::Fecha:
+      texto = String(ultimos.GetItemDate(1, columna));
+      break;
+    case documento::FormaDelUltimo::Texto:
+      texto = ultimos.GetItemString(1, columna);
+      break;
+    case documento::FormaDelUltimo::Decimal:
+      texto = String(ultimos.GetItemDecimal(1, columna));
+      break;
   }
-  if (texto.is_null()) return false;
+  if (texto.is_null()) return;
   SetText(texto.as_string());
   // Validated as a typed value once the key event is over.
   PostEvent(SystemEvent::ItemChanged);
-  return true;
 }
 
 void w_documentos_contables_encabezado::ue_enfocar() {

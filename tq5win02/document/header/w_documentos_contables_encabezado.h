@@ -84,9 +84,9 @@ class w_documentos_contables_encabezado : public w_documento_base_encabezado {
   long nit_registrado(const Value& nit, int64_t fila);
   long regla_retencion_isr(const std::string& texto);
   long regla_valor(int64_t fila_evento, const std::string& texto, int64_t fila);
-  // Ctrl+A: the column's last typed value put back into the edit; false when the
+  // Ctrl+A: the column's last typed value put back into the edit; nothing when the
   // column keeps none or it is null.
-  bool repetir_ultimo_valor(const std::string& columna);
+  void repetir_ultimo_valor(const std::string& columna);
   // The lookups of ue_buscar_valor, by column group.
   void buscar_clave(const std::string& columna, std::string_view ventana_busqueda);
   void buscar_nit(const std::string& columna);

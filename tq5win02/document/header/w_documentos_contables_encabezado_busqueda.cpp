@@ -18,6 +18,7 @@
 namespace tq5 {
 
 using documento::es;
+using documento::vacio;
 
 namespace {
 
@@ -31,22 +32,16 @@ constexpr std::string_view kMultiselector = "ws_multiselector";
 
 long w_documentos_contables_encabezado::buttonclicked(int64_t row, long actionreturncode, std::string dwo) {
   Super::buttonclicked(row, actionreturncode, dwo);
-  if (RowCount() == 0 || dwo != "b_relacionados") return 0;
-  // The key of the one row, whatever row the event names; an empty key goes on as it is.
-  const Value clave = GetItemString(1, "id_documento_contable");
-  if (clave.is_null()) return 0;
+  if (dwo != "b_relacionados") return 0;
   w_documentos_contables& w = ventana();
   const Value letra = Right(w.is_clase_cxx_1, Value(1));
-  std::string_view hoja;
+  // Given the key of the one row, whatever row the event names; an empty key goes on as
+  // it is.
   if (es(letra, "B")) {
-    hoja = kVentanaRelacionadosB;
+    w.abrir_hoja_del_documento(kVentanaRelacionadosB);
   } else if (es(letra, "A")) {
-    hoja = kVentanaRelacionadosA;
-  } else {
-    return 0;
+    w.abrir_hoja_del_documento(kVentanaRelacionadosA);
   }
-  Window* marco = w.ParentWindow();
-  OpenSheetWithParm(hoja, clave, marco ? *marco : static_cast<Window&>(*gw_marco));
   return 0;
 }
 
@@ -84,7 +79,7 @@ void w_documentos_contables_encabezado::buscar_nit(const std::string& columna) {
   Message().StringParm = "";
   Open(KeyDown(Key::Shift) ? kClientesYProveedoresEmpresa : kClientesYProveedores);
   const Value elegido = Message().StringParm;
-  if (elegido.is_null() || es(elegido, "")) return;
+  if (vacio(elegido)) return;
   SetItem(GetRow(), columna, elegido);
   SetText(elegido.as_string());
   TriggerEvent(SystemEvent::ItemChanged);
@@ -92,9 +87,8 @@ void w_documentos_contables_encabezado::buscar_nit(const std::string& columna) {
 
 void w_documentos_contables_encabezado::buscar_valor_calculado() {
   w_documentos_contables& w = ventana();
-  const bool con_iva = !w.is_forma_que_afecta_iva.is_null() && !es(w.is_forma_que_afecta_iva, "0");
   const bool calculado = !w.ii_modo_valor.is_null() && w.ii_modo_valor.as_long() == 4;
-  if (!con_iva && !calculado) return;
+  if (!documento::con_iva(w.is_forma_que_afecta_iva) && !calculado) return;
   w.ib_preguntar_columna = false;
   str_calculadora_valor parametro;
   parametro.nit = GetItemString(GetRow(), "nit");

@@ -13,7 +13,10 @@
 
 namespace tq5 {
 
+using documento::como_decimal;
+using documento::con_iva;
 using documento::es;
+using documento::vacio;
 
 namespace {
 
@@ -25,8 +28,6 @@ bool no_es_numero(const Value& v, int64_t n) { return !v.is_null() && v.as_long(
 
 // Whether the VAT code, used as a pattern, occurs in `codigos`.
 bool codigo_en(const Value& forma, const char* codigos) { return Match(Value(codigos), forma).as_bool(); }
-
-Value como_decimal(const Value& v) { return v.is_null() ? Value::null(ValueType::Decimal) : Value(v.as_decimal()); }
 
 }  // namespace
 
@@ -57,7 +58,7 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
   Value base = decimal(0);
   Value iva = decimal(0);
   Value signo_iva(int64_t{0});
-  if (!forma.is_null() && !es(forma, "0") && no_es_numero(w.ii_modo_valor, 4)) {
+  if (con_iva(forma) && no_es_numero(w.ii_modo_valor, 4)) {
     Value tasa = como_decimal(gf_tasa_iva(w.is_periodo));
     if (tasa.is_null()) tasa = decimal(0);
     base = (valor - otros - exportaciones) / (decimal(1) + tasa / decimal(100));
@@ -78,12 +79,11 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
                               ? (valor - retencion) * w.ii_signo_contable
                               : valor * w.ii_signo_contable;
 
-  Value descripcion = w.wf_descripcion_por_defecto(nit, Value(2));
+  const Value descripcion = w.wf_descripcion_por_defecto(nit, Value(2));
   w.wf_agregar_linea(documento, descripcion);
   w.wf_agregar_linea_moneda_2(documento, descripcion);
-  descripcion = w.wf_descripcion_por_defecto(nit, Value(2));
 
-  if (!forma.is_null() && !es(forma, "0")) {
+  if (con_iva(forma)) {
     if (w.ib_preguntar_columna && !modo_4) {
       Value& columna = w_documentos_contables::compartidas->ss_columna_total;
       if (!es(columna, "1") && !es(columna, "2") && !es(columna, "3")) columna = Value("1");
@@ -123,7 +123,7 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
   w.wf_agregar_linea_3(w.is_cuenta_isr_contrapartida, retencion * w.ii_signo_isr_contrapartida, descripcion);
 
   const Value& complemento = w.is_cuenta_linea_fijo;
-  if (!complemento.is_null() && !es(complemento, "")) {
+  if (!vacio(complemento)) {
     const bool hay_otros = !otros.is_null() && !otros.as_decimal().is_zero();
     if (hay_otros && codigo_en(forma, "123678")) {
       // The complement balances the entry; the user goes on in the lines.

@@ -20,7 +20,7 @@ namespace tq5 {
 namespace {
 
 using namespace script;
-using encabezado_test::dec;
+using documento_test::dec;
 
 // "code amount" of every journal line, the amount being the signed `cantidad`, and the
 // side it is on ("D" debe, "H" haber).

@@ -22,10 +22,14 @@ constexpr const char* kCaracteresRaros =
     "El NIT contiene caracteres 'raros' que posiblemente no son visibles. Si usó COPIAR/PEGAR asegúrese de no "
     "incluir cambios de línea char(0013) ó char(0010)";
 
-// The unusual characters of the NIT, "" when there are none.
-std::string caracteres_raros(const Value& nit) {
+// A NIT holding unusual characters is refused with a message that lists them: true
+// after the message, false (and no message) when there are none.
+bool avisar_caracteres_raros(const Value& nit) {
   const Value raros = gf_caracteres_raros(nit);
-  return raros.is_null() ? std::string() : raros.to_display();
+  const std::string texto = raros.is_null() ? std::string() : raros.to_display();
+  if (texto.empty()) return false;
+  MessageBox("Error", std::string(kCaracteresRaros) + "\r\n" + texto);
+  return true;
 }
 
 bool registrado(const Value& nit) {
@@ -50,11 +54,7 @@ bool es_compra(const Value& forma) { return es(forma, "6") || es(forma, "7") || 
 
 long w_documentos_contables_encabezado::regla_nit_cxx() {
   const Value nit = Upper(Value(GetText()));
-  const std::string raros = caracteres_raros(nit);
-  if (!raros.empty()) {
-    MessageBox("Error", std::string(kCaracteresRaros) + "\r\n" + raros);
-    return rechazar();
-  }
+  if (avisar_caracteres_raros(nit)) return rechazar();
   if (es(nit, "")) return 0;
   // An unknown answer counts as registered. The column keeps the text as typed.
   if (no_registrado(nit)) {
@@ -67,11 +67,7 @@ long w_documentos_contables_encabezado::regla_nit_cxx() {
 long w_documentos_contables_encabezado::regla_nit(int64_t fila) {
   w_documentos_contables& w = ventana();
   Value nit = Trim(Value(GetText()));
-  const std::string raros = caracteres_raros(nit);
-  if (!raros.empty()) {
-    MessageBox("Error", std::string(kCaracteresRaros) + "\r\n" + raros);
-    return rechazar();
-  }
+  if (avisar_caracteres_raros(nit)) return rechazar();
   const Value propio = Upper(gs_nit_empresa);
   if (!propio.is_null() && es(Upper(nit), propio.as_string()) &&
       gf_pregunta("Ha ingresado el NIT '" + nit.to_display() +

@@ -11,6 +11,7 @@
 namespace tq5 {
 
 using documento::es;
+using documento::vacio;
 
 void w_documentos_contables_encabezado::ue_autonumeracion() {
   if (GetColumnName() != "numero") return;
@@ -33,7 +34,7 @@ void w_documentos_contables_encabezado::ue_librado_por_defecto(std::string nombr
   const Value librado = GetItemString(fila, "librado");
   const DWItemStatus estado = GetItemStatus(fila, 0, DWBuffer::Primary);
   // A payee already there is never replaced.
-  if (!librado.is_null() && !es(librado, "")) return;
+  if (!vacio(librado)) return;
   const bool nuevo = estado == DWItemStatus::New || estado == DWItemStatus::NewModified;
   if (es(w.is_usa_librado, "2") || (es(w.is_usa_librado, "1") && nuevo)) SetItem(fila, "librado", Value(nombre));
 }

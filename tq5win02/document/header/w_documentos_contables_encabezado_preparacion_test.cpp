@@ -19,7 +19,7 @@ namespace tq5 {
 namespace {
 
 using namespace script;
-using encabezado_test::dec;
+using documento_test::dec;
 
 constexpr int64_t kColorCampo = 15790320;
 constexpr int64_t kColorEncabezado = 12632256;

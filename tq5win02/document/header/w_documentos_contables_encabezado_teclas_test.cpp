@@ -13,6 +13,7 @@ namespace {
 
 using namespace encabezado_test;
 using namespace script;
+using documento_test::dec;
 
 const char* const kEncabezado = "w_documentos_contables.idw_encabezado";
 const char* const kVentana = "w_documentos_contables";

@@ -20,6 +20,7 @@ namespace tq5 {
 namespace {
 
 using namespace script;
+using documento_test::dec;
 
 // Users with every kind of level; a type with two application lists; DOC-A with
 // journal lines and a row in each list (its list-1 row applies to DOC-APL); documents
@@ -80,8 +81,6 @@ const char* const kSinDerecho = "Solamente el administrador o usuarios con derec
 const char* const kEncabezado = "w_documentos_contables.idw_encabezado";
 const char* const kVentana = "w_documentos_contables";
 
-Value dec(const char* text) { return Value(*Decimal::parse(text)); }
-
 class EncabezadoTest : public documento_test::DocumentoTestBase {
  protected:
   EncabezadoTest()
@@ -107,12 +106,6 @@ class EncabezadoTest : public documento_test::DocumentoTestBase {
   }
   int64_t documentos(const char* id) {
     return contar("SELECT COUNT(*) FROM documentos_contables WHERE id_documento_contable = ?", {Value(id)});
-  }
-
-  static int llamadas(std::string_view funcion) {
-    int n = 0;
-    for (const HostCall& c : host_calls()) n += c.function == funcion;
-    return n;
   }
 
   static int eventos(EventRecord::Kind kind, std::string_view nombre, std::string_view destino) {

@@ -3,7 +3,6 @@
 // date). The NIT fields are in _nit, the amounts in _montos.
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "common/builtins.h"
 #include "common/datawindow_control.h"
@@ -12,6 +11,7 @@
 #include "common/host/windows.h"
 #include "common/services.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/header/ultimos_valores.h"
 #include "tq5win02/document/header/w_documentos_contables_encabezado.h"
 #include "tq5win02/document/valores.h"
 
@@ -20,21 +20,6 @@ namespace tq5 {
 using documento::es;
 
 namespace {
-
-// The columns whose typed value is kept, and how it is converted.
-enum class Conversion { Ninguna, Texto, Fecha, Decimal };
-
-Conversion conversion_de(std::string_view columna) {
-  if (columna == "fecha") return Conversion::Fecha;
-  for (std::string_view c : {"nit", "nombre", "tipo_fiscal", "serie", "librado", "descripcion", "referencia",
-                             "idf_moneda", "numero"}) {
-    if (columna == c) return Conversion::Texto;
-  }
-  for (std::string_view c : {"tasa_de_cambio", "valor", "retencion_isr"}) {
-    if (columna == c) return Conversion::Decimal;
-  }
-  return Conversion::Ninguna;
-}
 
 // The fiscal types of an invoice that a long series leaves as they are.
 bool es_tipo_de_factura(const Value& tipo) {
@@ -60,18 +45,19 @@ long w_documentos_contables_encabezado::itemchanged(int64_t row, std::string dwo
 
   // Kept before any rule runs, so a value that is then refused can be repeated.
   DataStore& ultimos = *w.ids_ultimos_valores;
-  switch (conversion_de(columna)) {
-    case Conversion::Fecha:
-      ultimos.SetItem(1, columna, Date(Value(texto)));
-      break;
-    case Conversion::Texto:
-      ultimos.SetItem(1, columna, Value(texto));
-      break;
-    case Conversion::Decimal:
-      ultimos.SetItem(1, columna, Dec(Value(texto)));
-      break;
-    case Conversion::Ninguna:
-      break;
+  const documento::ColumnaConUltimo* ultima = documento::columna_con_ultimo(columna);
+  if (ultima != nullptr && ultima->guardada) {
+    switch (ultima->forma) {
+      case documento::FormaDelUltimo::Fecha:
+        ultimos.SetItem(1, columna, Date(Value(texto)));
+        break;
+      case documento::FormaDelUltimo::Texto:
+        ultimos.SetItem(1, columna, Value(texto));
+        break;
+      case documento::FormaDelUltimo::Decimal:
+        ultimos.SetItem(1, columna, Dec(Value(texto)));
+        break;
+    }
   }
 
   if (columna == "serie") return regla_serie(row, texto, fila);

@@ -18,7 +18,7 @@ namespace tq5 {
 namespace {
 
 using namespace script;
-using encabezado_test::dec;
+using documento_test::dec;
 
 const char* const kBlancos =
     "Error: No está permitido usar series que tienen espacios en blanco al principio o al final";

@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kLookupDocumentosTipo = "ws_documentos_contables_1tipo";
 constexpr const char* kDefinicionEncabezadoOrigen = "dw_documentos_contables";
-constexpr const char* kDefinicionLineasOrigen = "d_copia_de_detalles_contables";
 
 // The header columns a copy takes, as texts and as numbers, in the order written.
 constexpr const char* kColumnasTexto[] = {
@@ -61,24 +60,15 @@ void w_documentos_contables::ue_copiar() {
     }
   }
 
-  origen->DataObject(kDefinicionLineasOrigen);
+  origen->DataObject(documento::kDefinicionLineasOrigen);
   origen->SetTransObject(&gnv_transaccion.of_transaccion());
   origen->Retrieve(origen_id);
   const int64_t total = origen->RowCount();
   const Value monto_origen = total > 0 ? numero(*origen, 1, "valor") : documento::decimal_nulo();
   const Value factor = documento::factor_de_escala(monto, monto_origen);
+  // Each line keeps the source's description; the amounts are not rounded.
   for (int64_t i = 1; i <= total; ++i) {
-    const Value cantidad = numero(*origen, i, "cantidad");
-    lineas.TriggerEvent("ue_agregar_fila");
-    const int64_t fila = lineas.RowCount();
-    lineas.SetItem(fila, "descripcion", origen->GetItemString(i, "descripcion"));
-    lineas.SetItem(fila, "descripcion_larga", origen->GetItemString(i, "descripcion_larga"));
-    lineas.SetItem(fila, "cuenta_contable", origen->GetItemString(i, "idf_cuenta_contable"));
-    lineas.SetItem(fila, "cuenta", origen->GetItemString(i, "cuenta"));
-    const Value escalado = cantidad * factor;
-    lineas.SetItem(fila, "cantidad", escalado);
-    lineas.SetItem(fila, compare(cantidad, Value(0)).value_or(0) > 0 ? "debe" : "haber", Abs(escalado));
-    if (i == total) documento::cuadrar_ultima_linea(lineas, fila);
+    documento::agregar_linea_escalada(lineas, *origen, i, origen->GetItemString(i, "descripcion"), factor, false);
   }
   Destroy(origen);
 }

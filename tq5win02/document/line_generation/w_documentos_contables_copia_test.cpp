@@ -18,6 +18,7 @@ namespace tq5 {
 namespace {
 
 using namespace script;
+using documento_test::dec;
 
 // A journal type and a purchase type; a stored journal document of amount 1000 (X 600,
 // Y 400, Z -1000) and one of amount 0.004. Fixed assets by accumulated-depreciation and
@@ -72,8 +73,6 @@ INSERT INTO activos_fijos (id_activo_fijo, idf_empresa, codigo, fecha_de_adquisi
 INSERT INTO activos_fijos (id_activo_fijo, idf_empresa, codigo, fecha_de_adquisicion, costo, vida_util_meses, idf_cta_depacumulada, idf_cta_gasto)
   VALUES ('AF-SIN-VIDA', 'EMP-T', 'G', '2031-03-01', 99, NULL, 'CC-D1', 'CC-G1');
 )sql";
-
-Value dec(const char* text) { return Value(*Decimal::parse(text)); }
 
 // "account code description | amount debe haber" of every line, nulls as "~".
 std::vector<std::string> lineas(w_documentos_contables& w, bool con_descripcion = false) {

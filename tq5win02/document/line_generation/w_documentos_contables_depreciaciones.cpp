@@ -33,7 +33,7 @@ DataStoreRef preparar(w_documentos_contables& w, const char* palabra, Value& per
     MessageBox("Error", "No puedo rellenar el detalle cuando ya hay registros en el asiento contable");
     return {};
   }
-  if (!w.is_forma_que_afecta_iva.is_null() && !documento::es(w.is_forma_que_afecta_iva, "0")) {
+  if (documento::con_iva(w.is_forma_que_afecta_iva)) {
     MessageBox("Error", "No puedo generar depreciaciones en documentos que tienen IVA asociado");
     return {};
   }

@@ -12,6 +12,7 @@
 
 namespace tq5 {
 
+using documento::como_decimal;
 using documento::escribir_monto;
 using documento::numero;
 using documento::vacio;
@@ -60,11 +61,6 @@ int escribir_en_cuenta(w_documentos_contables& w, const Value& cuenta, const Val
   const int64_t fila = linea_de_cuenta(w, cuenta, codigo, descripcion);
   escribir_monto(*w.idw_detalle, fila, monto);
   return 1;
-}
-
-// An amount argument as a decimal (a null stays null).
-Value como_decimal(const Value& monto) {
-  return monto.is_null() ? documento::decimal_nulo() : Value(monto.as_decimal());
 }
 
 // Abs(monto) compared with one cent: negative below, 0 equal, positive above; null for

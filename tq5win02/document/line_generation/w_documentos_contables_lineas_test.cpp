@@ -19,6 +19,7 @@ namespace tq5 {
 namespace {
 
 using namespace script;
+using documento_test::dec;
 
 // A purchase type with the four accounts of generated lines (document, VAT, exchange
 // difference, complement) and GTQ as the currency without exchange line; an account
@@ -45,8 +46,6 @@ INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cu
 INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cuenta, cuenta_contable, descripcion, haber, cantidad)
   VALUES ('DET-2', 'DOC-1', '6101', 'CC-OTRA', 'Compra', 200, -200);
 )sql";
-
-Value dec(const char* text) { return Value(*Decimal::parse(text)); }
 
 // "cuenta_contable cuenta descripcion cantidad debe haber" of every line, nulls as "~".
 std::vector<std::string> lineas(w_documentos_contables& w) {

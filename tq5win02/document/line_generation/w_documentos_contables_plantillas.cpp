@@ -24,7 +24,6 @@ using documento::vacio;
 namespace {
 
 constexpr const char* kLookupPlantillasTipo = "ws_plantillas_tipo_documento";
-constexpr const char* kDefinicionLineasOrigen = "d_copia_de_detalles_contables";
 
 // Named statements of the NIT templates (company, NIT, ...).
 constexpr const char* kPlantillaDeNit = "plantilla_de_nit";
@@ -91,7 +90,7 @@ int w_documentos_contables::wf_aplicar_plantilla(Value tipo) {
     if (vacio(plantilla)) return -1;
   }
 
-  DataStoreRef origen = CreateDataStore(kDefinicionLineasOrigen);
+  DataStoreRef origen = CreateDataStore(documento::kDefinicionLineasOrigen);
   origen->SetTransObject(&gnv_transaccion.of_transaccion());
   origen->Retrieve(plantilla);
   const int64_t total = origen->RowCount();
@@ -111,21 +110,10 @@ int w_documentos_contables::wf_aplicar_plantilla(Value tipo) {
 
   for (int64_t i = 1; i <= total; ++i) {
     const Value cuenta = origen->GetItemString(i, "idf_cuenta_contable");
-    const Value larga = origen->GetItemString(i, "descripcion_larga");
-    const Value cantidad = numero(*origen, i, "cantidad");
-    const Value codigo = origen->GetItemString(i, "cuenta");
     // An account the document carries already (also one added by this run) adds nothing.
     if (cuenta.is_null() || lineas.Find("cuenta_contable='" + cuenta.as_string() + "'", 1, 10000) != 0) continue;
-    lineas.TriggerEvent("ue_agregar_fila");
-    const int64_t fila = lineas.RowCount();
-    lineas.SetItem(fila, "descripcion", descripcion);
-    lineas.SetItem(fila, "descripcion_larga", larga);
-    lineas.SetItem(fila, "cuenta_contable", cuenta);
-    lineas.SetItem(fila, "cuenta", codigo);
-    const Value escalado = cantidad * factor;
-    lineas.SetItem(fila, "cantidad", Round(escalado, 2));
-    lineas.SetItem(fila, compare(cantidad, Value(0)).value_or(0) > 0 ? "debe" : "haber", Round(Abs(escalado), 2));
-    if (i == total) documento::cuadrar_ultima_linea(lineas, fila);
+    // The amounts rounded to the cent.
+    documento::agregar_linea_escalada(lineas, *origen, i, descripcion, factor, true);
   }
   Destroy(origen);
   return 1;

@@ -19,6 +19,7 @@ namespace tq5 {
 namespace {
 
 using namespace script;
+using documento_test::dec;
 
 // Templates of EMP-T by NIT: 1234567 (amount 100: X 60, Y 40, Z -100), 999 (no lines),
 // 333 (amount 3: X, Y and W 1 each, Z -3), 444 (no amount: X 60, Z -60). Two stored
@@ -74,7 +75,6 @@ INSERT INTO plantillas (id_plantilla, idf_empresa, tipo, nit, idf_documento_cont
 INSERT INTO plantillas (id_plantilla, idf_empresa, tipo, idf_documento, idf_documento_contable) VALUES ('PLA-TIPO', 'EMP-T', 'TIPO', 'TD-FC', 'DOC-PLA');
 )sql";
 
-Value dec(const char* text) { return Value(*Decimal::parse(text)); }
 Value texto(const char* t) { return t ? Value(t) : Value::null(ValueType::String); }
 
 // "account amount debe haber" of every line, nulls as "~".

@@ -8,11 +8,13 @@
 #include "common/services.h"
 #include "common/window.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
+#include "tq5win02/document/teclas.h"
 #include "tq5win02/document/valores.h"
 
 namespace tq5 {
 
 using documento::es;
+using documento::tabular;
 using documento::vacio;
 
 namespace {
@@ -46,9 +48,6 @@ void colorear(DataWindow& dw, const Value& color) {
   dw.Modify("datawindow.color='" + String(color).as_string() + "'");
 }
 
-// The Tab key typed into the list: its key event, then the move to the next column.
-void tabular(DataWindow& dw) { Send(Handle(dw), 256, vk::Tab, Value(0)); }
-
 // F4 / gray plus: a new document unless the header's row holds changes.
 void pedir_nuevo_documento(w_documentos_contables& w, bool desde_teclado) {
   DataWindow& encabezado = *w.idw_encabezado;
@@ -63,13 +62,6 @@ void pedir_nuevo_documento(w_documentos_contables& w, bool desde_teclado) {
   if (desde_teclado) w.is_operacion = "T";
   encabezado.PostEvent("ue_agregar_fila");
 }
-
-void presionar_boton(w_documentos_contables& w, int key) {
-  const int n = key == vk::Digit0 ? 10 : key - vk::Digit0;
-  w.uo_botones->of_presionar_boton(n);
-}
-
-bool es_digito(int key) { return key >= vk::Digit0 && key <= vk::Digit0 + 9; }
 
 }  // namespace
 
@@ -371,7 +363,7 @@ long w_documentos_contables_detalle::ue_tecla(int key, int keyflags) {
     if (key == vk::F7) w.TriggerEvent("ue_plantilla_guardar");
   } else if (keyflags == keyflags::Control) {
     if (key == vk::F2 && columna == "cuenta") buscar_cuenta(true, nit);
-    if (es_digito(key)) presionar_boton(w, key);
+    documento::presionar_boton_del_digito(*w.uo_botones, key);
     if (key == vk::Subtract) {
       w.is_operacion = "T";
       TriggerEvent("ue_eliminar_fila");
@@ -569,7 +561,7 @@ long w_documentos_contables_dw_cxx_1::ue_tecla(int key, int keyflags) {
     if (key == vk::F11) w.PostEvent("ue_Salvar");
     if (key == vk::F12) w.PostEvent("ue_imprimir");
   } else if (keyflags == keyflags::Control) {
-    if (es_digito(key)) presionar_boton(w, key);
+    documento::presionar_boton_del_digito(*w.uo_botones, key);
     if (key == vk::Subtract) {
       w.is_operacion = "T";
       TriggerEvent("ue_eliminar_fila");

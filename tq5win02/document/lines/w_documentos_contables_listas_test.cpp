@@ -20,6 +20,7 @@ namespace tq5 {
 namespace {
 
 using namespace script;
+using documento_test::dec;
 
 // A company with a period; a journal type, a type that locks lines of earlier sessions,
 // a type with two application lists and an invoice type that opens a receivable in
@@ -59,7 +60,6 @@ INSERT INTO detalles_de_diario (id_detalle_de_diario, idf_documento_contable, cu
   VALUES ('DET-4', 'DOC-2', '1102', 'CC-BANCO', 75, -75, 'VIEJA');
 )sql";
 
-Value dec(const char* text) { return Value(*Decimal::parse(text)); }
 const Value kNulo;
 
 bool igual(const Value& a, const Value& b) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/host/context.h"
@@ -22,6 +23,9 @@
 #include "tq5win02/document/core/w_documentos_contables.h"
 
 namespace tq5::documento_test {
+
+// The decimal written `text`.
+inline Value dec(const char* text) { return Value(*Decimal::parse(text)); }
 
 // The source tree: TQ5_SOURCE_DIR, or the tree this header sits in.
 inline std::filesystem::path source_dir() {
@@ -134,6 +138,13 @@ class DocumentoTestBase : public ::testing::Test {
       return false;
     });
     return out;
+  }
+
+  // The recorded calls of the host function `funcion`.
+  static int llamadas(std::string_view funcion) {
+    int n = 0;
+    for (const HostCall& c : host_calls()) n += c.function == funcion;
+    return n;
   }
 
   static inline std::shared_ptr<const db::SqlCatalogue> catalogue_;

@@ -60,7 +60,7 @@ int w_documentos_contables::wf_configurar_tipo_documento(Value tipo) {
   // of the previous type survives.
   std::vector<Value> valores = valores_nulos();
   Value color = Value::null(ValueType::Long);
-  if (tipo.is_null() || es(tipo, "")) {
+  if (vacio(tipo)) {
     color = Value(255);
   } else {
     std::vector<Value> salida;
