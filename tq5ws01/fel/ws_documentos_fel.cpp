@@ -82,8 +82,7 @@ void ws_documentos_fel::open() {
   const auto* parametro = Message().PowerObjectParm.structure<str_parametro_fel>();
   if (!parametro) throw RuntimeError("Referencia a un objeto que no existe: str_parametro_fel");
   istr_parametro = *parametro;
-  const Value modo = Left(istr_parametro.parametros, Value(1));
-  is_modo = modo.is_null() ? "" : modo.as_string();
+  is_modo = Left(istr_parametro.parametros, Value(1)).to_display();
   wf_recuperar(istr_parametro.parametros);
   fijar_indicador_fila();
   sle_buscar->SetFocus();
