@@ -14,9 +14,6 @@ namespace {
 
 constexpr const char* kTituloCopia = "Se ha puesto en el portapapeles/clipboard";
 
-// A control's text from a script value: a null text shows as nothing.
-std::string texto(const Value& v) { return v.is_null() ? std::string() : v.to_display(); }
-
 }  // namespace
 
 TQ5_HANDLERS(w_a_korvanepc_about_st_copiable)
@@ -43,7 +40,7 @@ w_a_korvanepc_about::w_a_korvanepc_about() {
 }
 
 void w_a_korvanepc_about::create() {
-  const std::string sitio = texto(setting(kDireccionWebFabricante));
+  const std::string sitio = setting(kDireccionWebFabricante).to_display();
   st_4 = &add_control<StaticText>("st_4");
   st_4->Text("Contabilidad general");
   st_runtimes = &add_control<StaticText>("st_runtimes");
@@ -84,13 +81,13 @@ void w_a_korvanepc_about::create() {
 void w_a_korvanepc_about::open() {
   Value version_servidor(""), base_de_datos(""), protocolo(""), direccion("");
   gf_info_conexion(version_servidor, base_de_datos, protocolo, direccion);
-  st_compilado->Text(texto(Value("Compilado ") + gs_compilado));
-  st_version->Text(texto(Value("Versión ") + gs_version));
-  st_db_version->Text(texto(Value("Versión de Firebird [") + version_servidor + Value("]")));
-  st_protocol->Text(texto(Value("Protocolo [") + protocolo + Value("]")));
-  st_database->Text(texto(Value("Database [") + base_de_datos + Value("]")));
+  st_compilado->Text((Value("Compilado ") + gs_compilado).to_display());
+  st_version->Text((Value("Versión ") + gs_version).to_display());
+  st_db_version->Text((Value("Versión de Firebird [") + version_servidor + Value("]")).to_display());
+  st_protocol->Text((Value("Protocolo [") + protocolo + Value("]")).to_display());
+  st_database->Text((Value("Database [") + base_de_datos + Value("]")).to_display());
   if (!protocolo.is_null() && Lower(protocolo).as_string() != "local")
-    st_protocol->Text(texto(Value(st_protocol->Text()) + Value(" Dirección[") + direccion + Value("]")));
+    st_protocol->Text((Value(st_protocol->Text()) + Value(" Dirección[") + direccion + Value("]")).to_display());
   Environment entorno;
   GetEnvironment(entorno);
   const std::string version_runtime = std::to_string(entorno.MajorRevision) + "." +

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,19 +22,12 @@
 #include "common/message.h"
 #include "common/services.h"
 #include "runtime/core/scripted_user.h"
-#include "runtime/db/fresh_database.h"
-#include "runtime/db/sql_script.h"
 #include "tq5ws01/fel/ws_documentos_fel.h"
-#include "tq5ws01/selection/selection_test_support.h"
+#include "tq5ws01/pickers/master_data/lookup_database_test.h"
 
 namespace tq5::fel::testing {
 
 namespace fs = std::filesystem;
-
-inline fs::path source_dir() {
-  if (const char* env = std::getenv("TQ5_SOURCE_DIR"); env && *env) return env;
-  return fs::path(__FILE__).parent_path().parent_path().parent_path();
-}
 
 // The company's NIT ends in K. Booked in its books: B-2 twice, C-3 once and A'1 once;
 // the other company's books hold D-4.
@@ -79,22 +71,16 @@ struct Documento {
   std::string sucursal = "";
 };
 
-class FelTest : public ::testing::Test {
+class FelTest : public pickers::testing::LookupDatabaseTest {
  protected:
+  FelTest() : LookupDatabaseTest(kFilas) {}
   static void SetUpTestSuite() { catalogue_ = host_startup(source_dir() / "host", false).catalogue; }
 
   void SetUp() override {
-    reset_all();
-    static const std::string schema = db::read_text_file(source_dir() / "host" / "sql" / "schema.sql");
-    db_ = std::make_unique<db::FreshDatabase>(db::fresh_database_from_text({schema, kFilas}));
-    tr_ = db_->connect();
+    LookupDatabaseTest::SetUp();
     tr_->set_catalogue(catalogue_);
-    gnv_transaccion.set(tr_.get());
     gs_empresa = "EMP-FEL";
     guardados = CreateDataStore("ds_archivos_fel");
-    Open("w_llamador_t");
-    llamador = dynamic_cast<selection::testing::w_llamador_t*>(last_opened_window());
-    ASSERT_NE(llamador, nullptr);
     dir_ = fs::temp_directory_path() / ("tq5_fel_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
@@ -102,19 +88,9 @@ class FelTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    EXPECT_TRUE(runtime_errors().empty()) << runtime_errors().front().message;
     Destroy(guardados);
-    reset_all();
-    gnv_transaccion.set(nullptr);
-    tr_.reset();
-    reset_context();
+    LookupDatabaseTest::TearDown();
     fs::remove_all(dir_);
-  }
-
-  static void reset_all() {
-    reset_runtime();
-    reset_host_windows();
-    reset_host_functions();
   }
 
   void guardar(const Documento& d) {
@@ -156,22 +132,10 @@ class FelTest : public ::testing::Test {
   }
   std::string carpeta(const std::string& nombre) const { return (dir_ / nombre).string(); }
 
-  // The texts of `column` in the list's rows, in order ("<null>" for a null).
-  static std::vector<std::string> columna(DataWindowEngine& dw, std::string_view column) {
-    std::vector<std::string> out;
-    for (int64_t r = 1; r <= dw.RowCount(); ++r) {
-      Value v = dw.GetItemString(r, column);
-      out.push_back(v.is_null() ? "<null>" : v.as_string());
-    }
-    return out;
-  }
   static std::vector<std::string> textos(std::initializer_list<const char*> l) { return {l.begin(), l.end()}; }
 
   static inline std::shared_ptr<const db::SqlCatalogue> catalogue_;
-  std::unique_ptr<db::FreshDatabase> db_;
-  std::unique_ptr<db::FbTransaction> tr_;
   DataStoreRef guardados;
-  selection::testing::w_llamador_t* llamador = nullptr;
   fs::path dir_;
 };
 

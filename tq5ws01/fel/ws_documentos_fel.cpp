@@ -82,8 +82,7 @@ void ws_documentos_fel::open() {
   const auto* parametro = Message().PowerObjectParm.structure<str_parametro_fel>();
   if (!parametro) throw RuntimeError("Referencia a un objeto que no existe: str_parametro_fel");
   istr_parametro = *parametro;
-  const Value modo = Left(istr_parametro.parametros, Value(1));
-  is_modo = modo.is_null() ? "" : modo.as_string();
+  is_modo = Left(istr_parametro.parametros, Value(1)).to_display();
   wf_recuperar(istr_parametro.parametros);
   fijar_indicador_fila();
   sle_buscar->SetFocus();
@@ -159,7 +158,7 @@ void ws_documentos_fel::wf_cambiar_Retorno(int64_t row) {
   const Value tasa = dw_1->GetItemNumber(row, "tasa_de_cambio");
   istr_fel.tasa_de_cambio = tasa.is_null() ? Value::null(ValueType::Decimal) : Value(tasa.as_decimal());
   istr_fel.procesamiento = dw_1->GetItemString(row, "procesamiento");
-  if (!istr_fel.procesamiento.is_null() && istr_fel.procesamiento.as_string() == "V") {
+  if (comun::es(istr_fel.procesamiento, "V")) {
     istr_fel.sucursal = dw_1->GetItemString(row, "sucursal");
   } else {
     istr_fel.sucursal = Value("");
@@ -177,7 +176,7 @@ int ws_documentos_fel::wf_marcar_estados() {
     const Value serie = dw_1->GetItemString(r, "serie");
     const Value numero = comun::entero(dw_1->GetItemNumber(r, "numero"));
     const Value cuenta = gf_documentos_operados(gs_empresa, serie, String(numero));
-    if (!cuenta.is_null() && cuenta.as_long() >= 1) {
+    if (comun::operado(cuenta)) {
       if (compartidas->sb_solo_pendientes) {
         dw_1->DeleteRow(r);
       } else {
@@ -192,7 +191,7 @@ int ws_documentos_fel::wf_marcar_estados() {
 
 void ws_documentos_fel::ue_seleccionar() {
   const Value cuenta = gf_documentos_operados(gs_empresa, istr_fel.serie, String(istr_fel.numero));
-  if (!cuenta.is_null() && cuenta.as_long() > 0 &&
+  if (comun::operado(cuenta) &&
       MessageBox("Duplicado", "¿Está seguro que desea operar este documento aunque esté duplicado?", Icon::Question,
                  Buttons::YesNo, 2) == 2) {
     return;

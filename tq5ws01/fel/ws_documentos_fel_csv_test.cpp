@@ -85,21 +85,21 @@ TEST_F(FelCsv, EveryLineBecomesADocument) {
   abrir({[&](Window& w) {
            auto& f = fel(w);
            EXPECT_EQ(f.wf_importar_csv(), 1);
-           EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"V1", "C1"}));
+           EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"V1", "C1"}));
            EXPECT_EQ(compare(f.dw_1->GetItemNumber(1, "numero"), Value(123)), 0);
-           EXPECT_EQ(columna(*f.dw_1, "procesamiento"), textos({"V", "C"}));
-           EXPECT_EQ(columna(*f.dw_1, "nit"), textos({"3141592", "7001002"}));
-           EXPECT_EQ(columna(*f.dw_1, "nombre"), textos({"Ferretería, Pinturas y Más", "Papelera del Sur, S.A."}));
-           EXPECT_EQ(columna(*f.dw_1, "sucursal"), textos({"7", "<null>"}));
-           EXPECT_EQ(columna(*f.dw_1, "anulado"), textos({"SI", "SI"}));
-           EXPECT_EQ(columna(*f.dw_1, "estado"), textos({"<null>", "<null>"}));
-           EXPECT_EQ(columna(*f.dw_1, "moneda"), textos({"GTQ", "GTQ"}));
+           EXPECT_EQ(column_texts(*f.dw_1, "procesamiento"), textos({"V", "C"}));
+           EXPECT_EQ(column_texts(*f.dw_1, "nit"), textos({"3141592", "7001002"}));
+           EXPECT_EQ(column_texts(*f.dw_1, "nombre"), textos({"Ferretería, Pinturas y Más", "Papelera del Sur, S.A."}));
+           EXPECT_EQ(column_texts(*f.dw_1, "sucursal"), textos({"7", "<null>"}));
+           EXPECT_EQ(column_texts(*f.dw_1, "anulado"), textos({"SI", "SI"}));
+           EXPECT_EQ(column_texts(*f.dw_1, "estado"), textos({"<null>", "<null>"}));
+           EXPECT_EQ(column_texts(*f.dw_1, "moneda"), textos({"GTQ", "GTQ"}));
            EXPECT_EQ(f.dw_1->GetItemDate(2, "fecha"), Date(Value("2026-07-31")));
            EXPECT_EQ(f.dw_1->GetItemDecimal(1, "total"), Value(*Decimal::parse("116")));
            EXPECT_EQ(f.dw_1->GetItemDecimal(1, "iva"), Value(*Decimal::parse("12.43")));
-           EXPECT_EQ(columna(*f.dw_2, "serie"), textos({"B"}));
-           EXPECT_EQ(columna(*f.dw_2, "estado"), textos({"OPERADO"}));
-           EXPECT_EQ(columna(*f.dw_2, "anulado"), textos({"<null>"}));
+           EXPECT_EQ(column_texts(*f.dw_2, "serie"), textos({"B"}));
+           EXPECT_EQ(column_texts(*f.dw_2, "estado"), textos({"OPERADO"}));
+           EXPECT_EQ(column_texts(*f.dw_2, "anulado"), textos({"<null>"}));
          },
          user::trigger("ue_cerrar")},
         "0");
@@ -115,9 +115,9 @@ TEST_F(FelCsv, ModesOfSalesAndPurchasesCompareNoNit) {
             auto& f = fel(w);
             f.ue_csv();
             const bool venta = std::string(modo) == "1";
-            EXPECT_EQ(columna(*f.dw_1, "procesamiento"), textos({venta ? "V" : "C"}));
-            EXPECT_EQ(columna(*f.dw_1, "nit"), textos({venta ? kNitEmpresa : "7001002"}));
-            EXPECT_EQ(columna(*f.dw_1, "sucursal"), textos({venta ? "2" : "<null>"}));
+            EXPECT_EQ(column_texts(*f.dw_1, "procesamiento"), textos({venta ? "V" : "C"}));
+            EXPECT_EQ(column_texts(*f.dw_1, "nit"), textos({venta ? kNitEmpresa : "7001002"}));
+            EXPECT_EQ(column_texts(*f.dw_1, "sucursal"), textos({venta ? "2" : "<null>"}));
           }},
           modo);
   }
@@ -127,7 +127,7 @@ TEST_F(FelCsv, ReadingStopsAtTheFirstEmptyLine) {
   elegir(archivo({kEncabezado, linea({"A", "1"}), linea({"A", "2"}), linea({"A", "3"}), "", linea({"A", "4"})}));
   abrir({[&](Window& w) {
     fel(w).ue_csv();
-    EXPECT_EQ(columna(*fel(w).dw_1, "numero").size(), 3u);
+    EXPECT_EQ(column_texts(*fel(w).dw_1, "numero").size(), 3u);
   }});
 }
 
@@ -154,7 +154,7 @@ TEST_F(FelCsv, UnreadableFilesChangeNothing) {
             auto& f = fel(w);
             f.gb_productos->Visible(true);
             f.ue_csv();
-            EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"Z"}));
+            EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"Z"}));
             EXPECT_TRUE(f.gb_productos->Visible());
           },
           user::trigger("ue_cerrar")});
@@ -179,14 +179,14 @@ TEST_F(FelCsv, ImportingTwiceAndTheDocumentMarkedAfterwards) {
                     f.wf_marcar_fila(3);
                     f.ue_csv();
                     f.ue_csv();
-                    EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"N", "M"}));
-                    EXPECT_EQ(columna(*f.dw_2, "serie"), textos({"B", "B"}));
+                    EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"N", "M"}));
+                    EXPECT_EQ(column_texts(*f.dw_2, "serie"), textos({"B", "B"}));
                     EXPECT_FALSE(f.gb_productos->Visible());
                   },
                   user::trigger("ue_seleccionar")});
   ASSERT_TRUE(r);
   EXPECT_EQ(r->serie, Value("N"));
-  EXPECT_EQ(columna(*guardados, "serie"), textos({"N", "M"}));
+  EXPECT_EQ(column_texts(*guardados, "serie"), textos({"N", "M"}));
 }
 
 TEST_F(FelCsv, CancelledDialogChangesNothing) {
@@ -194,7 +194,7 @@ TEST_F(FelCsv, CancelledDialogChangesNothing) {
   script::answer_dialog(script::DialogAnswer::cancel());
   abrir({[&](Window& w) {
     EXPECT_EQ(fel(w).wf_importar_csv(), -1);
-    EXPECT_EQ(columna(*fel(w).dw_1, "serie"), textos({"Z"}));
+    EXPECT_EQ(column_texts(*fel(w).dw_1, "serie"), textos({"Z"}));
   }});
   EXPECT_TRUE(script::message_boxes().empty());
 }

@@ -52,8 +52,8 @@ TEST_F(FelVentana, LoadSortsAndMarksBookedAndPending) {
   guardados->SetItem(1, "estado", "ERROR");  // re-marked like any other
   abrir({[&](Window& w) {
     auto& f = fel(w);
-    EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"A", "B", "C"}));
-    EXPECT_EQ(columna(*f.dw_1, "estado"), textos({"PENDIENTE", "OPERADO", "OPERADO"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"A", "B", "C"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "estado"), textos({"PENDIENTE", "OPERADO", "OPERADO"}));
     EXPECT_EQ(f.dw_1->GetSelectedRow(0), 1);
     EXPECT_EQ(f.istr_fel.serie, Value("A"));
   }});
@@ -63,7 +63,7 @@ TEST_F(FelVentana, LoadSortsAndMarksBookedAndPending) {
   abrir({[&](Window& w) {
     auto& f = fel(w);
     EXPECT_TRUE(f.rb_solopendientes->Checked());
-    EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"A"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"A"}));
   }});
 }
 
@@ -140,8 +140,8 @@ TEST_F(FelVentana, AcceptingReturnsTheMarkedDocumentAndWritesTheListBack) {
   EXPECT_EQ(r->comentario, Value("Venta"));  // the option group is hidden
   EXPECT_EQ(r->descripcion, Value(""));
   EXPECT_TRUE(script::message_boxes().empty());
-  EXPECT_EQ(columna(*guardados, "serie"), textos({"A", "B", "C", "E"}));
-  EXPECT_EQ(columna(*guardados, "estado"), textos({"PENDIENTE", "OPERADO", "OPERADO", "PENDIENTE"}));
+  EXPECT_EQ(column_texts(*guardados, "serie"), textos({"A", "B", "C", "E"}));
+  EXPECT_EQ(column_texts(*guardados, "estado"), textos({"PENDIENTE", "OPERADO", "OPERADO", "PENDIENTE"}));
   EXPECT_EQ(compartidas().ss_ultima_serie, Value("E"));
   EXPECT_EQ(compartidas().sll_ultimo_numero, Value(int64_t{5}));
 }
@@ -186,7 +186,7 @@ TEST_F(FelVentana, SearchHidingRowsLosesNoDocument) {
   ASSERT_TRUE(r);
   EXPECT_TRUE(r->elegido);
   EXPECT_EQ(r->serie, Value("C"));
-  EXPECT_EQ(columna(*guardados, "serie"), textos({"A", "B", "C"}));
+  EXPECT_EQ(column_texts(*guardados, "serie"), textos({"A", "B", "C"}));
   EXPECT_EQ(compartidas().ss_ultima_serie, Value("C"));
 }
 
@@ -199,7 +199,7 @@ TEST_F(FelVentana, SearchFindsByEachColumn) {
     for (const char* t : {"11/03/2026", "B", "22", "ferreteria", "222", "1234.50"}) {
       f.sle_buscar->Text(t);
       f.sle_buscar_change();
-      EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"B"})) << t;
+      EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"B"})) << t;
       EXPECT_EQ(f.istr_fel.serie, Value("B")) << t;
     }
   }});
@@ -242,7 +242,7 @@ TEST_F(FelVentana, CancelLeavesTheKeptListAsItWas) {
   r = abrir({user::trigger("ue_seleccionar")});
   ASSERT_TRUE(r);
   EXPECT_TRUE(r->elegido);
-  EXPECT_EQ(columna(*guardados, "serie"), textos({"A"}));
+  EXPECT_EQ(column_texts(*guardados, "serie"), textos({"A"}));
 }
 
 TEST_F(FelVentana, OptionClicksTakeEffectAtTheNextOpening) {

@@ -95,18 +95,18 @@ TEST_F(FelXls, SheetRowsOfBothFormats) {
               auto& f = fel(w);
               f.gb_productos->Visible(true);
               EXPECT_EQ(f.wf_importar_xls(), c.resultado);
-              EXPECT_EQ(columna(*f.dw_1, "serie"), c.dw_1);
-              EXPECT_EQ(columna(*f.dw_2, "serie"), c.dw_2);
+              EXPECT_EQ(column_texts(*f.dw_1, "serie"), c.dw_1);
+              EXPECT_EQ(column_texts(*f.dw_2, "serie"), c.dw_2);
               if (c.dw_1.size() == 4) {
-                EXPECT_EQ(columna(*f.dw_1, "procesamiento"), textos({"C", "V", "C", "C"}));
-                EXPECT_EQ(columna(*f.dw_1, "nit"), textos({"9988776", kNitEmpresa, "7001002", "7001002"}));
-                EXPECT_EQ(columna(*f.dw_1, "sucursal"), textos({"", "<null>", "<null>", "<null>"}));
-                EXPECT_EQ(columna(*f.dw_1, "anulado"), textos({"<null>", "SI", "<null>", "<null>"}));
+                EXPECT_EQ(column_texts(*f.dw_1, "procesamiento"), textos({"C", "V", "C", "C"}));
+                EXPECT_EQ(column_texts(*f.dw_1, "nit"), textos({"9988776", kNitEmpresa, "7001002", "7001002"}));
+                EXPECT_EQ(column_texts(*f.dw_1, "sucursal"), textos({"", "<null>", "<null>", "<null>"}));
+                EXPECT_EQ(column_texts(*f.dw_1, "anulado"), textos({"<null>", "SI", "<null>", "<null>"}));
                 EXPECT_EQ(compare(f.dw_1->GetItemNumber(2, "numero"), Value(int64_t{2984067548})), 0);
                 EXPECT_EQ(f.dw_1->GetItemDate(3, "fecha"), Date(Value("2026-07-30")));
                 EXPECT_EQ(f.dw_1->GetItemDecimal(2, "total"), Value(*Decimal::parse("1120.5")));
                 EXPECT_EQ(f.dw_1->GetItemDecimal(2, "iva"), Value(*Decimal::parse("120.05")));
-                EXPECT_EQ(columna(*f.dw_2, "estado"), textos({"OPERADO"}));
+                EXPECT_EQ(column_texts(*f.dw_2, "estado"), textos({"OPERADO"}));
               }
               f.ue_xls();  // the same workbook again (the dialog now cancels): nothing changes
               EXPECT_TRUE(f.gb_productos->Visible());
@@ -135,9 +135,9 @@ TEST_F(FelXls, ImportingTwiceAddsEveryDocumentTwice) {
           f.gb_productos->Visible(true);
           f.ue_xls();
           f.ue_xls();
-          EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"A", "A"}));
+          EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"A", "A"}));
           EXPECT_FALSE(f.gb_productos->Visible());
-          EXPECT_EQ(columna(*f.dw_1, "procesamiento"), textos({"C", "C"}));
+          EXPECT_EQ(column_texts(*f.dw_1, "procesamiento"), textos({"C", "C"}));
         }},
         "6");
 }
@@ -147,7 +147,7 @@ TEST_F(FelXls, WorkbookThatDoesNotOpen) {
   script::answer_dialog(script::DialogAnswer::choose(escribir("listado.xls", "Fecha,Serie\r\n2026-07-31,A\r\n")));
   abrir({[&](Window& w) {
     EXPECT_EQ(fel(w).wf_importar_xls(), -1);
-    EXPECT_EQ(columna(*fel(w).dw_1, "serie"), textos({"Z"}));
+    EXPECT_EQ(column_texts(*fel(w).dw_1, "serie"), textos({"Z"}));
   }});
   auto cajas = script::take_message_boxes();
   ASSERT_EQ(cajas.size(), 1u);

@@ -79,12 +79,13 @@ TEST_F(FelXml, ModeAndNitsDecideSaleOrPurchaseAndTheList) {
       DataWindow& lista = c.en_dw_1 ? *f.dw_1 : *f.dw_2;
       EXPECT_EQ((c.en_dw_1 ? f.dw_2 : static_cast<DataWindow*>(f.dw_1))->RowCount(), 0);
       ASSERT_EQ(lista.RowCount(), 1);
-      EXPECT_EQ(columna(lista, "procesamiento"), textos({c.procesamiento}));
-      EXPECT_EQ(columna(lista, "nit"), textos({c.nit}));
-      EXPECT_EQ(columna(lista, "estado"), textos({c.estado}));
-      EXPECT_EQ(columna(lista, "sucursal"), textos({std::string(c.procesamiento) == "V" ? "3" : "<null>"}));
-      EXPECT_EQ(columna(lista, "comentario"), textos({std::string(c.tipo) == "CIVA" ? "" : "Cuaderno universitario de 100 hojas"}));
-      EXPECT_EQ(columna(lista, "nombre_archivo"), textos({"dte.xml"}));
+      EXPECT_EQ(column_texts(lista, "procesamiento"), textos({c.procesamiento}));
+      EXPECT_EQ(column_texts(lista, "nit"), textos({c.nit}));
+      EXPECT_EQ(column_texts(lista, "estado"), textos({c.estado}));
+      EXPECT_EQ(column_texts(lista, "sucursal"), textos({std::string(c.procesamiento) == "V" ? "3" : "<null>"}));
+      EXPECT_EQ(column_texts(lista, "comentario"),
+                textos({std::string(c.tipo) == "CIVA" ? "" : "Cuaderno universitario de 100 hojas"}));
+      EXPECT_EQ(column_texts(lista, "nombre_archivo"), textos({"dte.xml"}));
     });
     auto cajas = script::take_message_boxes();
     if (c.pregunta) {
@@ -116,11 +117,11 @@ TEST_F(FelXml, ValuesOfAnAcceptedSale) {
     EXPECT_EQ(f.dw_1->GetItemDecimal(1, "total"), Value(*Decimal::parse("1120.01")));
     EXPECT_EQ(f.dw_1->GetItemDecimal(1, "iva"), Value(*Decimal::parse("120")));
     EXPECT_EQ(compare(f.dw_1->GetItemNumber(1, "numero"), Value(int64_t{2847561930})), 0);
-    EXPECT_EQ(columna(*f.dw_1, "tipo"), textos({"FACT"}));
-    EXPECT_EQ(columna(*f.dw_1, "moneda"), textos({"USD"}));
-    EXPECT_EQ(columna(*f.dw_1, "nombre"), textos({"RECEPTOR 7001002"}));
-    EXPECT_EQ(columna(*f.dw_1, "comentario"), textos({"Papel; Tinta"}));
-    EXPECT_EQ(columna(*f.dw_1, "ruta_completa"), textos({(carpeta("f") + "\\venta.xml").c_str()}));
+    EXPECT_EQ(column_texts(*f.dw_1, "tipo"), textos({"FACT"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "moneda"), textos({"USD"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "nombre"), textos({"RECEPTOR 7001002"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "comentario"), textos({"Papel; Tinta"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "ruta_completa"), textos({(carpeta("f") + "\\venta.xml").c_str()}));
     EXPECT_EQ(f.st_path->Text(), carpeta("f"));
     EXPECT_EQ(f.st_archivo->Text(), "");
     // The imported list's first document is the marked one.
@@ -146,10 +147,10 @@ TEST_F(FelXml, BookedCountsSetDocumentsApart) {
     return Value(a[1].as_string() == "B" ? int64_t{2} : int64_t{0});
   });
   importar("f", "2", [&](ws_documentos_fel& f) {
-    EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"A"}));
-    EXPECT_EQ(columna(*f.dw_1, "estado"), textos({"<null>"}));
-    EXPECT_EQ(columna(*f.dw_2, "serie"), textos({"B", "N"}));
-    EXPECT_EQ(columna(*f.dw_2, "estado"), textos({"OPERADO", "<null>"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"A"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "estado"), textos({"<null>"}));
+    EXPECT_EQ(column_texts(*f.dw_2, "serie"), textos({"B", "N"}));
+    EXPECT_EQ(column_texts(*f.dw_2, "estado"), textos({"OPERADO", "<null>"}));
   });
 }
 
@@ -162,7 +163,7 @@ TEST_F(FelXml, EstablishmentOnASaleIsKeptOnlyWhenANumber) {
     escribir("f/" + std::to_string(n++) + ".xml", dte_xml(d));
   }
   importar("f", "1", [&](ws_documentos_fel& f) {
-    EXPECT_EQ(columna(*f.dw_1, "sucursal"), textos({"<null>", "<null>", "0", "3"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "sucursal"), textos({"<null>", "<null>", "0", "3"}));
   });
 }
 
@@ -175,7 +176,7 @@ TEST_F(FelXml, FolderEntriesAndTheListReplaced) {
   escribir("f/c.txt", dte_xml(dte("C1", 1)));
   escribir("f/sub.xml/d.xml", dte_xml(dte("D1", 1)));
   importar("f", "1", [&](ws_documentos_fel& f) {
-    EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"A1", "B1"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"A1", "B1"}));
     EXPECT_EQ(f.dw_2->RowCount(), 0);
   });
   // No XML file at all: both lists end empty and the options are shown.
@@ -193,7 +194,7 @@ TEST_F(FelXml, FolderEndingInABackslash) {
   script::answer_dialog(script::DialogAnswer::choose(carpeta("f") + "\\"));
   abrir({[&](Window& w) {
     fel(w).ue_xml();
-    EXPECT_EQ(columna(*fel(w).dw_1, "ruta_completa"), textos({(carpeta("f") + "\\x.xml").c_str()}));
+    EXPECT_EQ(column_texts(*fel(w).dw_1, "ruta_completa"), textos({(carpeta("f") + "\\x.xml").c_str()}));
   }},
         "1");
 }
@@ -212,11 +213,11 @@ TEST_F(FelXml, RefusedFilesAreReportedAndSkipped) {
   const std::string d = escribir("f/d.xml", tq5::testing::anulacion_xml("UUID-1234"));
   escribir("f/e.xml", dte_xml(dte("E", 5)));
   importar("f", "1", [&](ws_documentos_fel& f) {
-    EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"E"}));
+    EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"E"}));
     EXPECT_EQ(f.dw_2->RowCount(), 0);
     for (DataWindow* lista : {static_cast<DataWindow*>(f.dw_1), f.dw_2}) {
       for (const char* col : {"nombre", "comentario", "nit"})
-        for (const std::string& t : columna(*lista, col)) EXPECT_EQ(t.find("CLAVE"), std::string::npos);
+        for (const std::string& t : column_texts(*lista, col)) EXPECT_EQ(t.find("CLAVE"), std::string::npos);
     }
   });
   auto cajas = script::take_message_boxes();
@@ -242,7 +243,7 @@ TEST_F(FelXml, AbortingAtAQuestionAsksWhetherToGoOn) {
     script::answer_message_box_when_title("Error", 1);
     script::answer_message_box_when_title("Después de error", seguir);
     importar("f", "1", [&](ws_documentos_fel& f) {
-      EXPECT_EQ(columna(*f.dw_1, "serie"), seguir == 2 ? textos({"A"}) : textos({"A", "C"}));
+      EXPECT_EQ(column_texts(*f.dw_1, "serie"), seguir == 2 ? textos({"A"}) : textos({"A", "C"}));
       EXPECT_EQ(f.dw_2->RowCount(), 0);
     });
     auto cajas = script::take_message_boxes();
@@ -267,12 +268,12 @@ TEST_F(FelXml, CancelledDialogAndASecondImport) {
            EXPECT_EQ(f.wf_importar_xml(), -1);
            f.ue_xml();
            EXPECT_FALSE(f.gb_productos->Visible());
-           EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"Z"}));
+           EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"Z"}));
            f.ue_xml();
-           EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"A"}));
-           EXPECT_EQ(columna(*f.dw_2, "serie"), textos({"B"}));
+           EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"A"}));
+           EXPECT_EQ(column_texts(*f.dw_2, "serie"), textos({"B"}));
            f.ue_xml();
-           EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"C"}));
+           EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"C"}));
            EXPECT_EQ(f.dw_2->RowCount(), 0);
          },
          user::trigger("ue_cerrar")},
@@ -284,8 +285,8 @@ TEST_F(FelXml, CancelledDialogAndASecondImport) {
 TEST_F(FelXml, CancelAfterAnImportKeepsTheListAndTheOptionsVisibility) {
   guardar({"Z", 99});
   escribir("f/a.xml", dte_xml(dte("A", 1)));
-  importar("f", "1", [&](ws_documentos_fel& f) { EXPECT_EQ(columna(*f.dw_1, "serie"), textos({"A"})); });
-  EXPECT_EQ(columna(*guardados, "serie"), textos({"Z"}));
+  importar("f", "1", [&](ws_documentos_fel& f) { EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"A"})); });
+  EXPECT_EQ(column_texts(*guardados, "serie"), textos({"Z"}));
   abrir({[&](Window& w) { EXPECT_TRUE(fel(w).gb_productos->Visible()); }}, "1");
 }
 
