@@ -153,8 +153,6 @@ struct DataWindowEngine::Impl : expr::RowContext {
   mutable CrosstabCache crosstab;
   const CrosstabData* crosstab_of() const;
   std::vector<Value> retrieve_args;
-  // Takes the data of every graph object and of the crosstab again when it is stale.
-  void refresh_graphs() const;
   const GraphData* graph(const DWObject& o) const;
 
   // Filtering (query.cpp)

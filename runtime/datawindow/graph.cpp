@@ -101,13 +101,6 @@ const GraphData* DataWindowEngine::Impl::graph(const DWObject& o) const {
   return &g;
 }
 
-void DataWindowEngine::Impl::refresh_graphs() const {
-  if (!def) return;
-  if (def->crosstab) crosstab_of();
-  for (const DWObject& o : objects)
-    if (o.kind == DWObject::Kind::Display && o.type == "graph") graph(o);
-}
-
 const GraphData* DataWindowEngine::graph_data(std::string_view object) const {
   auto& d = *d_;
   if (!d.loaded()) return nullptr;

@@ -372,7 +372,6 @@ int DataWindowEngine::Filter() {
   auto sharers = d_->sharers_current();
   d_->apply_filter();
   Impl::follow_sharers(sharers);
-  d_->refresh_graphs();
   return 1;
 }
 
@@ -413,7 +412,6 @@ int DataWindowEngine::Sort() {
   auto sharers = d_->sharers_current();
   int rc = d_->apply_sort(&d_->error);
   Impl::follow_sharers(sharers);
-  d_->refresh_graphs();
   return rc;
 }
 
