@@ -64,15 +64,7 @@ int DataWindowEngine::Impl::col_number(std::string_view name) const {
   return def ? def->column_index(name) + 1 : 0;
 }
 
-int DataWindowEngine::Impl::any_index(std::string_view name) const {
-  if (!def) return -1;
-  int c = def->column_index(name);
-  if (c >= 0) return c;
-  std::string key = dw::lower(name);
-  for (size_t i = 0; i < def->computes.size(); ++i)
-    if (dw::lower(def->computes[i].name) == key) return ncols() + static_cast<int>(i);
-  return -1;
-}
+int DataWindowEngine::Impl::any_index(std::string_view name) const { return def ? def->field_index(name) : -1; }
 
 Value DataWindowEngine::Impl::read(int64_t row, int index, DWBuffer buffer) const {
   if (!def || index < 0) return Value();
