@@ -1,6 +1,8 @@
 // Definitions, rows, items, statuses, current row and selection of the engine.
 #include "runtime/datawindow/engine.h"
 
+#include <algorithm>
+
 #include "runtime/datawindow/convert.h"
 
 namespace tq5 {
@@ -636,17 +638,15 @@ std::optional<std::pair<int, std::vector<Value>>> DataWindowEngine::Impl::tree_n
 int DataWindowEngine::Expand(int64_t row, int level) {
   auto node = d_->tree_node(row, level);
   if (!node) return -1;
-  if (!IsExpanded(row, level)) d_->expanded.push_back(std::move(*node));
+  auto& open = d_->expanded;
+  if (std::find(open.begin(), open.end(), *node) == open.end()) open.push_back(std::move(*node));
   return 1;
 }
 
 bool DataWindowEngine::IsExpanded(int64_t row, int level) const {
   auto node = d_->tree_node(row, level);
-  if (!node) return false;
   // Items of one column have the column's type: equal nodes hold equal values.
-  for (const auto& open : d_->expanded)
-    if (open == *node) return true;
-  return false;
+  return node && std::find(d_->expanded.begin(), d_->expanded.end(), *node) != d_->expanded.end();
 }
 
 }  // namespace tq5
