@@ -314,7 +314,7 @@ class DataWindowEngine {
   int GroupCalc();
 
   // The data of graph object `object` ("": the definition's first graph object), taken
-  // afresh when the rows changed since Retrieve, Filter or Sort last took it. nullptr
+  // afresh when the rows or the names it reads changed since it was last taken. nullptr
   // when the definition has no such graph object. Valid until the engine next changes.
   const GraphData* graph_data(std::string_view object = "") const;
   // The crosstab of a crosstab presentation, taken afresh like a graph's data; nullptr

@@ -3,6 +3,7 @@
 
 #include "common/services.h"
 #include "runtime/core/internal.h"
+#include "runtime/value/text_case.h"
 
 namespace tq5 {
 
@@ -181,9 +182,7 @@ void SingleLineEdit::user_type(std::string_view character) {
 void SingleLineEdit::user_backspace() {
   std::string t = Text();
   if (t.empty()) return;
-  size_t i = t.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;  // start of the last character
-  t.erase(i);
+  erase_last_char(t);
   Text(std::move(t));
   TriggerEvent("change");
 }

@@ -7,6 +7,7 @@
 #include "common/window.h"
 #include "runtime/datawindow/definition.h"
 #include "runtime/datawindow/engine.h"
+#include "runtime/value/text_case.h"
 
 namespace tq5 {
 
@@ -201,9 +202,7 @@ int DataWindow::user_key(int key, int keyflags) {
 void DataWindow::backspace() {
   std::string t = GetText();
   if (t.empty()) return;
-  size_t i = t.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
-  t.erase(i);
+  erase_last_char(t);
   type_text(t);
 }
 

@@ -41,6 +41,14 @@ int Definition::column_index(std::string_view n) const {
   return -1;
 }
 
+int Definition::field_index(std::string_view n) const {
+  const int c = column_index(n);
+  if (c >= 0) return c;
+  for (size_t i = 0; i < computes.size(); ++i)
+    if (same_name(computes[i].name, n)) return static_cast<int>(columns.size() + i);
+  return -1;
+}
+
 std::optional<ColumnType> parse_column_type(std::string_view word) {
   std::string w = lower(word);
   int size = 0;
@@ -97,9 +105,7 @@ struct Loader {
         if (std::string_view(p) == "series") continue;
         fail(where + "." + p, "missing");
       }
-      bool known = d.column_index(*name) >= 0;
-      for (const auto& c : d.computes) known = known || lower(c.name) == lower(*name);
-      if (!known) fail(where + "." + p, "'" + *name + "' is not a column or computed field");
+      if (d.field_index(*name) < 0) fail(where + "." + p, "'" + *name + "' is not a column or computed field");
     }
   }
 
@@ -332,9 +338,8 @@ struct Loader {
       CrosstabDef c{required_text(x, "rows", "crosstab"), required_text(x, "columns", "crosstab"),
                     required_text(x, "values", "crosstab")};
       for (const auto& [field, name] : {std::pair{"rows", &c.rows}, {"columns", &c.columns}, {"values", &c.values}}) {
-        bool known = d->column_index(*name) >= 0;
-        for (const auto& cd : d->computes) known = known || lower(cd.name) == lower(*name);
-        if (!known) fail(std::string("crosstab.") + field, "'" + *name + "' is not a column or computed field");
+        if (d->field_index(*name) < 0)
+          fail(std::string("crosstab.") + field, "'" + *name + "' is not a column or computed field");
       }
       for (auto it = x.begin(); it != x.end(); ++it)
         if (it.key() != "rows" && it.key() != "columns" && it.key() != "values") fail("crosstab." + it.key(), "unknown field");

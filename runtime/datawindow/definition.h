@@ -121,6 +121,9 @@ struct Definition {
   PropertyMap datawindow;  // properties of the "datawindow" object
 
   int column_index(std::string_view name) const;  // -1 if none; case-insensitive
+  // A column's index, or a computed field's after the columns (columns.size() + its
+  // index); -1 if the name is neither. Case-insensitive.
+  int field_index(std::string_view name) const;
   bool external() const { return !sql.has_value(); }
   bool tree() const { return presentation == "tree"; }
 };

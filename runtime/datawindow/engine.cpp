@@ -1,6 +1,8 @@
 // Definitions, rows, items, statuses, current row and selection of the engine.
 #include "runtime/datawindow/engine.h"
 
+#include <algorithm>
+
 #include "runtime/datawindow/convert.h"
 
 namespace tq5 {
@@ -64,15 +66,7 @@ int DataWindowEngine::Impl::col_number(std::string_view name) const {
   return def ? def->column_index(name) + 1 : 0;
 }
 
-int DataWindowEngine::Impl::any_index(std::string_view name) const {
-  if (!def) return -1;
-  int c = def->column_index(name);
-  if (c >= 0) return c;
-  std::string key = dw::lower(name);
-  for (size_t i = 0; i < def->computes.size(); ++i)
-    if (dw::lower(def->computes[i].name) == key) return ncols() + static_cast<int>(i);
-  return -1;
-}
+int DataWindowEngine::Impl::any_index(std::string_view name) const { return def ? def->field_index(name) : -1; }
 
 Value DataWindowEngine::Impl::read(int64_t row, int index, DWBuffer buffer) const {
   if (!def || index < 0) return Value();
@@ -644,17 +638,15 @@ std::optional<std::pair<int, std::vector<Value>>> DataWindowEngine::Impl::tree_n
 int DataWindowEngine::Expand(int64_t row, int level) {
   auto node = d_->tree_node(row, level);
   if (!node) return -1;
-  if (!IsExpanded(row, level)) d_->expanded.push_back(std::move(*node));
+  auto& open = d_->expanded;
+  if (std::find(open.begin(), open.end(), *node) == open.end()) open.push_back(std::move(*node));
   return 1;
 }
 
 bool DataWindowEngine::IsExpanded(int64_t row, int level) const {
   auto node = d_->tree_node(row, level);
-  if (!node) return false;
   // Items of one column have the column's type: equal nodes hold equal values.
-  for (const auto& open : d_->expanded)
-    if (open == *node) return true;
-  return false;
+  return node && std::find(d_->expanded.begin(), d_->expanded.end(), *node) != d_->expanded.end();
 }
 
 }  // namespace tq5

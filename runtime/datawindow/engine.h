@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/datawindow.h"
@@ -27,6 +29,30 @@ struct DWObject {
   // Compiled conditional expressions of properties, by property path.
   std::map<std::string, std::shared_ptr<expr::Program>> programs;
 };
+
+// What graphs and the crosstab sum (pivot.cpp): a value over the distinct keys of two
+// names, row by row. A key is the text of its item (a null reads ""); each list of keys
+// is in the order of its first row.
+struct Pivot {
+  struct Keys {
+    std::unordered_map<std::string, size_t> index;
+    std::vector<std::string> texts;
+    std::vector<Value> values;  // the item that first showed each text
+    size_t add(const Value& key);
+  };
+  Keys lines, columns;
+  // [line][column]: none where no row has both keys, nor past the end of a line.
+  std::vector<std::vector<std::optional<Decimal>>> sums;
+
+  // One row: its two keys and the value it adds (a null or a non-number adds 0).
+  void add(const Value& line, const Value& column, const Value& value);
+  // The sums, [line][column]: null where no row has both keys.
+  std::vector<std::vector<Value>> cells() const;
+};
+
+// The cell of `values` ([line][column]) by the texts of its two keys; null when there is none.
+Value pivot_cell(const std::vector<std::string>& lines, const std::vector<std::string>& columns,
+                 const std::vector<std::vector<Value>>& values, std::string_view line, std::string_view column);
 
 struct DataWindowEngine::Impl : expr::RowContext {
   explicit Impl(DataWindowEngine* owner) : self(owner) {}
@@ -153,8 +179,6 @@ struct DataWindowEngine::Impl : expr::RowContext {
   mutable CrosstabCache crosstab;
   const CrosstabData* crosstab_of() const;
   std::vector<Value> retrieve_args;
-  // Takes the data of every graph object and of the crosstab again when it is stale.
-  void refresh_graphs() const;
   const GraphData* graph(const DWObject& o) const;
 
   // Filtering (query.cpp)

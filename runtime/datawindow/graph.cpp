@@ -1,6 +1,4 @@
 // Graph objects: what a graph draws, taken from the primary rows.
-#include <unordered_map>
-
 #include "runtime/datawindow/engine.h"
 
 namespace tq5 {
@@ -32,17 +30,10 @@ struct Reader {
   Value read(const DataWindowEngine::Impl& d, int64_t row) const { return d.item(row, index); }
 };
 
-std::string text_of(const Value& v) { return v.is_null() ? std::string() : v.to_display(); }
-
 }  // namespace
 
 Value GraphData::value(std::string_view serie, std::string_view category) const {
-  for (size_t s = 0; s < series.size(); ++s) {
-    if (series[s] != serie) continue;
-    for (size_t c = 0; c < categories.size(); ++c)
-      if (categories[c] == category) return values[s][c];
-  }
-  return Value::null(ValueType::Decimal);
+  return pivot_cell(series, categories, values, serie, category);
 }
 
 const GraphData* DataWindowEngine::Impl::graph(const DWObject& o) const {
@@ -69,43 +60,19 @@ const GraphData* DataWindowEngine::Impl::graph(const DWObject& o) const {
   ctx_rows = &store->primary();
   const Reader cat(*this, category), ser(*this, serie), val(*this, value);
   if (cat.ok && val.ok && (serie.empty() || ser.ok)) {
-    std::unordered_map<std::string, size_t> cat_index, ser_index;
-    std::vector<std::vector<std::optional<Decimal>>> sums;
+    Pivot p;  // series by categories
+    const Value one_series(value);
     const int64_t n = nrows();
     for (int64_t r = 1; r <= n; ++r) {
-      std::string c = text_of(cat.read(*this, r));
-      std::string s = serie.empty() ? value : text_of(ser.read(*this, r));
-      auto [ci, new_cat] = cat_index.try_emplace(c, g.categories.size());
-      if (new_cat) {
-        g.categories.push_back(std::move(c));
-        for (auto& row : sums) row.emplace_back();
-      }
-      auto [si, new_ser] = ser_index.try_emplace(s, g.series.size());
-      if (new_ser) {
-        g.series.push_back(std::move(s));
-        sums.emplace_back(g.categories.size());
-      }
-      std::optional<Decimal>& sum = sums[si->second][ci->second];
-      if (!sum) sum = Decimal(0);
-      Value v = val.read(*this, r);
-      if (!v.is_null() && v.is_number()) *sum = *sum + v.as_decimal();
+      if (serie.empty()) p.add(one_series, cat.read(*this, r), val.read(*this, r));
+      else p.add(ser.read(*this, r), cat.read(*this, r), val.read(*this, r));
     }
-    for (auto& row : sums) {
-      std::vector<Value> out;
-      out.reserve(row.size());
-      for (auto& sum : row) out.push_back(sum ? Value(*sum) : Value::null(ValueType::Decimal));
-      g.values.push_back(std::move(out));
-    }
+    g.values = p.cells();
+    g.series = std::move(p.lines.texts);
+    g.categories = std::move(p.columns.texts);
   }
   ctx_rows = saved;
   return &g;
-}
-
-void DataWindowEngine::Impl::refresh_graphs() const {
-  if (!def) return;
-  if (def->crosstab) crosstab_of();
-  for (const DWObject& o : objects)
-    if (o.kind == DWObject::Kind::Display && o.type == "graph") graph(o);
 }
 
 const GraphData* DataWindowEngine::graph_data(std::string_view object) const {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "runtime/value/xml_escape.h"
+
 namespace tq5::dw {
 
 namespace {
@@ -15,21 +17,6 @@ namespace {
 constexpr const char* kColours[] = {"#2f6fb0", "#d9822b", "#4e9a4a", "#b8403a", "#7b5ea7",
                                     "#8c6d46", "#c9579c", "#6f7f8f", "#b7a33a", "#2aa6a0"};
 constexpr size_t kNColours = sizeof kColours / sizeof kColours[0];
-
-std::string xml(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string num(double v) {
   char b[32];
@@ -104,7 +91,7 @@ class Canvas {
   void text(double x, double y, std::string_view t, const char* anchor = "start", int size = 12,
             const std::string& extra = "") {
     out_ << "<text x=\"" << num(x) << "\" y=\"" << num(y) << "\" font-size=\"" << size << "\" text-anchor=\"" << anchor
-         << "\"" << extra << ">" << xml(t) << "</text>\n";
+         << "\"" << extra << ">" << xml_escape(t) << "</text>\n";
   }
   std::string done() const {
     std::ostringstream s;

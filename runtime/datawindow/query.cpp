@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <numeric>
 #include <span>
 
 #include "runtime/datawindow/engine.h"
@@ -372,7 +371,6 @@ int DataWindowEngine::Filter() {
   auto sharers = d_->sharers_current();
   d_->apply_filter();
   Impl::follow_sharers(sharers);
-  d_->refresh_graphs();
   return 1;
 }
 
@@ -413,7 +411,6 @@ int DataWindowEngine::Sort() {
   auto sharers = d_->sharers_current();
   int rc = d_->apply_sort(&d_->error);
   Impl::follow_sharers(sharers);
-  d_->refresh_graphs();
   return rc;
 }
 

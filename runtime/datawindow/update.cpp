@@ -169,7 +169,6 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
     d.load_edit_text();
   }
   Impl::follow_sharers(sharers);
-  d.refresh_graphs();
   d.ev().retrieveend(d.nrows());
   return d.nrows();
 }

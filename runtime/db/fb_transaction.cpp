@@ -40,39 +40,46 @@ int FbTransaction::set_result(int code, std::string text, int64_t rows) {
   return code;
 }
 
-int FbTransaction::set_error(const SqlError& e) {
+const std::string& FbTransaction::note_error(const SqlError& e) {
   if (e.connection_lost) connection_lost_ = true;
-  return set_result(e.code, e.text, 0);
+  return e.text;
 }
+
+int FbTransaction::set_error(const SqlError& e) { return set_result(e.code, note_error(e), 0); }
 
 void FbTransaction::record(std::string_view name, std::string_view sql, std::span<const Value> params) {
   if (!logging_) return;
   log_.push_back(LoggedStatement{std::string(name), std::string(sql), {params.begin(), params.end()}, 0});
 }
 
-bool FbTransaction::begin() {
-  if (tra_) return true;
+Firebird::ITransaction* FbTransaction::start_transaction(bool read_only, SqlError& error) {
   LocalStatus st;
   Firebird::IXpbBuilder* tpb = util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-  tpb->insertTag(&st, isc_tpb_write);
+  tpb->insertTag(&st, read_only ? isc_tpb_read : isc_tpb_write);
   tpb->insertTag(&st, isc_tpb_read_committed);
   tpb->insertTag(&st, isc_tpb_rec_version);
-  if (session_->lock_timeout() > 0) {
+  if (!read_only && session_->lock_timeout() > 0) {
     tpb->insertTag(&st, isc_tpb_wait);
     tpb->insertInt(&st, isc_tpb_lock_timeout, session_->lock_timeout());
   } else {
     tpb->insertTag(&st, isc_tpb_nowait);
   }
-  if (!failed(st)) {
-    tra_ = session_->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-  }
+  Firebird::ITransaction* tra = nullptr;
+  if (!failed(st)) tra = session_->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
   tpb->dispose();
   if (failed(st)) {
-    tra_ = nullptr;
-    set_error(translate(st));
-    return false;
+    error = translate(st);
+    return nullptr;
   }
-  return true;
+  return tra;
+}
+
+bool FbTransaction::begin() {
+  if (tra_) return true;
+  SqlError error;
+  tra_ = start_transaction(false, error);
+  if (!tra_) set_error(error);
+  return tra_ != nullptr;
 }
 
 int FbTransaction::execute(std::string_view sql, std::span<const Value> params, const RowSink& sink) {
@@ -83,10 +90,9 @@ int FbTransaction::run_sql(std::string_view name, std::string_view sql, std::spa
                            const RowSink& sink) {
   record(name, sql, params);
   if (!begin()) return SQLCode;
-  if (statement_fault_.countdown > 0 && --statement_fault_.countdown == 0) {
-    return injected(std::string(name.empty() ? std::string_view(update_source_) : name), statement_fault_);
-  }
   const std::string_view source = name.empty() ? std::string_view(update_source_) : name;
+  if (statement_fault_.countdown > 0 && --statement_fault_.countdown == 0)
+    return injected(std::string(source), statement_fault_);
   if (!source.empty()) {
     if (std::optional<Fault> f = named_fault(source)) return injected(std::string(source), *f);
   }
@@ -164,28 +170,15 @@ int FbTransaction::select_read_only(std::string_view sql, std::span<const Value>
   for (size_t i = start; i != std::string_view::npos && i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
     first += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
   if (first != "SELECT") return refuse("only a single SELECT is run");
-  LocalStatus st;
-  Firebird::IXpbBuilder* tpb = util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-  tpb->insertTag(&st, isc_tpb_read);
-  tpb->insertTag(&st, isc_tpb_read_committed);
-  tpb->insertTag(&st, isc_tpb_rec_version);
-  tpb->insertTag(&st, isc_tpb_nowait);
-  Firebird::ITransaction* tra = nullptr;
-  if (!failed(st))
-    tra = session_->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-  tpb->dispose();
-  if (failed(st)) {
-    SqlError e = translate(st);
-    if (e.connection_lost) connection_lost_ = true;
-    return refuse(e.text);
-  }
+  SqlError started;
+  Firebird::ITransaction* tra = start_transaction(true, started);
+  if (!tra) return refuse(note_error(started));
   int code = -1;
   {
     SqlError e;
     std::unique_ptr<Statement> stmt = Statement::prepare(session_->attachment(), tra, sql, e);
     if (!stmt) {
-      if (e.connection_lost) connection_lost_ = true;
-      error = e.text;
+      error = note_error(e);
     } else if (stmt->type() != isc_info_sql_stmt_select) {
       error = "only a single SELECT is run";
     } else if (stmt->parameter_count() != params.size()) {
@@ -196,8 +189,7 @@ int FbTransaction::select_read_only(std::string_view sql, std::span<const Value>
       int64_t rows = 0;
       code = stmt->run(session_->attachment(), tra, params, sink, rows, e);
       if (code < 0) {
-        if (e.connection_lost) connection_lost_ = true;
-        error = e.text;
+        error = note_error(e);
         code = -1;
       }
     }

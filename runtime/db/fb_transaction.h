@@ -116,9 +116,15 @@ class FbTransaction final : public Transaction {
 
   int run_sql(std::string_view name, std::string_view sql, std::span<const Value> params, const RowSink& sink);
   bool begin();
+  // A new Firebird transaction, read committed with record versions: writing (waiting
+  // for locks up to the session's timeout, if it has one), or read only and not
+  // waiting. Null with `error` set when it cannot start.
+  Firebird::ITransaction* start_transaction(bool read_only, SqlError& error);
   int finish(bool commit);
   int set_result(int code, std::string text, int64_t rows);
   int set_error(const SqlError& e);
+  // Notes a lost connection; the error's text.
+  const std::string& note_error(const SqlError& e);
   void record(std::string_view name, std::string_view sql, std::span<const Value> params);
 
   std::unique_ptr<Session> session_;

@@ -97,6 +97,13 @@ FreshDatabase make(const std::vector<std::string>& scripts, const std::vector<st
   return FreshDatabase(folder, file, server ? server->address : std::string());
 }
 
+// The names of scripts given as text, for messages: "script 1", "script 2", ...
+std::vector<std::string> script_names(size_t count) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < count; ++i) names.push_back("script " + std::to_string(i + 1));
+  return names;
+}
+
 }  // namespace
 
 std::optional<TestServer> test_server() {
@@ -137,16 +144,12 @@ FreshDatabase fresh_database(const std::vector<std::filesystem::path>& scripts, 
 }
 
 FreshDatabase fresh_database_from_text(const std::vector<std::string>& scripts, const Substitutions& subs) {
-  std::vector<std::string> names;
-  for (size_t i = 0; i < scripts.size(); ++i) names.push_back("script " + std::to_string(i + 1));
-  return make(scripts, names, subs);
+  return make(scripts, script_names(scripts.size()), subs);
 }
 
 FreshDatabase fresh_database_on(const TestServer& server, const std::vector<std::string>& scripts,
                                 const Substitutions& subs) {
-  std::vector<std::string> names;
-  for (size_t i = 0; i < scripts.size(); ++i) names.push_back("script " + std::to_string(i + 1));
-  return make(scripts, names, subs, &server);
+  return make(scripts, script_names(scripts.size()), subs, &server);
 }
 
 }  // namespace tq5::db

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/value/xml_escape.h"
+
 namespace tq5::testing {
 
 struct DteTexto {
@@ -25,22 +27,6 @@ struct DteTexto {
   std::string serie = "A3F2B7C1";
   std::string numero = "2847561930";
 };
-
-// Escapes the five characters XML reserves.
-inline std::string xml_escape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 inline std::string dte_xml(const DteTexto& d) {
   const std::string p = d.prefijo.empty() ? "" : d.prefijo + ":";

@@ -24,6 +24,14 @@ Cell number_cell(double d) {
   return c;
 }
 
+Cell text_cell(std::string text) {
+  Cell c;
+  c.kind = CellKind::String;
+  c.text = std::move(text);
+  c.number = Decimal::parse(c.text);
+  return c;
+}
+
 }  // namespace readers_detail
 
 namespace {

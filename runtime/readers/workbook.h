@@ -37,5 +37,7 @@ inline constexpr uint64_t kMaxXlsxPart = 128u << 20;
 // A workbook number: its text in plain digits and the decimal it stands for (15
 // significant digits, the precision a workbook keeps).
 Cell number_cell(double d);
+// A text cell, with the decimal its text stands for when it holds a number.
+Cell text_cell(std::string text);
 
 }  // namespace tq5::readers_detail

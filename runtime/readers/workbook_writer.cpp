@@ -10,6 +10,8 @@
 #include <fstream>
 #include <map>
 
+#include "runtime/value/xml_escape.h"
+
 namespace tq5::testing {
 
 namespace {
@@ -303,20 +305,6 @@ std::string compound_file(const std::string& stream) {
 
 // --- XLSX --------------------------------------------------------------------------------
 
-std::string escape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string column_name(size_t c) {
   std::string out;
   for (size_t n = c + 1; n > 0; n = (n - 1) / 26) out.insert(out.begin(), static_cast<char>('A' + (n - 1) % 26));
@@ -359,7 +347,7 @@ bool write_xlsx(const std::string& path, const SheetRows& rows) {
   }
   sheet += "</sheetData></worksheet>";
   std::string sst = head + "<sst xmlns=\"" + main_ns + "\" uniqueCount=\"" + std::to_string(strings.size()) + "\">";
-  for (const auto& s : strings) sst += "<si><t xml:space=\"preserve\">" + escape(s) + "</t></si>";
+  for (const auto& s : strings) sst += "<si><t xml:space=\"preserve\">" + xml_escape(s) + "</t></si>";
   sst += "</sst>";
 
   std::deque<std::string> parts;  // alive until zip_close

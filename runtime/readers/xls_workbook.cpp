@@ -39,10 +39,7 @@ class XlsWorkbook : public Workbook {
       case FREEXL_CELL_DOUBLE: return number_cell(v.value.double_value);
       case FREEXL_CELL_TEXT:
       case FREEXL_CELL_SST_TEXT:
-        out.kind = CellKind::String;
-        out.text = v.value.text_value ? v.value.text_value : "";
-        out.number = Decimal::parse(out.text);
-        return out;
+        return text_cell(v.value.text_value ? v.value.text_value : "");
       case FREEXL_CELL_DATE:
       case FREEXL_CELL_DATETIME:
       case FREEXL_CELL_TIME:

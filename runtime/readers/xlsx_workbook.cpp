@@ -140,16 +140,10 @@ class XlsxWorkbook : public Workbook {
           out.kind = CellKind::Error;
           return out;
         }
-        out.kind = CellKind::String;
-        out.text = strings_[k];
-        out.number = Decimal::parse(out.text);
-        return out;
+        return text_cell(strings_[k]);
       }
       case 'i':
-        out.kind = CellKind::String;
-        out.text = c->value;
-        out.number = Decimal::parse(out.text);
-        return out;
+        return text_cell(c->value);
       case 'b':
         out.kind = CellKind::Boolean;
         out.text = c->value == "1" || c->value == "true" ? "1" : "0";

@@ -153,17 +153,6 @@ std::string_view namespace_uri(const pugi::xml_node& n) {
   return "";
 }
 
-bool in_namespace_of_parent(const pugi::xml_node& c, const pugi::xml_node& parent, std::string_view ns) {
-  return in_namespace(c, prefix_of(parent.name()), ns);
-}
-
-pugi::xml_node child(const pugi::xml_node& parent, std::string_view ns, std::string_view local) {
-  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element && has_local_name(c.name(), local) && namespace_uri(c) == ns) return c;
-  }
-  return {};
-}
-
 pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local) {
   if (!parent) return {};
   const std::string_view parent_prefix = prefix_of(parent.name());

@@ -37,17 +37,15 @@ bool has_local_name(const char* name, std::string_view local);
 // The namespace URI of an element: the xmlns declaration of its prefix (or the default
 // one) on the element or its nearest ancestor; "" when none.
 std::string_view namespace_uri(const pugi::xml_node& n);
-// The first child element with that namespace and local name; an empty node when none.
-pugi::xml_node child(const pugi::xml_node& parent, std::string_view ns, std::string_view local);
-// The same for a parent known to be in namespace `ns` (found by child or child_in, or
-// checked): quicker, since children are mostly in their parent's namespace.
+// The first child element with that namespace and local name, of a parent known to be in
+// namespace `ns` (found by child_in, or checked): quick, since children are mostly in
+// their parent's namespace. An empty node when none.
 pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local);
-// Whether element `c` of such a parent is in namespace `ns`.
-bool in_namespace_of_parent(const pugi::xml_node& c, const pugi::xml_node& parent, std::string_view ns);
-// The same given the parent's prefix (prefix_of its name), for a walk over its children.
-bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns);
 // The same matching only the local name (parts whose namespace is fixed by their place).
 pugi::xml_node child_local(const pugi::xml_node& parent, std::string_view local);
+// Whether element `c` of a parent in namespace `ns` is in that namespace too, given the
+// parent's prefix (prefix_of its name), for a walk over its children.
+bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns);
 
 // The plain attribute `name` (no prefix) of an element; nullptr when missing.
 const char* attribute(const pugi::xml_node& n, const char* name);

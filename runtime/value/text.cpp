@@ -70,6 +70,13 @@ size_t utf8_length(std::string_view s) {
   return n;
 }
 
+void erase_last_char(std::string& s) {
+  if (s.empty()) return;
+  size_t i = s.size() - 1;
+  while (i > 0 && continuation(static_cast<unsigned char>(s[i]))) --i;  // start of the last character
+  s.erase(i);
+}
+
 std::string icu_upper(std::string_view s) { return icu_case(s, ucasemap_utf8ToUpper); }
 std::string icu_lower(std::string_view s) { return icu_case(s, ucasemap_utf8ToLower); }
 

@@ -26,4 +26,8 @@ std::string lower_text(std::string_view s);
 std::string icu_upper(std::string_view s);
 std::string icu_lower(std::string_view s);
 
+// Erases the last character of UTF-8 text (all its bytes), as a backspace does; ""
+// stays "".
+void erase_last_char(std::string& s);
+
 }  // namespace tq5

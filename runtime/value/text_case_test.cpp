@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/builtins.h"
@@ -62,6 +63,17 @@ TEST(TextCase, EqualsTheGeneralMappingAtEveryOffset) {
         ASSERT_EQ(out, "prefix " + icu_lower(s)) << s;
       }
     }
+  }
+}
+
+// A backspace takes the whole last character, whatever its length, and nothing before it.
+TEST(TextEdit, EraseLastCharTakesAllItsBytes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {"a", ""}, {"código", "códig"}, {"añ", "a"}, {"ñ", ""}, {"10 €", "10 "}, {"a\U0001F600", "a"}};
+  for (const auto& [text, left] : cases) {
+    std::string t = text;
+    erase_last_char(t);
+    EXPECT_EQ(t, left) << text;
   }
 }
 
