@@ -280,16 +280,7 @@ long ws_basica::dw_1_doubleclicked(int64_t row, std::string dwo) {
     TriggerEvent("ue_seleccionar");
     return 0;
   }
-  if (KeyDown(Key::Control)) {
-    Value s = dw_1->GetSQLSelect();
-    if (s.is_null()) return 0;
-    if (MessageBox("Sentencia SQL", "¿Desea guardarla en el portapapeles?", Icon::Question, Buttons::YesNo, 1) == 1)
-      wf_copiar_al_portapapeles(s.as_string());
-  } else {
-    std::string n = dw_1->DataObject();
-    MessageBox("Reporte ", "[" + n + "]");
-    wf_copiar_al_portapapeles(n);
-  }
+  mostrar_ayudas_de_lista();
   return 0;
 }
 
@@ -301,6 +292,19 @@ long ws_basica::dw_1_rbuttondown(int64_t row, std::string dwo) {
 }
 
 void ws_basica::dw_1_rowfocuschanged(int64_t currentrow) {}
+
+void ws_basica::mostrar_ayudas_de_lista() {
+  if (KeyDown(Key::Control)) {
+    Value s = dw_1->GetSQLSelect();
+    if (s.is_null()) return;
+    if (MessageBox("Sentencia SQL", "¿Desea guardarla en el portapapeles?", Icon::Question, Buttons::YesNo, 1) == 1)
+      wf_copiar_al_portapapeles(s.as_string());
+  } else {
+    std::string n = dw_1->DataObject();
+    MessageBox("Reporte ", "[" + n + "]");
+    wf_copiar_al_portapapeles(n);
+  }
+}
 
 void ws_basica::fijar_indicador_fila() {
   if (ii_modo_seleccion == 1) {

@@ -164,6 +164,10 @@ class ws_basica : public Window {
   // Step 2 of open: ie_indicador_fila and the list's row indicator from the
   // selection mode. Lookups that replace open call it as the base does.
   void fijar_indicador_fila();
+  // The aids of a double-click on the list with Shift held: with Ctrl, offers to copy
+  // the list's SQL (nothing when it has none); otherwise shows the definition's name
+  // and copies it.
+  void mostrar_ayudas_de_lista();
 };
 
 }  // namespace tq5::selection

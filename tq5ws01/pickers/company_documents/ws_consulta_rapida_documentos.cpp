@@ -63,16 +63,7 @@ long ws_consulta_rapida_documentos::dw_1_clicked(int64_t row, std::string dwo) {
 long ws_consulta_rapida_documentos::dw_1_doubleclicked(int64_t row, std::string dwo) {
   const int64_t current = dw_1->GetRow();
   if (KeyDown(Key::Shift)) {
-    if (KeyDown(Key::Control)) {
-      const Value sql = dw_1->GetSQLSelect();
-      if (sql.is_null()) return 0;
-      if (MessageBox("Sentencia SQL", "¿Desea guardarla en el portapapeles?", Icon::Question, Buttons::YesNo, 1) == 1)
-        wf_copiar_al_portapapeles(sql.as_string());
-    } else {
-      const std::string name = dw_1->DataObject();
-      MessageBox("Reporte ", "[" + name + "]");
-      wf_copiar_al_portapapeles(name);
-    }
+    mostrar_ayudas_de_lista();
     return 0;
   }
   if (current > 0) {

@@ -36,16 +36,7 @@ long ws_tiposdedocumento_empresa::dw_1_doubleclicked(int64_t row, std::string dw
     if (actual > 0) wf_marcar_fila(actual);
     return 0;
   }
-  if (KeyDown(Key::Control)) {
-    Value s = dw_1->GetSQLSelect();
-    if (s.is_null()) return 0;
-    if (MessageBox("Sentencia SQL", "¿Desea guardarla en el portapapeles?", Icon::Question, Buttons::YesNo, 1) == 1)
-      wf_copiar_al_portapapeles(s.as_string());
-  } else {
-    std::string n = dw_1->DataObject();
-    MessageBox("Reporte ", "[" + n + "]");
-    wf_copiar_al_portapapeles(n);
-  }
+  mostrar_ayudas_de_lista();
   return 0;
 }
 
