@@ -12,14 +12,34 @@
 
 namespace tq5::selection {
 
-namespace {
-
-// The character of `s` that starts at byte `i` (a whole UTF-8 sequence).
 std::string_view utf8_char_at(std::string_view s, size_t i) {
   size_t n = 1;
   while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
   return s.substr(i, n);
 }
+
+std::string prefixed_words(const std::string& text, std::string_view prefix) {
+  if (text.empty()) return "";
+  std::string result;
+  Value r(text);
+  do {
+    r = Trim(r);
+    int64_t k = Pos(r, Value(" ")).as_long();
+    Value word;
+    if (k == 0) {
+      word = r;
+      r = Value("");
+    } else {
+      word = Left(r, Value(k - 1));
+      r = Mid(r, Value(k + 1));
+    }
+    result += prefix;
+    result += word.as_string();
+  } while (Len(r).as_long() != 0);
+  return result;
+}
+
+namespace {
 
 // Letters, digits and the blank stand for themselves in a search pattern. Letters
 // are the ASCII ones and every character beyond ASCII except the signs of Latin-1
@@ -109,16 +129,7 @@ void ws_basica::wf_cambiar_Retorno(int64_t row) {
 void ws_basica::wf_recuperar(Value parameter) { dw_1->Retrieve(); }
 
 int64_t ws_basica::wf_filtrar(std::string text) {
-  if (is_columnas.empty()) return 0;
-  std::string pattern = Upper(Value(wf_patron_busqueda(text))).as_string();
-  std::string joined;
-  for (size_t i = 0; i < is_columnas.size(); ++i) {
-    if (i > 0) joined += "+'ªºª'+";
-    joined += "IF( IsNull(" + is_columnas[i] + "),'',Upper(" + is_columnas[i] + "))";
-  }
-  dw_1->SetFilter("Match(" + joined + ",'" + lit(pattern) + "')");
-  dw_1->Filter();
-  dw_1->Sort();
+  if (!filtrar_por_busqueda(text, "+'ªºª'+")) return 0;
   if (dw_1->RowCount() > 0) {
     dw_1->SelectRow(0, false);
     dw_1->SelectRow(1, true);
@@ -127,6 +138,20 @@ int64_t ws_basica::wf_filtrar(std::string text) {
   }
   sle_buscar->SetFocus();
   return dw_1->GetRow();
+}
+
+bool ws_basica::filtrar_por_busqueda(const std::string& text, std::string_view separator) {
+  if (is_columnas.empty()) return false;
+  std::string pattern = Upper(Value(wf_patron_busqueda(text))).as_string();
+  std::string joined;
+  for (size_t i = 0; i < is_columnas.size(); ++i) {
+    if (i > 0) joined += separator;
+    joined += "IF( IsNull(" + is_columnas[i] + "),'',Upper(" + is_columnas[i] + "))";
+  }
+  dw_1->SetFilter("Match(" + joined + ",'" + lit(pattern) + "')");
+  dw_1->Filter();
+  dw_1->Sort();
+  return true;
 }
 
 std::string ws_basica::wf_patron_busqueda(std::string text) {
@@ -153,25 +178,7 @@ std::string ws_basica::wf_patron_busqueda(std::string text) {
       p += c;
     }
   }
-  if (p.empty()) return "";
-
-  // Words: runs of blanks separate them like one blank.
-  std::string result;
-  Value r(p);
-  do {
-    r = Trim(r);
-    int64_t k = Pos(r, Value(" ")).as_long();
-    Value word;
-    if (k == 0) {
-      word = r;
-      r = Value("");
-    } else {
-      word = Left(r, Value(k - 1));
-      r = Mid(r, Value(k + 1));
-    }
-    result += ".*" + word.as_string();
-  } while (Len(r).as_long() != 0);
-  return result;
+  return prefixed_words(p, ".*");
 }
 
 int ws_basica::wf_agregar_columna_busqueda(std::string column) {

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/controls.h"
@@ -32,6 +33,13 @@
 #include "common/window.h"
 
 namespace tq5::selection {
+
+// The character of `s` that starts at byte `i` (a whole UTF-8 sequence).
+std::string_view utf8_char_at(std::string_view s, size_t i);
+
+// The words of `text` (runs of blanks separate them like one blank), each after
+// `prefix`, joined. "" for ""; a text of blanks alone gives `prefix` once.
+std::string prefixed_words(const std::string& text, std::string_view prefix);
 
 class ws_basica;
 
@@ -131,6 +139,11 @@ class ws_basica : public Window {
   virtual void wf_recuperar(Value parameter);
   // Filters the list by the search text; the row to mark, 0 for none.
   virtual int64_t wf_filtrar(std::string text);
+  // The search's filter, without marking a row: the Match of the pattern of `text`
+  // (wf_patron_busqueda, upper-cased) over the search columns joined by `separator`
+  // (each upper-cased, null as ""), then the sort applied again. False, and nothing
+  // filtered, without search columns.
+  bool filtrar_por_busqueda(const std::string& text, std::string_view separator);
   // The accent-insensitive Match pattern of a typed text: every character that is not
   // a letter, a digit or a blank stands for itself; "" for a text of blanks.
   virtual std::string wf_patron_busqueda(std::string text);

@@ -26,13 +26,6 @@ constexpr const char* kFormatoValor = "###,###,##0.00";
 constexpr const char* kColumnas[] = {"origen", "nit",   "tipo",    "documento", "razon_social",
                                      "descripcion", "periodo", "fecha", "valor", "usuario"};
 
-// The character of `s` that starts at byte `i` (a whole UTF-8 sequence).
-std::string_view caracter(std::string_view s, size_t i) {
-  size_t n = 1;
-  while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-  return s.substr(i, n);
-}
-
 // The characters that SIMILAR TO reads as operators and the pattern escapes.
 bool es_operador(std::string_view c) {
   return c.size() == 1 && std::string_view("[]()|^-+*%_?{\\").find(c[0]) != std::string_view::npos;
@@ -255,7 +248,7 @@ std::string ws_busqueda_inteligente::wf_patron_sql(std::string as_texto) {
   const std::string t = Trim(Value(as_texto)).as_string();
   std::string escapado;
   for (size_t i = 0; i < t.size();) {
-    const std::string_view c = caracter(t, i);
+    const std::string_view c = selection::utf8_char_at(t, i);
     i += c.size();
     if (c == "A" || c == "Á") {
       escapado += "[AÁ]";
@@ -276,21 +269,7 @@ std::string ws_busqueda_inteligente::wf_patron_sql(std::string as_texto) {
   }
 
   // Words: runs of blanks separate them like one blank.
-  std::string unido;
-  Value resto(escapado);
-  while (!escapado.empty() && Len(resto).as_long() != 0) {
-    resto = Trim(resto);
-    const int64_t k = Pos(resto, Value(" ")).as_long();
-    Value palabra;
-    if (k == 0) {
-      palabra = resto;
-      resto = Value("");
-    } else {
-      palabra = Left(resto, Value(k - 1));
-      resto = Mid(resto, Value(k + 1));
-    }
-    unido += "_*" + palabra.as_string();
-  }
+  const std::string unido = selection::prefixed_words(escapado, "_*");
   return "_*" + Upper(Value(unido)).as_string() + "_*";
 }
 
@@ -376,16 +355,7 @@ void ws_busqueda_inteligente::wf_buscar_detalles(std::string as_patron) {
 void ws_busqueda_inteligente::wf_cambiar_Retorno(int64_t) {}
 
 int64_t ws_busqueda_inteligente::wf_filtrar(std::string text) {
-  if (is_columnas.empty()) return 0;
-  const std::string patron = Upper(Value(wf_patron_busqueda(text))).as_string();
-  std::string unido;
-  for (size_t i = 0; i < is_columnas.size(); ++i) {
-    if (i > 0) unido += "+'ª'+";
-    unido += "IF( IsNull(" + is_columnas[i] + "),'',Upper(" + is_columnas[i] + "))";
-  }
-  dw_1->SetFilter("Match(" + unido + ",'" + lit(patron) + "')");
-  dw_1->Filter();
-  dw_1->Sort();
+  if (!filtrar_por_busqueda(text, "+'ª'+")) return 0;
   if (dw_1->GetRow() > 0) {
     dw_1->SelectRow(0, false);
     dw_1->SelectRow(1, true);

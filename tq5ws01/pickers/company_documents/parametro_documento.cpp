@@ -31,17 +31,8 @@ int64_t fila_del_documento(DataWindowEngine& dw, const Value& documento) {
 }
 
 int64_t filtrar_documentos_cxx(selection::ws_basica& w, const std::string& text) {
-  if (w.is_columnas.empty()) return 0;
-  const std::string pattern = Upper(Value(w.wf_patron_busqueda(text))).as_string();
-  std::string joined;
-  for (size_t i = 0; i < w.is_columnas.size(); ++i) {
-    if (i > 0) joined += "+'ªºª'+";
-    joined += "IF( IsNull(" + w.is_columnas[i] + "),'',Upper(" + w.is_columnas[i] + "))";
-  }
+  if (!w.filtrar_por_busqueda(text, "+'ªºª'+")) return 0;
   DataWindow& dw = *w.dw_1;
-  dw.SetFilter("Match(" + joined + ",'" + lit(pattern) + "')");
-  dw.Filter();
-  dw.Sort();
   if (dw.GetRow() > 0) {
     dw.SelectRow(0, false);
     dw.SelectRow(1, true);
