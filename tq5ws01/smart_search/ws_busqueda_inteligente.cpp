@@ -44,8 +44,6 @@ Value documento(const Value& serie, const Value& numero) {
   return unir(unir(serie, Value("-")), numero);
 }
 
-std::string texto(const Value& v) { return v.is_null() ? std::string() : v.as_string(); }
-
 void colocar(Control& c, int x, int y, int ancho, int alto) {
   c.X(x);
   c.Y(y);
@@ -186,7 +184,7 @@ void ws_busqueda_inteligente::pb_export_clicked() {
 
 // --- the search --------------------------------------------------------------------------------
 
-void ws_busqueda_inteligente::wf_recuperar(Value parameter) { wf_busqueda_maestra(texto(parameter)); }
+void ws_busqueda_inteligente::wf_recuperar(Value parameter) { wf_busqueda_maestra(parameter.to_display()); }
 
 void ws_busqueda_inteligente::wf_busqueda_maestra(std::string as_texto) {
   const std::string titulo = kTitulo;
@@ -273,9 +271,13 @@ std::string ws_busqueda_inteligente::wf_patron_sql(std::string as_texto) {
   return "_*" + Upper(Value(unido)).as_string() + "_*";
 }
 
-void ws_busqueda_inteligente::preparar_consulta(const char* definicion) {
+template <class... A>
+int64_t ws_busqueda_inteligente::consultar(const char* definicion, const A&... args) {
   dw_consultas->DataObject(definicion);
   dw_consultas->SetTransObject(&gnv_transaccion.of_transaccion());
+  const int64_t n = dw_consultas->Retrieve(args...);
+  if (n < 0) anotar_fallo();
+  return n;
 }
 
 void ws_busqueda_inteligente::anotar_fallo() {
@@ -284,10 +286,18 @@ void ws_busqueda_inteligente::anotar_fallo() {
   is_error_busqueda = gnv_transaccion.of_transaccion().SQLErrText;
 }
 
+void ws_busqueda_inteligente::copiar_documento(int64_t r, int64_t i) {
+  DataWindow& c = *dw_consultas;
+  dw_1->SetItem(r, "tipo", c.GetItemString(i, "tipo"));
+  dw_1->SetItem(r, "id_documento_contable", c.GetItemString(i, "id_documento_contable"));
+  dw_1->SetItem(r, "documento", documento(c.GetItemString(i, "serie"), c.GetItemString(i, "numero")));
+  dw_1->SetItem(r, "fecha", String(c.GetItemDate(i, "fecha"), Value(kFormatoFecha)));
+  dw_1->SetItem(r, "valor", String(c.GetItemDecimal(i, "valor"), Value(kFormatoValor)));
+  dw_1->SetItem(r, "periodo", c.GetItemString(i, "periodo"));
+}
+
 void ws_busqueda_inteligente::wf_buscar_clientes_proveedores(std::string as_patron) {
-  preparar_consulta(kClientes);
-  const int64_t n = dw_consultas->Retrieve(as_patron);
-  if (n < 0) anotar_fallo();
+  const int64_t n = consultar(kClientes, as_patron);
   for (int64_t i = 1; i <= n; ++i) {
     const int64_t r = dw_1->InsertRow(0);
     dw_1->SetItem(r, "nit", dw_consultas->GetItemString(i, "nit"));
@@ -298,10 +308,8 @@ void ws_busqueda_inteligente::wf_buscar_clientes_proveedores(std::string as_patr
 }
 
 void ws_busqueda_inteligente::wf_buscar_documentos(std::string as_patron, std::string as_alcance) {
-  preparar_consulta(kDocumentos);
   const Value empresa = as_alcance == "GLOBAL" ? Value("*") : gs_empresa;
-  const int64_t n = dw_consultas->Retrieve(empresa, as_patron);
-  if (n < 0) anotar_fallo();
+  const int64_t n = consultar(kDocumentos, empresa, as_patron);
   DataWindow& c = *dw_consultas;
   for (int64_t i = 1; i <= n; ++i) {
     const int64_t r = dw_1->InsertRow(0);
@@ -309,12 +317,7 @@ void ws_busqueda_inteligente::wf_buscar_documentos(std::string as_patron, std::s
     dw_1->SetItem(r, "origen", Value("DOCTO"));
     dw_1->SetItem(r, "razon_social", c.GetItemString(i, "razon_social"));
     dw_1->SetItem(r, "descripcion", c.GetItemString(i, "descripcion"));
-    dw_1->SetItem(r, "tipo", c.GetItemString(i, "tipo"));
-    dw_1->SetItem(r, "id_documento_contable", c.GetItemString(i, "id_documento_contable"));
-    dw_1->SetItem(r, "documento", documento(c.GetItemString(i, "serie"), c.GetItemString(i, "numero")));
-    dw_1->SetItem(r, "fecha", String(c.GetItemDate(i, "fecha"), Value(kFormatoFecha)));
-    dw_1->SetItem(r, "valor", String(c.GetItemDecimal(i, "valor"), Value(kFormatoValor)));
-    dw_1->SetItem(r, "periodo", c.GetItemString(i, "periodo"));
+    copiar_documento(r, i);
     dw_1->SetItem(r, "idf_empresa", c.GetItemString(i, "idf_empresa"));
     dw_1->SetItem(r, "usuario", c.GetItemString(i, "usuario"));
     dw_1->SetItem(r, "id_periodo_mensual", c.GetItemString(i, "id_periodo_mensual"));
@@ -324,9 +327,7 @@ void ws_busqueda_inteligente::wf_buscar_documentos(std::string as_patron, std::s
 }
 
 void ws_busqueda_inteligente::wf_buscar_detalles(std::string as_patron) {
-  preparar_consulta(kDetalles);
-  const int64_t n = dw_consultas->Retrieve(gs_empresa, as_patron);
-  if (n < 0) anotar_fallo();
+  const int64_t n = consultar(kDetalles, gs_empresa, as_patron);
   DataWindow& c = *dw_consultas;
   for (int64_t i = 1; i <= n; ++i) {
     const int64_t r = dw_1->InsertRow(0);
@@ -336,12 +337,7 @@ void ws_busqueda_inteligente::wf_buscar_detalles(std::string as_patron) {
     // The account code read as a number, shown with the company's mask.
     const Value cuenta = String(LongLong(c.GetItemString(i, "cuentas_contables_cuenta")), gs_mascara_cuenta);
     dw_1->SetItem(r, "razon_social", unir(unir(cuenta, Value(" ")), c.GetItemString(i, "cuentas_contables_nombre")));
-    dw_1->SetItem(r, "tipo", c.GetItemString(i, "tipo"));
-    dw_1->SetItem(r, "id_documento_contable", c.GetItemString(i, "id_documento_contable"));
-    dw_1->SetItem(r, "documento", documento(c.GetItemString(i, "serie"), c.GetItemString(i, "numero")));
-    dw_1->SetItem(r, "fecha", String(c.GetItemDate(i, "fecha"), Value(kFormatoFecha)));
-    dw_1->SetItem(r, "valor", String(c.GetItemDecimal(i, "valor"), Value(kFormatoValor)));
-    dw_1->SetItem(r, "periodo", c.GetItemString(i, "periodo"));
+    copiar_documento(r, i);
     dw_1->SetItem(r, "usuario", c.GetItemString(i, "usuario"));
     dw_1->SetItem(r, "cantidad", String(c.GetItemDecimal(i, "cantidad"), Value(kFormatoValor)));
     dw_1->SetItem(r, "id_periodo_mensual", c.GetItemString(i, "id_periodo_mensual"));
@@ -369,7 +365,7 @@ long ws_busqueda_inteligente::dw_1_clicked(int64_t row, std::string dwo) {
   Super::dw_1_clicked(row, dwo);
   const std::string ls_columna = std::move(dwo);
   if (row < 1) return 0;
-  const std::string origen = texto(dw_1->GetItemString(row, "origen"));
+  const std::string origen = dw_1->GetItemString(row, "origen").to_display();
   if (origen == "CLI/PRO") {
     if (ls_columna == "nit") abrir_cliente(row);
   } else if (origen == "DOCTO" || origen == "DETALLE") {
@@ -384,7 +380,7 @@ long ws_busqueda_inteligente::dw_1_clicked(int64_t row, std::string dwo) {
 
 long ws_busqueda_inteligente::dw_1_doubleclicked(int64_t row, std::string) {
   if (row < 1) return 0;
-  const std::string origen = texto(dw_1->GetItemString(row, "origen"));
+  const std::string origen = dw_1->GetItemString(row, "origen").to_display();
   if (origen == "CLI/PRO") {
     abrir_cliente(row);
   } else if (origen == "DOCTO" || origen == "DETALLE") {
@@ -398,15 +394,15 @@ long ws_busqueda_inteligente::dw_1_doubleclicked(int64_t row, std::string) {
 }
 
 bool ws_busqueda_inteligente::de_otra_empresa(int64_t row) {
-  const std::string fila = texto(dw_1->GetItemString(row, "idf_empresa"));
-  const std::string actual = texto(gs_empresa);
+  const std::string fila = dw_1->GetItemString(row, "idf_empresa").to_display();
+  const std::string actual = gs_empresa.to_display();
   return !fila.empty() && !actual.empty() && fila != actual;
 }
 
 void ws_busqueda_inteligente::rechazar_documento(int64_t row) {
   const Value ls_empresa = dw_1->GetItemString(row, "idf_empresa");
-  MessageBox("No puedo abrir",
-             "El documento pertenece a la empresa [" + texto(ls_empresa) + "] " + texto(gf_nombre_empresa(ls_empresa)));
+  MessageBox("No puedo abrir", "El documento pertenece a la empresa [" + ls_empresa.to_display() + "] " +
+                                   gf_nombre_empresa(ls_empresa).to_display());
 }
 
 void ws_busqueda_inteligente::abrir_documento(int64_t row) {

@@ -154,10 +154,15 @@ class ws_busqueda_inteligente : public selection::ws_basica {
  private:
   // Steps that end every search, also one that a runtime error cut short.
   void terminar_busqueda();
-  // Points dw_consultas at `definicion`, bound to the host's transaction.
-  void preparar_consulta(const char* definicion);
+  // Points dw_consultas at `definicion`, bound to the host's transaction, and retrieves
+  // it with `args`, noting a failure. Returns what Retrieve returned.
+  template <class... A>
+  int64_t consultar(const char* definicion, const A&... args);
   // Notes a failed retrieval (the first one's text is shown once the search ends).
   void anotar_fallo();
+  // Row r of dw_1 takes the document of row i of dw_consultas: type, id, number (with
+  // its series), date, value and period.
+  void copiar_documento(int64_t r, int64_t i);
   void abrir_documento(int64_t row);
   void abrir_cliente(int64_t row);
   bool de_otra_empresa(int64_t row);
