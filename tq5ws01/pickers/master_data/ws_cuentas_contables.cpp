@@ -7,27 +7,14 @@
 #include "common/host/functions.h"
 #include "common/message.h"
 #include "common/registry.h"
+#include "tq5ws01/pickers/master_data/cuentas_comun.h"
 
 namespace tq5::pickers {
 
 namespace {
 
-// The order flag: the parameter's first character, upper-cased (null for a null text).
-Value bandera(const Value& parameter) { return Upper(Left(parameter, Value(int64_t{1}))); }
-
 // The text after the flag, at most 255 characters.
 Value resto(const Value& parameter) { return Mid(parameter, Value(int64_t{2}), Value(int64_t{255})); }
-
-// The company's mask on the list's codes. The mask is a literal of the expression, so
-// a quote or a tilde in it is kept as it is.
-void fijar_mascara(DataWindow& dw) { dw.Modify("cuenta.editmask.mask='" + lit(gs_mascara_cuenta) + "'"); }
-
-// "D": by code descending, for the life of the window (the search sorts again with it).
-void ordenar(DataWindow& dw, const Value& flag) {
-  if (flag.is_null() || flag.as_string() != "D") return;
-  dw.SetSort("cuenta  D");
-  dw.Sort();
-}
 
 }  // namespace
 
@@ -41,12 +28,12 @@ void ws_cuentas_contables::wf_cambiar_Retorno(int64_t row) { is_retorno = dw_1->
 // The code goes into the find expression as it is: one that does not evaluate finds
 // nothing, and row 1 is marked.
 void ws_cuentas_contables::wf_recuperar(Value parameter) {
-  const Value flag = bandera(parameter);
+  const Value flag = cuentas::bandera(parameter);
   const Value code = resto(parameter);
   const Value mask_argument = gf_mascara_para_sql(gs_mascara_cuenta);
-  fijar_mascara(*dw_1);
+  cuentas::fijar_mascara(*dw_1);
   dw_1->Retrieve(gs_empresa, mask_argument, gi_nivel_cuentas);
-  ordenar(*dw_1, flag);
+  cuentas::ordenar(*dw_1, flag);
   if (!code.is_null() && !code.as_string().empty()) {
     int64_t row = dw_1->Find("cuenta='" + code.as_string() + "'", 1, 999999);
     il_fila_inicial = row > 0 ? row : 1;
@@ -83,11 +70,11 @@ void ws_cuentas_contables_no_bloqueadas::wf_cambiar_Retorno(int64_t row) {
 }
 
 void ws_cuentas_contables_no_bloqueadas::wf_recuperar(Value parameter) {
-  const Value flag = bandera(parameter);
+  const Value flag = cuentas::bandera(parameter);
   const Value mask_argument = gf_mascara_para_sql(gs_mascara_cuenta);
-  fijar_mascara(*dw_1);
+  cuentas::fijar_mascara(*dw_1);
   dw_1->Retrieve(gs_empresa, mask_argument, gi_nivel_cuentas);
-  ordenar(*dw_1, flag);
+  cuentas::ordenar(*dw_1, flag);
 }
 
 void ws_cuentas_contables_no_bloqueadas::create() {
@@ -113,12 +100,12 @@ void ws_cuentas_contables_usadas_periodo::wf_cambiar_Retorno(int64_t row) {
 }
 
 void ws_cuentas_contables_usadas_periodo::wf_recuperar(Value parameter) {
-  const Value flag = bandera(parameter);
+  const Value flag = cuentas::bandera(parameter);
   const Value period = resto(parameter);
   const Value mask_argument = gf_mascara_para_sql(gs_mascara_cuenta);
-  fijar_mascara(*dw_1);
+  cuentas::fijar_mascara(*dw_1);
   dw_1->Retrieve(gs_empresa, period, mask_argument, gi_nivel_cuentas);
-  ordenar(*dw_1, flag);
+  cuentas::ordenar(*dw_1, flag);
 }
 
 void ws_cuentas_contables_usadas_periodo::create() {

@@ -1,10 +1,10 @@
 #include "tq5ws01/pickers/master_data/ws_cuentas_contables_recomendadas.h"
 
-#include "common/builtins.h"
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "common/message.h"
 #include "common/registry.h"
+#include "tq5ws01/pickers/master_data/cuentas_comun.h"
 
 namespace tq5::pickers {
 
@@ -16,17 +16,14 @@ void ws_cuentas_contables_recomendadas::wf_cambiar_Retorno(int64_t row) {
 }
 
 void ws_cuentas_contables_recomendadas::wf_recuperar(Value parameter) {
-  const Value flag = Upper(Left(parameter, Value(int64_t{1})));
+  const Value flag = cuentas::bandera(parameter);
   const Value mask_argument = gf_mascara_para_sql(gs_mascara_cuenta);
-  dw_1->Modify("cuenta.editmask.mask='" + lit(gs_mascara_cuenta) + "'");
+  cuentas::fijar_mascara(*dw_1);
   if (!istr_cuenta_recomendada)
     throw RuntimeError("Referencia a un objeto que no existe: istr_cuenta_recomendada");
   dw_1->Retrieve(gs_empresa, istr_cuenta_recomendada->id_tipo_documento, istr_cuenta_recomendada->nit_documento,
                  mask_argument, gi_nivel_cuentas);
-  if (!flag.is_null() && flag.as_string() == "D") {
-    dw_1->SetSort("cuenta  D");
-    dw_1->Sort();
-  }
+  cuentas::ordenar(*dw_1, flag);
 }
 
 void ws_cuentas_contables_recomendadas::create() {
@@ -38,10 +35,7 @@ void ws_cuentas_contables_recomendadas::create() {
 void ws_cuentas_contables_recomendadas::open() {
   if (const auto* parametro = Message().PowerObjectParm.structure<str_cuenta_recomendada>())
     istr_cuenta_recomendada = *parametro;
-  wf_recuperar(Message().StringParm);
-  fijar_indicador_fila();
-  if (dw_1->RowCount() != 0) wf_marcar_fila(1);
-  sle_buscar->SetFocus();
+  Super::open();
 }
 
 void ws_cuentas_contables_recomendadas::dw_1_constructor() {

@@ -35,10 +35,7 @@ void ws_cuentas_para_panel::open() {
   is_columnas[2] = "string(cantidad,'0.00')";
   is_columnas[3] = "razon_social_referenciado";
   idw_origen = Message().PowerObjectParm.object<DataWindow>();
-  wf_recuperar(Message().StringParm);
-  fijar_indicador_fila();
-  if (dw_1->RowCount() != 0) wf_marcar_fila(1);
-  sle_buscar->SetFocus();
+  Super::open();
 }
 
 }  // namespace tq5::pickers
