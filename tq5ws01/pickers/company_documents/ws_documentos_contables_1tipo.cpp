@@ -10,15 +10,6 @@ TQ5_REGISTER_CLASS(ws_documentos_contables_1tipo)
 
 void ws_documentos_contables_1tipo::wf_recuperar(Value parameter) { dw_1->Retrieve(parameter); }
 
-void ws_documentos_contables_1tipo::wf_marcar_fila(int64_t row) { wf_cambiar_Retorno(row); }
-
-void ws_documentos_contables_1tipo::wf_cambiar_Retorno(int64_t row) {
-  if (row < 1) return;
-  is_retorno = dw_1->GetItemString(row, "id_documento_contable");
-}
-
-void ws_documentos_contables_1tipo::ue_seleccionar() { CloseWithReturn(*this, is_retorno); }
-
 void ws_documentos_contables_1tipo::create() {
   Super::create();
   Title("Documentos contables del tipo");

@@ -1,30 +1,28 @@
 // ws_documentos_contables_1tipo: the accounting documents of one document type in
 // every period, from which the document window copies. Opened with the type id;
 // answers the marked document's id_documento_contable, "" without a choice. Marking
-// only records the key: no row is highlighted, and the current row is the user's.
+// only records the key (ws_basica_clave): no row is highlighted, and the current row
+// is the user's.
 #pragma once
 
-#include <cstdint>
+#include <string>
 
 #include "common/object.h"
-#include "tq5ws01/selection/ws_basica.h"
+#include "tq5ws01/pickers/master_data/ws_basica_clave.h"
 
 namespace tq5::pickers {
 
-class ws_documentos_contables_1tipo : public selection::ws_basica {
-  TQ5_CLASS(ws_documentos_contables_1tipo, selection::ws_basica)
+class ws_documentos_contables_1tipo : public ws_basica_clave {
+  TQ5_CLASS(ws_documentos_contables_1tipo, ws_basica_clave)
 
  public:
   // Retrieves with the parameter whole, the type id.
   void wf_recuperar(Value parameter) override;
-  // Only wf_cambiar_Retorno: no highlight, no current row, no scrolling.
-  void wf_marcar_fila(int64_t row) override;
-  // is_retorno := the row's id_documento_contable; a row below 1 leaves it.
-  void wf_cambiar_Retorno(int64_t row) override;
-  // Closes answering is_retorno.
-  void ue_seleccionar() override;
   void create() override;
   void dw_1_constructor() override;
+
+ protected:
+  std::string columna_clave() const override { return "id_documento_contable"; }
 };
 
 }  // namespace tq5::pickers

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/object.h"
-#include "tq5ws01/pickers/master_data/ws_documentos.h"
+#include "tq5ws01/pickers/master_data/ws_basica_clave.h"
 
 namespace tq5::pickers {
 

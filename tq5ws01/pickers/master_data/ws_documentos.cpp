@@ -5,18 +5,6 @@
 
 namespace tq5::pickers {
 
-// --- ws_basica_clave ---------------------------------------------------------------------
-
-TQ5_HANDLERS(ws_basica_clave)
-
-void ws_basica_clave::wf_cambiar_Retorno(int64_t row) {
-  if (row > 0) is_retorno = dw_1->GetItemString(row, columna_clave());
-}
-
-void ws_basica_clave::wf_marcar_fila(int64_t row) { wf_cambiar_Retorno(row); }
-
-void ws_basica_clave::ue_seleccionar() { CloseWithReturn(*this, is_retorno); }
-
 // --- ws_documentos -----------------------------------------------------------------------
 
 TQ5_HANDLERS(ws_documentos)
