@@ -209,7 +209,10 @@ void ws_basica::create() {
 void ws_basica::open() {
   wf_recuperar(Message().StringParm);
   fijar_indicador_fila();
-  if (dw_1->RowCount() != 0) wf_marcar_fila(1);
+  if (dw_1->RowCount() != 0) {
+    const int64_t row = fila_al_abrir();
+    if (row != 0) wf_marcar_fila(row);
+  }
   sle_buscar->SetFocus();
 }
 
@@ -312,6 +315,8 @@ void ws_basica::mostrar_ayudas_de_lista() {
     wf_copiar_al_portapapeles(n);
   }
 }
+
+int64_t ws_basica::fila_al_abrir() { return 1; }
 
 void ws_basica::fijar_indicador_fila() {
   if (ii_modo_seleccion == 1) {

@@ -11,8 +11,9 @@
 //   transaction), then register the search columns with wf_agregar_columna_busqueda.
 // - wf_recuperar(parameter) to load the list, wf_cambiar_Retorno(row) to put the key
 //   of a row into is_retorno.
-// - Optionally: extend open() and post "ue_postopen"; set ib_enter_selecciona; replace
-//   ue_seleccionar, ue_cerrar, wf_filtrar, wf_marcar_fila or dw_1_ue_tecla.
+// - Optionally: extend open() and post "ue_postopen"; name the row open marks
+//   (fila_al_abrir); set ib_enter_selecciona; replace ue_seleccionar, ue_cerrar,
+//   wf_filtrar, wf_marcar_fila or dw_1_ue_tecla.
 //
 // Every event and function below is late bound: where the base calls one, the
 // lookup's override runs. The controls' events reach the window's dw_1_*, sle_buscar_*
@@ -174,6 +175,10 @@ class ws_basica : public Window {
   virtual void dw_1_rowfocuschanged(int64_t currentrow);
 
  protected:
+  // The row open marks once the list is loaded and has rows; 0 marks none. The base
+  // marks row 1; a lookup whose wf_recuperar marks a row of its own answers 0 (or
+  // that row).
+  virtual int64_t fila_al_abrir();
   // Step 2 of open: ie_indicador_fila and the list's row indicator from the
   // selection mode. Lookups that replace open call it as the base does.
   void fijar_indicador_fila();

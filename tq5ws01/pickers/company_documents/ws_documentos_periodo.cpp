@@ -1,7 +1,6 @@
 #include "tq5ws01/pickers/company_documents/ws_documentos_periodo.h"
 
 #include "common/host/context.h"
-#include "common/message.h"
 #include "common/registry.h"
 
 namespace tq5::pickers {
@@ -33,12 +32,6 @@ void ws_documentos_periodo::wf_recuperar(Value parameter) {
 void ws_documentos_periodo::create() {
   Super::create();
   dw_1->DataObject("d_documentos_periodo");
-}
-
-void ws_documentos_periodo::open() {
-  wf_recuperar(Message().StringParm);
-  fijar_indicador_fila();
-  sle_buscar->SetFocus();
 }
 
 void ws_documentos_periodo::dw_1_constructor() {

@@ -27,9 +27,11 @@ class ws_documentos_periodo : public selection::ws_basica {
   // Retrieves (gs_empresa, the period id) and marks the remembered type, else row 1.
   void wf_recuperar(Value parameter) override;
   void create() override;
-  // The base's open without marking row 1: the row wf_recuperar marked stays.
-  void open() override;
   void dw_1_constructor() override;
+
+ protected:
+  // None: the row wf_recuperar marked stays.
+  int64_t fila_al_abrir() override { return 0; }
 };
 
 }  // namespace tq5::pickers

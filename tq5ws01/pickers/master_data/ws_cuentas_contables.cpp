@@ -5,7 +5,6 @@
 #include "common/builtins.h"
 #include "common/host/context.h"
 #include "common/host/functions.h"
-#include "common/message.h"
 #include "common/registry.h"
 #include "tq5ws01/pickers/master_data/cuentas_comun.h"
 
@@ -44,13 +43,6 @@ void ws_cuentas_contables::create() {
   Super::create();
   st_texto_hint = &add_control<StaticText>("st_texto_hint");
   dw_1->DataObject("d_cuentas_contables");
-}
-
-void ws_cuentas_contables::open() {
-  wf_recuperar(Message().StringParm);
-  fijar_indicador_fila();
-  if (dw_1->RowCount() != 0 && il_fila_inicial != 0) wf_marcar_fila(il_fila_inicial);
-  sle_buscar->SetFocus();
 }
 
 void ws_cuentas_contables::dw_1_constructor() {

@@ -32,9 +32,11 @@ class ws_cuentas_contables : public selection::ws_basica {
   // that row, 1 when it is not listed; a parameter without a code leaves 0.
   void wf_recuperar(Value parameter) override;
   void create() override;
-  // The base's open marking il_fila_inicial instead of row 1.
-  void open() override;
   void dw_1_constructor() override;
+
+ protected:
+  // il_fila_inicial instead of row 1.
+  int64_t fila_al_abrir() override { return il_fila_inicial; }
 };
 
 class ws_cuentas_contables_no_bloqueadas : public selection::ws_basica {

@@ -1,7 +1,6 @@
 #include "tq5ws01/pickers/master_data/ws_periodos_mensuales.h"
 
 #include "common/host/context.h"
-#include "common/message.h"
 #include "common/registry.h"
 
 namespace tq5::pickers {
@@ -34,12 +33,6 @@ void ws_periodos_mensuales::wf_recuperar(Value parameter) {
 void ws_periodos_mensuales::create() {
   Super::create();
   dw_1->DataObject("d_periodos_mensuales");
-}
-
-void ws_periodos_mensuales::open() {
-  wf_recuperar(Message().StringParm);
-  fijar_indicador_fila();
-  sle_buscar->SetFocus();
 }
 
 void ws_periodos_mensuales::dw_1_constructor() {

@@ -28,9 +28,11 @@ class ws_periodos_mensuales : public selection::ws_basica {
   // with nothing remembered, the first with documents (else none).
   void wf_recuperar(Value parameter) override;
   void create() override;
-  // The base's open without marking row 1: the row wf_recuperar marked stays.
-  void open() override;
   void dw_1_constructor() override;
+
+ protected:
+  // None: the row wf_recuperar marked stays.
+  int64_t fila_al_abrir() override { return 0; }
 };
 
 }  // namespace tq5::pickers

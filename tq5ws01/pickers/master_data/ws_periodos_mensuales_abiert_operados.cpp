@@ -1,7 +1,6 @@
 #include "tq5ws01/pickers/master_data/ws_periodos_mensuales_abiert_operados.h"
 
 #include "common/host/context.h"
-#include "common/message.h"
 #include "common/registry.h"
 
 namespace tq5::pickers {
@@ -32,12 +31,6 @@ void ws_periodos_mensuales_abiert_operados::wf_recuperar(Value parameter) {
 void ws_periodos_mensuales_abiert_operados::create() {
   Super::create();
   dw_1->DataObject("d_periodos_mensuales_abiert_operados");
-}
-
-void ws_periodos_mensuales_abiert_operados::open() {
-  wf_recuperar(Message().StringParm);
-  fijar_indicador_fila();
-  sle_buscar->SetFocus();
 }
 
 void ws_periodos_mensuales_abiert_operados::dw_1_constructor() {

@@ -1,7 +1,6 @@
 #include "tq5ws01/pickers/master_data/ws_periodos_mensuales_abiertos_cerrados.h"
 
 #include "common/host/context.h"
-#include "common/message.h"
 #include "common/registry.h"
 
 namespace tq5::pickers {
@@ -29,12 +28,6 @@ void ws_periodos_mensuales_abiertos_cerrados::wf_recuperar(Value parameter) {
 void ws_periodos_mensuales_abiertos_cerrados::create() {
   Super::create();
   dw_1->DataObject("d_periodos_mensuales_abiertos_cerrados");
-}
-
-void ws_periodos_mensuales_abiertos_cerrados::open() {
-  wf_recuperar(Message().StringParm);
-  fijar_indicador_fila();
-  sle_buscar->SetFocus();
 }
 
 void ws_periodos_mensuales_abiertos_cerrados::dw_1_constructor() {

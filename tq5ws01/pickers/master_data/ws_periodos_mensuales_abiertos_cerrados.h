@@ -21,9 +21,11 @@ class ws_periodos_mensuales_abiertos_cerrados : public selection::ws_basica {
   // document count is not null (0 counts), else none.
   void wf_recuperar(Value parameter) override;
   void create() override;
-  // The base's open without marking row 1: the row wf_recuperar marked stays.
-  void open() override;
   void dw_1_constructor() override;
+
+ protected:
+  // None: the row wf_recuperar marked stays.
+  int64_t fila_al_abrir() override { return 0; }
 };
 
 }  // namespace tq5::pickers
