@@ -30,6 +30,14 @@ int64_t fila_del_documento(DataWindowEngine& dw, const Value& documento) {
   return row > 0 ? row : 0;
 }
 
+bool recuperar_documentos_del_periodo(selection::ws_basica& w, const Value& parameter) {
+  const ParametroDocumento p = partir_parametro_documento(parameter);
+  w.dw_1->Retrieve(p.periodo, p.tipo);
+  const int64_t row = fila_del_documento(*w.dw_1, p.documento);
+  if (row > 0) w.wf_marcar_fila(row);
+  return row > 0;
+}
+
 int64_t filtrar_documentos_cxx(selection::ws_basica& w, const std::string& text) {
   if (!w.filtrar_por_busqueda(text, "+'ªºª'+")) return 0;
   DataWindow& dw = *w.dw_1;

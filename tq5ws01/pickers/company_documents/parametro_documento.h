@@ -1,6 +1,6 @@
 // What the accounting document lookups share: the three parts of the parameter with
-// which the document window opens its document lookups, and the search filter of the
-// receivable/payable lookups.
+// which the document window opens its document lookups, loading the lookups of one
+// period and type, and the search filter of the receivable/payable lookups.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,11 @@ ParametroDocumento partir_parametro_documento(const Value& parameter);
 // 99999; 0 when none (an empty id, an id not listed, or an id that makes the find
 // expression invalid, such as one holding a quote: the id goes in as it is).
 int64_t fila_del_documento(DataWindowEngine& dw, const Value& documento);
+
+// wf_recuperar of the lookups of one period's documents of one type: parses the
+// parameter, retrieves dw_1 (period, type) and marks the given document's row
+// (fila_del_documento) with wf_marcar_fila. Whether a row was marked.
+bool recuperar_documentos_del_periodo(selection::ws_basica& w, const Value& parameter);
 
 // The receivable/payable lookups' search: the base's Match filter over the search
 // columns (the pattern through lit) and the sort applied again; when a current row is

@@ -2,7 +2,6 @@
 
 #include "common/builtins.h"
 #include "common/datawindow_control.h"
-#include "common/message.h"
 #include "common/registry.h"
 #include "tq5ws01/pickers/company_documents/parametro_documento.h"
 
@@ -18,11 +17,7 @@ TQ5_HANDLERS(ws_documentos_contables, TQ5_ON(wf_mostrar_columna))
 TQ5_REGISTER_CLASS(ws_documentos_contables)
 
 void ws_documentos_contables::wf_recuperar(Value parameter) {
-  const ParametroDocumento p = partir_parametro_documento(parameter);
-  dw_1->Retrieve(p.periodo, p.tipo);
-  const int64_t row = fila_del_documento(*dw_1, p.documento);
-  documento_marcado_ = row > 0;
-  if (documento_marcado_) wf_marcar_fila(row);
+  documento_marcado_ = recuperar_documentos_del_periodo(*this, parameter);
 }
 
 void ws_documentos_contables::wf_marcar_fila(int64_t row) {
@@ -71,13 +66,6 @@ void ws_documentos_contables::create() {
   rb_proveedor->Checked(true);
   Title("Documentos contables");
   dw_1->DataObject("d_documentos_contables");
-}
-
-void ws_documentos_contables::open() {
-  wf_recuperar(Message().StringParm);
-  fijar_indicador_fila();
-  if (!documento_marcado_ && dw_1->RowCount() != 0) wf_marcar_fila(1);
-  sle_buscar->SetFocus();
 }
 
 void ws_documentos_contables::dw_1_constructor() {

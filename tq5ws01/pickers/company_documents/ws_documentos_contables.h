@@ -61,10 +61,12 @@ class ws_documentos_contables : public selection::ws_basica {
   virtual int wf_mostrar_columna(int opcion);
 
   void create() override;
-  // The base's open, marking row 1 only when wf_recuperar marked no document.
-  void open() override;
   void dw_1_constructor() override;
   long dw_1_clicked(int64_t row, std::string dwo) override;
+
+ protected:
+  // Row 1 only when wf_recuperar marked no document.
+  int64_t fila_al_abrir() override { return documento_marcado_ ? 0 : 1; }
 
  private:
   // Sorts by the column of header `header`, toggling the direction when the list is

@@ -1,7 +1,6 @@
 #include "tq5ws01/pickers/company_documents/ws_documentos_contables_con_saldo.h"
 
 #include "common/datawindow_control.h"
-#include "common/message.h"
 #include "common/registry.h"
 #include "tq5ws01/pickers/company_documents/parametro_documento.h"
 
@@ -17,11 +16,7 @@ TQ5_HANDLERS(ws_documentos_contables_con_saldo, TQ5_ON(wf_mostrar_columna))
 TQ5_REGISTER_CLASS(ws_documentos_contables_con_saldo)
 
 void ws_documentos_contables_con_saldo::wf_recuperar(Value parameter) {
-  const ParametroDocumento p = partir_parametro_documento(parameter);
-  dw_1->Retrieve(p.periodo, p.tipo);
-  const int64_t row = fila_del_documento(*dw_1, p.documento);
-  documento_marcado_ = row > 0;
-  if (documento_marcado_) wf_marcar_fila(row);
+  documento_marcado_ = recuperar_documentos_del_periodo(*this, parameter);
 }
 
 void ws_documentos_contables_con_saldo::wf_marcar_fila(int64_t row) {
@@ -59,13 +54,6 @@ void ws_documentos_contables_con_saldo::create() {
   rb_proveedor->Checked(true);
   Title("Documentos contables con saldo");
   dw_1->DataObject("d_documentos_contables_con_saldo");
-}
-
-void ws_documentos_contables_con_saldo::open() {
-  wf_recuperar(Message().StringParm);
-  fijar_indicador_fila();
-  if (!documento_marcado_ && dw_1->RowCount() != 0) wf_marcar_fila(1);
-  sle_buscar->SetFocus();
 }
 
 // x is a number: it goes into the Modify text as Describe gave it.

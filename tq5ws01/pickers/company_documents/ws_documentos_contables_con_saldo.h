@@ -50,11 +50,13 @@ class ws_documentos_contables_con_saldo : public selection::ws_basica {
   virtual int wf_mostrar_columna();
 
   void create() override;
-  // The base's open, marking row 1 only when wf_recuperar marked no document.
-  void open() override;
   // Puts the description and its header at the x of t_nombre, registers the search
   // columns and shows the column rb_proveedor chooses.
   void dw_1_constructor() override;
+
+ protected:
+  // Row 1 only when wf_recuperar marked no document.
+  int64_t fila_al_abrir() override { return documento_marcado_ ? 0 : 1; }
 
  private:
   bool documento_marcado_ = false;
