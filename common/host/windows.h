@@ -31,6 +31,8 @@ class SqlCatalogue;
 // Windows and menus of the host that the system opens or creates by class name.
 
 inline constexpr std::string_view kVentanaMarco = "w_marco";  // the frame (gw_marco)
+// The accounting document window (editable); StringParm: the document id.
+inline constexpr std::string_view kVentanaDocumento = "w_documentos_contables";
 // Read-only document window; StringParm: the document id.
 inline constexpr std::string_view kVentanaDocumentoLectura = "wr_documento_contable";
 // Printout sheets of a document; StringParm: the document id.

@@ -209,7 +209,7 @@ long w_dashboard1_lista_lineas::doubleclicked(int, int, int64_t row, std::string
   Message().StringParm = GetItemString(row, "id_documento_contable");
   const Value abierto = GetItemString(row, "periodo_abierto");
   const bool editable = !abierto.is_null() && abierto.as_string() == "S";
-  gnv_ventanas.of_abrir_ventana(editable ? std::string_view("w_documentos_contables") : kVentanaDocumentoLectura);
+  gnv_ventanas.of_abrir_ventana(editable ? kVentanaDocumento : kVentanaDocumentoLectura);
   return 0;
 }
 

@@ -39,6 +39,8 @@ std::string prefixed_words(const std::string& text, std::string_view prefix) {
   return result;
 }
 
+Value clave_o_sin_clave(const Value& clave) { return clave.is_null() ? Value(kSinClave) : clave; }
+
 namespace {
 
 // Letters, digits and the blank stand for themselves in a search pattern. Letters

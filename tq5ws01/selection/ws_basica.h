@@ -42,6 +42,11 @@ std::string_view utf8_char_at(std::string_view s, size_t i);
 // `prefix`, joined. "" for ""; a text of blanks alone gives `prefix` once.
 std::string prefixed_words(const std::string& text, std::string_view prefix);
 
+// The key a lookup answers for a row whose key is null (such as a blank first row).
+inline constexpr std::string_view kSinClave = "(NULL!ID)";
+// `clave`, or kSinClave when it is null.
+Value clave_o_sin_clave(const Value& clave);
+
 class ws_basica;
 
 // The toolbar: the host's uo_barra_botones with the accept button.

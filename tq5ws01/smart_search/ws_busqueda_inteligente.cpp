@@ -411,7 +411,7 @@ void ws_busqueda_inteligente::abrir_documento(int64_t row) {
   const bool editable = !abierto.is_null() && abierto.as_bool();
   // The opener's failure (a class it cannot open) is not the search's to report.
   try {
-    gnv_ventanas.of_abrir_ventana(editable ? "w_documentos_contables" : kVentanaDocumentoLectura);
+    gnv_ventanas.of_abrir_ventana(editable ? kVentanaDocumento : kVentanaDocumentoLectura);
   } catch (const RuntimeError&) {
   }
 }

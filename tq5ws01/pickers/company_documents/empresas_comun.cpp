@@ -21,8 +21,7 @@ void numerar_filas(selection::ws_basica& w) {
 }
 
 void retorno_empresa(selection::ws_basica& w, int64_t fila) {
-  w.is_retorno = w.dw_1->GetItemString(fila, "id_empresa");
-  if (w.is_retorno.is_null()) w.is_retorno = Value(kSinClave);
+  w.is_retorno = selection::clave_o_sin_clave(w.dw_1->GetItemString(fila, "id_empresa"));
 }
 
 void preseleccionar_empresa(selection::ws_basica& w, const Value& id) {

@@ -13,8 +13,6 @@
 
 namespace tq5::pickers::empresas {
 
-// The key of a row without id_empresa (the blank first row).
-inline constexpr std::string_view kSinClave = "(NULL!ID)";
 // The open parameter that leaves out the blank first row (exact case).
 inline constexpr std::string_view kEscape = "ESCAPE";
 // The title of the lookups over the user's companies; the user id follows.
@@ -36,7 +34,8 @@ void cargar_empresas_del_usuario(selection::ws_basica& w, bool escape, bool nume
 // Writes 1..n into `numero` of the list's rows.
 void numerar_filas(selection::ws_basica& w);
 
-// is_retorno := id_empresa of the row, "(NULL!ID)" when it is null.
+// is_retorno := id_empresa of the row, selection::kSinClave when it is null (the blank
+// first row).
 void retorno_empresa(selection::ws_basica& w, int64_t fila);
 
 // Marks the row whose id_empresa is `id` (rows 1 to 999999): scrolled to, current,

@@ -11,8 +11,6 @@ namespace tq5::pickers {
 
 namespace {
 
-constexpr const char* kVentanaDocumento = "w_documentos_contables";
-
 bool periodo_abierto(DataWindowEngine& dw, int64_t row) {
   const Value abierto = dw.GetItemString(row, "abierto");
   return !abierto.is_null() && abierto.as_string() == "S";
@@ -36,7 +34,7 @@ void ws_consulta_rapida_documentos::ue_seleccionar() {
   if (row == 0) return;
   const bool abierto = periodo_abierto(*dw_1, row);
   Message().StringParm = dw_1->GetItemString(row, "id_documento_contable");
-  gnv_ventanas.of_abrir_ventana(abierto ? std::string_view(kVentanaDocumento) : kVentanaDocumentoLectura);
+  gnv_ventanas.of_abrir_ventana(abierto ? kVentanaDocumento : kVentanaDocumentoLectura);
   Close(*this);
 }
 

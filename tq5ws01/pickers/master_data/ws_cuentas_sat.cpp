@@ -8,15 +8,11 @@
 
 namespace tq5::pickers {
 
-namespace {
-constexpr const char* kSinId = "(NULL!ID)";
-}
-
 TQ5_HANDLERS(ws_cuentas_sat)
 TQ5_REGISTER_CLASS(ws_cuentas_sat)
 
 void ws_cuentas_sat::ue_seleccionar() {
-  if (!is_retorno.is_null() && !is_retorno.as_string().empty() && is_retorno.as_string() != kSinId)
+  if (!is_retorno.is_null() && !is_retorno.as_string().empty() && is_retorno.as_string() != selection::kSinClave)
     shared->ss_ultima_cuenta_sat = is_retorno;
   CloseWithReturn(*this, is_retorno);
 }
@@ -32,8 +28,7 @@ void ws_cuentas_sat::ue_postopen() {
 }
 
 void ws_cuentas_sat::wf_cambiar_Retorno(int64_t row) {
-  is_retorno = dw_1->GetItemString(row, "id_cuenta_sat");
-  if (is_retorno.is_null()) is_retorno = Value(kSinId);
+  is_retorno = selection::clave_o_sin_clave(dw_1->GetItemString(row, "id_cuenta_sat"));
 }
 
 void ws_cuentas_sat::wf_recuperar(Value parameter) {

@@ -12,8 +12,7 @@ TQ5_REGISTER_CLASS(ws_sucursales)
 void ws_sucursales::ue_seleccionar() { CloseWithReturn(*this, is_retorno); }
 
 void ws_sucursales::wf_cambiar_Retorno(int64_t row) {
-  is_retorno = dw_1->GetItemString(row, "sucursal");
-  if (is_retorno.is_null()) is_retorno = Value("(NULL!ID)");
+  is_retorno = selection::clave_o_sin_clave(dw_1->GetItemString(row, "sucursal"));
 }
 
 void ws_sucursales::wf_recuperar(Value parameter) { dw_1->Retrieve(gs_empresa); }
