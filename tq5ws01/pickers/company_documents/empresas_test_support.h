@@ -1,7 +1,7 @@
-// Shared set-up of the company and monthly-note lookup tests: a fresh embedded
-// database from the host schema and the rows below, the host's definitions and SQL
-// catalogue, a frozen clock (timer ticks come only when a test moves it), and the
-// caller window of the lookup tests.
+// Shared set-up of the company and monthly-note lookup tests: the lookup test set-up
+// (SelectionTest) over a fresh embedded database from the host schema and the rows
+// below, with the host's SQL catalogue and a frozen clock (timer ticks come only when
+// a test moves it).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,12 +54,12 @@ inline std::filesystem::path source_dir() {
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 
-class EmpresasTest : public ::testing::Test {
+class EmpresasTest : public selection::testing::SelectionTest {
  protected:
   static void SetUpTestSuite() { catalogue_ = host_startup(source_dir() / "host", false).catalogue; }
 
   void SetUp() override {
-    reset_all();
+    SelectionTest::SetUp();
     static const std::string schema = db::read_text_file(source_dir() / "host" / "sql" / "schema.sql");
     db_ = std::make_unique<db::FreshDatabase>(db::fresh_database_from_text({schema, kFilasEmpresas}));
     tr_ = db_->connect();
@@ -68,23 +68,11 @@ class EmpresasTest : public ::testing::Test {
     gnv_transaccion.set(tr_.get());
     gs_usuario = Value("u9");
     user::advance_clock(0);  // the clock stands still until a test moves it
-    Open("w_llamador_t");
-    llamador = dynamic_cast<selection::testing::w_llamador_t*>(last_opened_window());
-    ASSERT_NE(llamador, nullptr);
   }
 
   void TearDown() override {
-    EXPECT_TRUE(runtime_errors().empty()) << runtime_errors().front().message;
-    reset_all();
-    gnv_transaccion.set(nullptr);
+    SelectionTest::TearDown();  // the windows go before the transaction they are bound to
     tr_.reset();
-    reset_context();
-  }
-
-  static void reset_all() {
-    reset_runtime();
-    reset_host_windows();
-    reset_host_functions();
   }
 
   // Opens `clase` with the parameter as the host does, runs the actions in it and
@@ -119,20 +107,9 @@ class EmpresasTest : public ::testing::Test {
     return out;
   }
 
-  // The texts of `column` in the list's rows, in order ("<null>" for a null).
-  static std::vector<std::string> textos(DataWindowEngine& dw, std::string_view column) {
-    std::vector<std::string> out;
-    for (int64_t r = 1; r <= dw.RowCount(); ++r) {
-      Value v = dw.GetItemString(r, column);
-      out.push_back(v.is_null() ? "<null>" : v.as_string());
-    }
-    return out;
-  }
-
   static inline std::shared_ptr<const db::SqlCatalogue> catalogue_;
   std::unique_ptr<db::FreshDatabase> db_;
   std::unique_ptr<db::FbTransaction> tr_;
-  selection::testing::w_llamador_t* llamador = nullptr;
 };
 
 // The controls of a lookup.

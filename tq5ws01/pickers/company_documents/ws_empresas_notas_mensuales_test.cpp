@@ -15,8 +15,8 @@ using testing::lista;
 TEST_F(EmpresasTest, ListsTheUsersActiveCompaniesWithTheirNotes) {
   std::vector<std::string> claves, notas;
   abrir("ws_empresas_notas_mensuales", Value(""), {[&](Window& w) {
-                                                     claves = textos(lista(w), "id_empresa");
-                                                     notas = textos(lista(w), "notas");
+                                                     claves = column_texts(lista(w), "id_empresa");
+                                                     notas = column_texts(lista(w), "notas");
                                                    },
                                                    user::trigger("ue_cerrar")});
   EXPECT_EQ(claves, (std::vector<std::string>{"<null>", "E-A", "E-B"}));

@@ -29,7 +29,7 @@ TEST_F(EmpresasTest, ListsTheCompaniesOfTheUserPassedThatHaveAChart) {
     std::vector<std::string> claves;
     std::string titulo = "?";
     abrir(kClase, Value(c.usuario), {[&](Window& w) {
-                                      claves = textos(lista(w), "id_empresa");
+                                      claves = column_texts(lista(w), "id_empresa");
                                       titulo = w.Title();
                                     },
                                     user::trigger("ue_cerrar")});

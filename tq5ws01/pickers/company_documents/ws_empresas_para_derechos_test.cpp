@@ -24,7 +24,7 @@ class ParaDerechos : public testing::EmpresasTest {
 
   // The company dw_2 is showing ("" when empty), checked to be the same on every row.
   static std::string empresa_de_accesos(Window& w) {
-    std::vector<std::string> empresas = textos(accesos(w), "empresas_id_empresa");
+    std::vector<std::string> empresas = column_texts(accesos(w), "empresas_id_empresa");
     if (empresas.empty()) return "";
     for (const std::string& e : empresas) EXPECT_EQ(e, empresas[0]);
     return empresas[0];
@@ -64,8 +64,8 @@ TEST_F(ParaDerechos, TheAccessListFollowsTheCurrentCompany) {
   Value r = abrir("ws_empresas_para_derechos", Value(""),
                   {ver, [](Window& w) { user::press_key(caja(w), vk::UpArrow); }, ver,
                    [&](Window& w) {
-                     usuarios = textos(accesos(w), "usuarios_id_usuario");
-                     niveles = textos(accesos(w), kNivel);
+                     usuarios = column_texts(accesos(w), "usuarios_id_usuario");
+                     niveles = column_texts(accesos(w), kNivel);
                      user::press_key(lista(w), vk::DownArrow);
                    },
                    ver, user::type("sle_buscar", "agro"), ver, user::type("sle_buscar", "xyz"), ver,
@@ -123,7 +123,7 @@ TEST_F(ParaDerechos, AUserWithoutAPrivilegedLevelChangesNoLevel) {
   std::vector<std::string> niveles;
   abrir("ws_empresas_para_derechos", Value(""),
         {teclear_nivel("usin", "9"), teclear_nivel("u1", "9"),
-         [&](Window& w) { niveles = textos(accesos(w), kNivel); }, user::trigger("ue_seleccionar")});
+         [&](Window& w) { niveles = column_texts(accesos(w), kNivel); }, user::trigger("ue_seleccionar")});
   const auto& cajas = script::message_boxes();
   ASSERT_EQ(cajas.size(), 2u);
   for (const auto& c : cajas) {

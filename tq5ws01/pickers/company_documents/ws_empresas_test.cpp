@@ -63,8 +63,8 @@ TEST_F(EmpresasTest, EachWindowListsByItsParameterAndAnswersTheFirstRowAtOnce) {
       Value r = abrir(v.clase, texto(parametro),
                       {[&](Window& w) {
                          vista.titulo = w.Title();
-                         vista.claves = textos(lista(w), v.clave);
-                         vista.numeros = textos(lista(w), "numero");
+                         vista.claves = column_texts(lista(w), v.clave);
+                         vista.numeros = column_texts(lista(w), "numero");
                        },
                        user::trigger("ue_seleccionar")});
       EXPECT_EQ(vista.titulo, v.titulo) << caso;
@@ -138,7 +138,7 @@ TEST_F(EmpresasTest, TheRememberedCompanyIsMarkedAfterOpening) {
       Value r = abrir(clase, Value(c.parametro),
                       {[&](Window& w) {
                          DataWindow& l = lista(w);
-                         claves = textos(l, "id_empresa");
+                         claves = column_texts(l, "id_empresa");
                          actual = l.GetRow();
                          seleccionada = l.GetSelectedRow(0);
                          otra = l.GetSelectedRow(seleccionada);
@@ -263,8 +263,8 @@ TEST_F(EmpresasTest, TheSearchFindsCompaniesByIdNitAndName) {
     Value r = abrir("ws_empresas", Value(""),
                     {user::type("sle_buscar", c.buscar),
                      [&](Window& w) {
-                       vista.claves = textos(lista(w), "id_empresa");
-                       vista.numeros = textos(lista(w), "numero");
+                       vista.claves = column_texts(lista(w), "id_empresa");
+                       vista.numeros = column_texts(lista(w), "numero");
                        user::advance_clock(500);
                      },
                      [](Window& w) { user::press_key(caja(w), vk::Enter); }});
@@ -279,7 +279,7 @@ TEST_F(EmpresasTest, TheSearchFindsCompaniesByIdNitAndName) {
 TEST_F(EmpresasTest, AUserWithoutCompaniesGetsTheBlankRowAlone) {
   gs_usuario = Value("usin");
   std::vector<std::string> claves;
-  auto ver = [&](Window& w) { claves = textos(lista(w), "id_empresa"); };
+  auto ver = [&](Window& w) { claves = column_texts(lista(w), "id_empresa"); };
   EXPECT_EQ(abrir("ws_empresas", Value(""), {ver, user::trigger("ue_seleccionar")}), Value("(NULL!ID)"));
   EXPECT_EQ(claves, (std::vector<std::string>{"<null>"}));
   EXPECT_EQ(abrir("ws_empresas", Value("ESCAPE"), {ver, user::trigger("ue_seleccionar")}), Value(""));

@@ -33,7 +33,7 @@ TEST_F(EmpresasTest, ListsTheNotesOfTheCompanyPassedAndSearchesThem) {
   for (const Caso& c : casos) {
     std::vector<std::string> notas;
     Value r = abrir(kClase, Value(c.empresa),
-                    {user::type("sle_buscar", c.buscar), [&](Window& w) { notas = textos(lista(w), "id_nota"); },
+                    {user::type("sle_buscar", c.buscar), [&](Window& w) { notas = column_texts(lista(w), "id_nota"); },
                      [](Window& w) { user::press_key(lista(w), vk::Enter); }});
     EXPECT_EQ(notas, c.notas) << c.empresa << " / " << c.buscar;
     EXPECT_EQ(r, Value(c.notas.empty() ? "" : c.notas[0])) << c.empresa << " / " << c.buscar;

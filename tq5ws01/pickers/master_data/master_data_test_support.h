@@ -1,16 +1,13 @@
-// Shared set-up of the master-data lookup tests: the lookup test set-up over a real
-// embedded database made from the host schema and the rows below, one per test binary
-// (the lookups only read), with a transaction of each test's own.
+// Shared set-up of the master-data lookup tests: the lookup test set-up over a fresh
+// embedded database made from the host schema and the rows below (LookupDatabaseTest),
+// with the current company EMP-T.
 #pragma once
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "runtime/db/fresh_database.h"
-#include "tq5ws01/selection/selection_test_support.h"
+#include "tq5ws01/pickers/master_data/lookup_database_test.h"
 
 namespace tq5::pickers::testing {
 
@@ -64,29 +61,15 @@ INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, 
 INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre) VALUES ('TD-O-FV', 'EMP-O', 'FV', 'Factura de la otra');
 )sql";
 
-class MasterDataTest : public selection::testing::SelectionTest {
+class MasterDataTest : public LookupDatabaseTest {
  protected:
-  static std::filesystem::path source_dir() {
-    const char* src = std::getenv("TQ5_SOURCE_DIR");
-    return src ? src : ".";
-  }
-  static const db::FreshDatabase& database() {
-    static const db::FreshDatabase db = db::fresh_database_from_text(
-        {db::read_text_file(source_dir() / "host" / "sql" / "schema.sql"), kFilas});
-    return db;
-  }
+  MasterDataTest() : LookupDatabaseTest(kFilas) {}
+
   void SetUp() override {
-    SelectionTest::SetUp();
-    tr_ = database().connect();
-    gnv_transaccion.set(tr_.get());
+    LookupDatabaseTest::SetUp();
     gs_empresa = Value("EMP-T");
     gs_mascara_cuenta = Value("#-#-##-###");
     gi_nivel_cuentas = Value(int64_t{4});
-  }
-  void TearDown() override {
-    SelectionTest::TearDown();  // the windows go before the transaction they are bound to
-    gnv_transaccion.set(nullptr);
-    tr_.reset();
   }
 
   // What the user sees of an open lookup.
@@ -113,8 +96,6 @@ class MasterDataTest : public selection::testing::SelectionTest {
     user::when_opens(clase, acciones);
     return llamador->abrir(clase, parametro);
   }
-
-  std::unique_ptr<db::FbTransaction> tr_;
 };
 
 }  // namespace tq5::pickers::testing
