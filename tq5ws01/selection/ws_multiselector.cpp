@@ -35,16 +35,13 @@ void ws_multiselector::create() {
   dw_1->DataObject("d_multiselector");
 }
 
-// Replaces the base's open: the parameter is a structure.
+// The parameter is a structure, taken before the base's open.
 void ws_multiselector::open() {
   const auto* parm = Message().PowerObjectParm.structure<str_opciones>();
   if (!parm) throw RuntimeError("Referencia a un objeto que no existe: str_opciones");
   istr_opciones = *parm;
   Title(istr_opciones.titulo.is_null() ? "" : istr_opciones.titulo.as_string());
-  wf_recuperar(Message().StringParm);
-  fijar_indicador_fila();
-  if (dw_1->RowCount() != 0) wf_marcar_fila(1);
-  sle_buscar->SetFocus();
+  Super::open();
 }
 
 void ws_multiselector::dw_1_constructor() {
