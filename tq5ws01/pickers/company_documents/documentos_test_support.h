@@ -33,7 +33,7 @@ namespace tq5::pickers::testing {
 //  - Payables of list 1: FC-1 (NIT 333, 700), FC-2 (NIT 333, 400, all applied by PP-1).
 //  - Receivable of list 2: FE-1 (nit2_cxx 222, 250) in PM-T-03.
 //  - QL-NULL in PM-T-01, QL-N in PM-T-02; DOC-O-1 of EMP-O.
-inline constexpr const char* kFilas = R"sql(
+inline constexpr const char* kFilasDocumentos = R"sql(
 INSERT INTO monedas (id_moneda, nombre) VALUES ('GTQ', 'Quetzal');
 INSERT INTO empresas (id_empresa, nombre, idf_moneda_local) VALUES ('EMP-T', 'Empresa de prueba', 'GTQ');
 INSERT INTO empresas (id_empresa, nombre, idf_moneda_local) VALUES ('EMP-O', 'Otra empresa', 'GTQ');
@@ -114,7 +114,7 @@ class DocumentosTest : public selection::testing::SelectionTest {
   void SetUp() override {
     SelectionTest::SetUp();
     static const std::string schema = db::read_text_file(source_dir() + "/host/sql/schema.sql");
-    db_ = std::make_unique<db::FreshDatabase>(db::fresh_database_from_text({schema, kFilas}));
+    db_ = std::make_unique<db::FreshDatabase>(db::fresh_database_from_text({schema, kFilasDocumentos}));
     tr_ = db_->connect();
     tr_->set_logging(true);
     gnv_transaccion.set(tr_.get());
