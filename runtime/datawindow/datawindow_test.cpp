@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "common/builtins.h"
@@ -13,6 +15,8 @@
 #include "runtime/datawindow/properties.h"
 #include "runtime/datawindow/rows.h"
 #include "runtime/datawindow/update.h"
+#include "runtime/expr/expression.h"
+#include "runtime/value/text_case.h"
 
 namespace tq5 {
 namespace {
@@ -524,6 +528,87 @@ TEST_F(Retrieved, TabMovesInTabOrderSkippingProtectedCells) {
 
 constexpr const char* kSearch =
     "Match(IF( IsNull(c1),'',Upper(c1))+'ªºª'+IF( IsNull(c2),'',Upper(c2)),'.*[AÁ]NGEL')";
+
+// A search filter keeps exactly the rows an obvious reference keeps: each column
+// upper-cased (or lower-cased) by the general mapping, the texts joined, the pattern
+// matched by Match. For every shape of join and pattern and every kind of item, over
+// rows in their first order, in a sorted order and coming back from the filter buffer;
+// a join over a computed field or a pattern that is not constant gives the same.
+TEST(Query, SearchFilterKeepsWhatTheReferenceKeeps) {
+  dw::DefinitionRegistry::global().add("d_t_search", R"J({
+    "columns": [{"name": "c1", "type": "char(40)"}, {"name": "c2", "type": "char(40)"}, {"name": "n", "type": "long"},
+                {"name": "p", "type": "char(40)"}],
+    "computes": [{"name": "k2", "expression": "c2", "type": "char(40)"}]
+  })J");
+  const Value null = Value::null(ValueType::String);
+  const std::vector<std::pair<Value, Value>> items = {
+      {"Ángel", "López"},        {"angelica", null},   {null, "San Ángel"},   {null, null},
+      {"", ""},                  {"straße", "ǅemal"},  {"µ ÿ ß", "ÑANDÚ"},     {"a\xC3(", "\xC3"},
+      {"ANGEL", "x"},            {"Evangelina 12", "Pérez"}, {"María José", "O'Brien"}, {"1.5", "ángel"},
+      {"The quick brown fox jumps over the lazy dog ÁÉÍ", "angel"}};
+  DataStore ds("d_t_search");
+  for (size_t i = 0; i < items.size(); ++i) {
+    const int64_t r = ds.InsertRow(0);
+    ds.SetItem(r, "c1", items[i].first);
+    ds.SetItem(r, "c2", items[i].second);
+    ds.SetItem(r, "n", Value(static_cast<int64_t>(i)));
+    ds.SetItem(r, "p", Value(".*[AÁ]NGEL"));
+  }
+  auto up = [](const Value& v) { return v.is_null() ? std::string() : icu_upper(v.as_string()); };
+  using Join = std::function<std::optional<std::string>(const Value&, const Value&)>;
+  const Join guarded = [&](const Value& a, const Value& b) { return up(a) + "ªºª" + up(b); };
+  const Join bare = [](const Value& a, const Value& b) -> std::optional<std::string> {
+    if (a.is_null() || b.is_null()) return std::nullopt;
+    return icu_upper(a.as_string()) + "|" + icu_lower(b.as_string());
+  };
+  const std::string kGuarded = "IF( IsNull(c1),'',Upper(c1))+'ªºª'+IF( IsNull(c2),'',Upper(c2))";
+  struct Case {
+    std::string join;
+    const Join* reference;
+    std::string pattern;
+  };
+  const Case cases[] = {
+      {kGuarded, &guarded, ".*[AÁ]NGEL"},
+      {kGuarded, &guarded, ".*MAR[IÍ]A.*J[OÓ]S[EÉ]"},
+      {kGuarded, &guarded, "^[AÁ]"},
+      {kGuarded, &guarded, "[LZ]$"},
+      {kGuarded, &guarded, ".*SS"},
+      {kGuarded, &guarded, ".*ǄEMAL"},
+      {kGuarded, &guarded, ".*\\'B"},
+      {kGuarded, &guarded, ".*1\\.5"},
+      {kGuarded, &guarded, ".*\xC3"},
+      {kGuarded, &guarded, ".*Q.*U.*I.*C.*K.*D[OÓ]G.*[AÁ][EÉ]"},
+      {kGuarded, &guarded, ""},
+      {"Upper(c1)+'|'+Lower(c2)", &bare, ".*[aá]ngel"},
+      {"IF( IsNull(c1),'',Upper(c1))+'ªºª'+IF( IsNull(k2),'',Upper(k2))", &guarded, ".*[AÁ]NGEL"},
+  };
+  for (const std::string sort : {"", "c2 D, c1 A"}) {
+    ds.SetFilter("");
+    ds.Filter();
+    ds.SetSort(sort);
+    ds.Sort();
+    for (const Case& c : cases) {
+      // Every filter judges the rows of both buffers, whatever the one before left out.
+      ASSERT_EQ(ds.SetFilter("Match(" + c.join + ",'" + lit(c.pattern) + "')"), 1) << c.join;
+      ASSERT_EQ(ds.Filter(), 1);
+      std::vector<int64_t> kept, expected;
+      for (int64_t r = 1; r <= ds.RowCount(); ++r) kept.push_back(ds.GetItem(r, "n").as_long());
+      std::sort(kept.begin(), kept.end());
+      for (size_t i = 0; i < items.size(); ++i) {
+        const std::optional<std::string> text = (*c.reference)(items[i].first, items[i].second);
+        if (text && expr::Match(*text, c.pattern).value_or(false)) expected.push_back(static_cast<int64_t>(i));
+      }
+      EXPECT_EQ(kept, expected) << c.join << " ~ " << c.pattern << ", sorted by '" << sort << "'";
+    }
+  }
+  // A pattern read from a column is no constant: the same rows, the general way.
+  ds.SetFilter("Match(" + kGuarded + ", p)");
+  ds.Filter();
+  std::vector<int64_t> kept;
+  for (int64_t r = 1; r <= ds.RowCount(); ++r) kept.push_back(ds.GetItem(r, "n").as_long());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<int64_t>{0, 1, 2, 8, 9, 11, 12}));
+}
 
 TEST(Query, SearchFilterKeepsAccentedAndDropsNullRows) {
   DataStore ds("d_t_names");

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <span>
 
 #include "runtime/datawindow/engine.h"
 
@@ -94,30 +93,20 @@ int compare_keys(const Value& a, const Value& b, bool descending) {
   return descending ? -c : c;
 }
 
-// Once sorted, a buffer's rows lie scattered in memory, and a pass that reads them one
-// by one waits for each row's memory in turn. Reading a block of rows first, in two
-// tight loops of plain loads (the rows, then the items named), lets those waits overlap;
-// the pass then finds the block in the cache.
-constexpr size_t kBlock = 64;
-// An expression's columns are not known here: lookups search their first columns.
-constexpr int kFirstColumns[] = {0, 1, 2, 3};
-void read_block(const dw::RowBuffer& rows, size_t from, std::span<const int> columns = kFirstColumns) {
-  const size_t end = std::min(rows.size(), from + kBlock);
-  const Value* items[kBlock];
-  size_t counts[kBlock];
-  for (size_t r = from; r < end; ++r) {
-    items[r - from] = rows[r].items.data();
-    counts[r - from] = rows[r].items.size();
+// Once sorted, a buffer's rows lie scattered in memory, and a pass that reads them in
+// turn would wait for each row's memory. Asking ahead for the row kRowAhead places on,
+// and for the first two items of the row half as far on (whose own memory was asked for
+// then), lets those waits overlap. Always inlined: the compiler takes a call of a
+// function that only prefetches for one that does nothing, and drops it.
+constexpr size_t kRowAhead = 64;
+[[gnu::always_inline]] inline void fetch_ahead(const dw::RowBuffer::Handles& rows, size_t r) {
+  if (r + kRowAhead < rows.size()) __builtin_prefetch(rows[r + kRowAhead].get());
+  if (r + kRowAhead / 2 < rows.size()) {
+    const auto* items = reinterpret_cast<const char*>(rows[r + kRowAhead / 2]->items.data());
+    __builtin_prefetch(items);
+    __builtin_prefetch(items + sizeof(Value));
+    __builtin_prefetch(items + 2 * sizeof(Value) - 1);
   }
-  size_t seen = 0;
-  for (size_t i = 0; i < end - from; ++i) {
-    for (const int c : columns) {
-      if (static_cast<size_t>(c) >= counts[i]) continue;
-      const Value& v = items[i][c];
-      seen += v.is_null() ? 0 : (v.type() == ValueType::String ? v.as_string().size() : 1);
-    }
-  }
-  asm volatile("" : : "r"(seen));  // the loads are the point: keep them
 }
 
 // Eight bytes as a number that compares as the bytes do.
@@ -136,12 +125,26 @@ void DataWindowEngine::Impl::apply_filter(bool follow_current) {
   double cur_ord = cur_row >= 1 && cur_row <= nrows() ? prim[static_cast<size_t>(cur_row - 1)].ord : -1;
   // Every row is judged before any moves, primary rows first, then the filter buffer.
   filter_pass.clear();
+  // A search of the lookups' shape reads the items straight from the rows.
+  const expr::TextSearch* search = filter_program ? filter_program->text_search() : nullptr;
+  if (search && search->last_column() >= ncols()) search = nullptr;  // a computed field
   auto saved = ctx_rows;
   for (dw::RowBuffer* buffer : {&prim, &filt}) {
     ctx_rows = buffer;
-    for (size_t r = 0; r < buffer->size(); ++r) {
-      if (filter_program && r % kBlock == 0) read_block(*buffer, r);
-      filter_pass.push_back(!filter_program || is_true(filter_program->evaluate(*this, static_cast<int64_t>(r) + 1)));
+    const auto& rows = buffer->handles();
+    const size_t n = rows.size();
+    if (!filter_program) {
+      filter_pass.resize(filter_pass.size() + n, 1);
+    } else if (search) {
+      for (size_t r = 0; r < n; ++r) {
+        fetch_ahead(rows, r);
+        filter_pass.push_back(search->passes(rows[r]->items.data(), filter_scratch));
+      }
+    } else {
+      for (size_t r = 0; r < n; ++r) {
+        fetch_ahead(rows, r);
+        filter_pass.push_back(is_true(filter_program->evaluate(*this, static_cast<int64_t>(r) + 1)));
+      }
     }
   }
   ctx_rows = saved;
@@ -214,15 +217,11 @@ int DataWindowEngine::Impl::apply_sort(std::string* err) {
   auto row_key = [&](size_t r, size_t k) -> const Value& {
     return values[k].empty() ? prim[r].items[static_cast<size_t>(keys[k].index)] : values[k][r];
   };
-  std::vector<int> key_columns;
-  for (size_t k = 0; k < nkeys; ++k) {
-    if (values[k].empty()) key_columns.push_back(keys[k].index);
-  }
   // Rows already in order (a lookup sorting what its filter left) stay as they are: one
   // pass over the rows, each compared with the one before it, tells.
   bool in_order = true;
   for (size_t r = 1; r < n && in_order; ++r) {
-    if (r % kBlock == 1) read_block(prim, r, key_columns);
+    fetch_ahead(prim.handles(), r);
     for (size_t k = 0; k < nkeys; ++k) {
       const int c = compare_keys(row_key(r - 1, k), row_key(r, k), keys[k].descending);
       if (c != 0) {
