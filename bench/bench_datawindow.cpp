@@ -53,7 +53,7 @@ void BM_FilterKeystroke(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FilterKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystroke)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_FilterHandLoop(benchmark::State& state) {
   int64_t n = state.range(0);
@@ -78,7 +78,7 @@ void BM_FilterHandLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(keep.data());
   }
 }
-BENCHMARK(BM_FilterHandLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterHandLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_Find(benchmark::State& state) {
   DataStore& ds = rows(state.range(0));

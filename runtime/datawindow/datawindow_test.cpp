@@ -610,6 +610,119 @@ TEST(Query, SearchFilterKeepsWhatTheReferenceKeeps) {
   EXPECT_EQ(kept, (std::vector<int64_t>{0, 1, 2, 8, 9, 11, 12}));
 }
 
+// Over a long list whose rows a sort has scattered through memory (so that the filter
+// judges them region by region), the search and a general condition keep the rows the
+// reference keeps, and the rows keep their order.
+TEST(Query, FilterOverScatteredRowsKeepsWhatTheReferenceKeeps) {
+  const char* names[] = {"Ángel", "María", "José", "angelica", "Pedro", "Lucía", "Raúl", "Sofía", "Evangelina"};
+  constexpr int64_t kRows = 20000;
+  std::vector<std::string> c1s;
+  std::string csv;
+  for (int64_t i = 0; i < kRows; ++i) {
+    c1s.push_back(std::string(names[(i * 7) % 9]) + " " + std::to_string(i * 31 % 1000));
+    csv += c1s.back() + "," + (i % 13 == 0 ? "" : names[(i * 7 + 3) % 9]) + "," + std::to_string(i) + "\n";
+  }
+  auto c1 = [&](int64_t i) -> const std::string& { return c1s[static_cast<size_t>(i)]; };
+  DataStore ds("d_t_names");
+  ASSERT_EQ(ds.ImportString(csv), kRows);
+  ds.SetSort("c1 A, n D");
+  ds.Sort();
+  const std::string pattern = ".*[AÁ]NGEL.*[OÓ]";
+  const std::string search = "Match(IF( IsNull(c1),'',Upper(c1))+'ªºª'+IF( IsNull(c2),'',Upper(c2)),'" + pattern + "')";
+  auto reference = [&](int64_t i) {
+    const std::string c2 = i % 13 == 0 ? "" : names[(i * 7 + 3) % 9];
+    return expr::Match(icu_upper(c1(i)) + "ªºª" + icu_upper(c2), pattern).value_or(false);
+  };
+  struct Case {
+    std::string filter;
+    std::function<bool(int64_t)> keeps;
+  };
+  const Case cases[] = {
+      {search, reference},
+      {"n < 15000 and " + search, [&](int64_t i) { return i < 15000 && reference(i); }},
+      {"n >= 5000 and n < 10000 or c2 = 'Pedro'",
+       [&](int64_t i) { return (i >= 5000 && i < 10000) || (i % 13 != 0 && names[(i * 7 + 3) % 9] == std::string("Pedro")); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ds.SetFilter(c.filter), 1) << c.filter;
+    ASSERT_EQ(ds.Filter(), 1);
+    std::vector<int64_t> kept, expected;
+    for (int64_t r = 1; r <= ds.RowCount(); ++r) kept.push_back(ds.GetItem(r, "n").as_long());
+    for (int64_t i = 0; i < kRows; ++i)
+      if (c.keeps(i)) expected.push_back(i);
+    EXPECT_EQ(ds.RowCount() + ds.FilteredCount(), kRows);
+    // In the sort's order: c1 ascending, then n descending.
+    EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end(), [&](int64_t a, int64_t b) {
+      return c1(a) != c1(b) ? c1(a) < c1(b) : a > b;
+    })) << c.filter;
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, expected) << c.filter;
+  }
+}
+
+// Clearing the selection of the list reaches every selected row however it came there:
+// selected more than once, gone out with a filter and back, sorted, deleted, inserted,
+// selected through an engine sharing the rows.
+TEST(Query, ClearingTheSelectionReachesEverySelectedRow) {
+  DataStore ds("d_t_names");
+  ds.ImportString("a,,1\nb,,2\nc,,3\nd,,4\ne,,5\n");
+  auto at = [&](int64_t n) { return ds.Find("n = " + std::to_string(n), 1, ds.RowCount()); };
+  auto select = [&](std::initializer_list<int64_t> ns) {
+    for (int64_t n : ns) ds.SelectRow(at(n), true);
+  };
+  auto selected = [&] {  // the n of each selected row, in the list's order
+    std::vector<int64_t> v;
+    for (int64_t r = ds.GetSelectedRow(0); r > 0; r = ds.GetSelectedRow(r)) v.push_back(ds.GetItem(r, "n").as_long());
+    return v;
+  };
+  using List = std::vector<int64_t>;
+  select({2, 4, 2, 4});
+  ds.SelectRow(at(4), false);
+  select({4});
+  EXPECT_EQ(selected(), (List{2, 4}));
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+
+  select({5});
+  ds.SetFilter("n < 5");
+  ds.Filter();
+  select({1});
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+  ds.SetFilter("");
+  ds.Filter();
+  EXPECT_EQ(selected(), List{5});  // back with its selection
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+
+  select({3, 1});
+  ds.SetSort("n D");
+  ds.Sort();
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+
+  select({2, 3});
+  ds.DeleteRow(at(2));
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+
+  ds.SetItem(ds.InsertRow(1), "n", Value(int64_t{6}));
+  ds.SelectRow(0, true);
+  ds.SetFilter("n > 3");
+  ds.Filter();
+  ds.SelectRow(at(6), false);
+  EXPECT_EQ(selected(), (List{5, 4}));
+  ds.SelectRow(0, false);
+  ds.SetFilter("n <> 4");
+  ds.Filter();
+  EXPECT_EQ(selected(), (List{3, 1}));  // the rows the filter had left out come back selected
+  DataStore view("d_t_names");
+  ASSERT_EQ(ds.ShareData(view), 1);
+  view.SelectRow(1, true);
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+}
+
 TEST(Query, SearchFilterKeepsAccentedAndDropsNullRows) {
   DataStore ds("d_t_names");
   ds.ImportString("Ángel,López,1\nBeto,angelica,2\nCarla,Ruiz,3\n");

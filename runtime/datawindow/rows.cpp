@@ -46,6 +46,7 @@ double RowStore::ord_before(int64_t before) {
 int64_t RowStore::insert(DWBuffer b, int64_t before, Row r) {
   auto& v = buffer(b).handles();
   touch();
+  if (b == DWBuffer::Primary && r.selected) ++primary_selected_;
   auto p = std::make_unique<Row>(std::move(r));
   if (before < 1 || before > static_cast<int64_t>(v.size())) {
     v.push_back(std::move(p));
@@ -59,6 +60,7 @@ Row RowStore::take(DWBuffer b, int64_t n) {
   auto& v = buffer(b).handles();
   touch();
   Row r = std::move(*v[static_cast<size_t>(n - 1)]);
+  if (b == DWBuffer::Primary && r.selected) --primary_selected_;
   v.erase(v.begin() + (n - 1));
   return r;
 }
@@ -125,6 +127,7 @@ void RowStore::mark_stored(Row& r) {
 
 void RowStore::clear() {
   for (auto& b : buffers_) b.clear();
+  primary_selected_ = 0;
   touch();
 }
 
