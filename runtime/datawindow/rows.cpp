@@ -17,9 +17,15 @@ const Row* RowStore::row(DWBuffer b, int64_t n) const {
 }
 
 Row RowStore::blank_row() {
+  std::vector<Value> items;
+  items.reserve(types_.size());
+  for (ValueType t : types_) items.push_back(Value::null(t));
+  return row_of(std::move(items));
+}
+
+Row RowStore::row_of(std::vector<Value> items) {
   Row r;
-  r.items.reserve(types_.size());
-  for (ValueType t : types_) r.items.push_back(Value::null(t));
+  r.items = std::move(items);
   r.id = ++next_id_;
   return r;
 }

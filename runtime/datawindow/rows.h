@@ -85,6 +85,8 @@ class RowStore {
 
   // A row of nulls typed by the columns, status New, with an identity of its own.
   Row blank_row();
+  // The same row holding `items`, one of each column's type.
+  Row row_of(std::vector<Value> items);
   // Inserts before `before` (1-based; 0 or beyond the end appends); the row's number.
   int64_t insert(DWBuffer b, int64_t before, Row r);
   // Takes the row out of its buffer. Precondition: it exists.

@@ -139,12 +139,11 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
   const auto& types = d.store->types();
   int64_t fetched = 0;
   auto sink = [&](SqlRow in) {
-    dw::Row r = d.store->blank_row();
-    size_t n = std::min(in.size(), types.size());
-    for (size_t c = 0; c < n; ++c) {
-      auto v = dw::convert_value(in[c], types[c]);
-      if (v) r.items[c] = std::move(*v);
-    }
+    std::vector<Value> items;
+    items.reserve(types.size());
+    for (size_t c = 0; c < types.size(); ++c)
+      items.push_back(c < in.size() ? dw::take_value(in[c], types[c]) : Value::null(types[c]));
+    dw::Row r = d.store->row_of(std::move(items));
     r.status = DWItemStatus::NotModified;
     r.ord = d.store->next_ord();
     d.store->insert(DWBuffer::Primary, 0, std::move(r));
