@@ -134,11 +134,12 @@ void type_text(SingleLineEdit& edit, std::string_view text) {
 void click(Control& c) {
   WindowHold window(c);
   dispatch_guarded(c.path() + ".clicked", [&] {
-    // Acting on another control takes the focused DataWindow's pending edit first; a
-    // refused edit keeps the focus there and the click does not happen, nor does it
-    // when taking the edit closed the control's window.
+    // Acting on another control of the same window takes the focused DataWindow's
+    // pending edit first (a click in another window, a modal one above it, leaves it
+    // pending); a refused edit keeps the focus there and the click does not happen, nor
+    // does it when taking the edit closed the control's window.
     auto* focused = dynamic_cast<DataWindowInput*>(GetFocus());
-    if (focused && GetFocus() != &c) {
+    if (focused && GetFocus() != &c && GetFocus()->owner_window() == c.owner_window()) {
       WindowHold focused_window(*GetFocus());
       if (focused->user_leave() != 1 || c.is_gone()) return;
     }

@@ -194,8 +194,8 @@ void tick(Window& w, int n = 1);
 // recorded); `dw` must be a DataWindow control (else std::runtime_error). Keys go
 // through press_key / press (the key event, then default processing).
 
-// Focus on the control, then on the cell (the pending edit accepted first); 1, or -1
-// when the edit was refused or the cell does not exist.
+// Focus on the control, then on the cell (the pending edit accepted first; the current
+// cell keeps its own); 1, or -1 when the edit was refused or the cell does not exist.
 int focus_cell(Control& dw, int64_t row, std::string_view column);
 // Types `text` over the current cell: the edit text, a pending edit until Tab, Enter,
 // a click elsewhere or AcceptText commits it. -1 when there is no current cell or it
