@@ -84,6 +84,7 @@ class Interpreter {
   Control& control_of(const Command& c, const std::string& name) const;
   DataWindow& datawindow_of(const Command& c, const std::string& name) const;
   Window& window_of(const Command& c) const;
+  Control& focused_edit(const Command& c) const;
   // The next commands of the script, run inside a modal window until it closes.
   void stay_in(Window& w);
   std::string echo(const Command& c) const;

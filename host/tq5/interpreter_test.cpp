@@ -247,7 +247,7 @@ TEST_F(Interpreter, ScriptErrorsStopTheReplay) {
       {"open w_tq5_prueba\nfly\nclose\n", "t.tq5:2: unknown command \"fly\"\n"},
       {"open w_tq5_prueba\nfocus nada\nclose\n", "t.tq5:2: no control nada on w_tq5_prueba\n"},
       {"open w_tq5_prueba\nfocus st_respuesta 1 x\n", "t.tq5:2: st_respuesta is not a DataWindow\n"},
-      {"open w_tq5_prueba\ntype \"x\"\n", "t.tq5:2: type: no edit or DataWindow has the focus\n"},
+      {"open w_tq5_prueba\ntype \"x\"\n", "t.tq5:2: type: no edit or DataWindow of w_tq5_prueba has the focus\n"},
       {"show rows dw_1\n", "t.tq5:1: no window is open\n"},
   };
   for (const Case& c : cases) {
