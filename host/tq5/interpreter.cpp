@@ -278,7 +278,7 @@ void Interpreter::execute(const Command& written) {
   }
   // Nothing more can be done once the database connection is gone.
   if (auto* t = dynamic_cast<db::FbTransaction*>(gnv_transaccion.get()); t && t->connection_lost())
-    throw ScriptError(c.line, "the connection to the database was lost (" + one_line(t->SQLErrText) + ")");
+    throw ScriptError(c.line, "the connection to the database was lost (" + one_line(t->lost_connection_error()) + ")");
   out_.flush();
 }
 
@@ -351,7 +351,8 @@ void Interpreter::report_new_errors() {
   const auto& errors = runtime_errors();
   for (; errors_seen_ < errors.size(); ++errors_seen_) {
     const RuntimeErrorRecord& e = errors[errors_seen_];
-    out_ << "[error] " << e.where << ": " << one_line(e.message) << "\n";
+    // An error outside every handler (the user's action itself) is where it was dispatched.
+    out_ << "[error] " << (e.where.empty() ? e.dispatched : e.where) << ": " << one_line(e.message) << "\n";
   }
 }
 

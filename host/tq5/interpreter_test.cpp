@@ -315,8 +315,16 @@ TEST_F(Interpreter, ALostDatabaseConnectionStopsTheReplay) {
   ASSERT_EQ(other->execute("DELETE FROM mon$attachments WHERE mon$attachment_id <> CURRENT_CONNECTION", {}, {}), 0);
   ASSERT_EQ(other->COMMIT(), 0);
   EXPECT_EQ(run("user mlopez\ncompany EMP-DEMO-2\nexpect window w_tq5_prueba open\n"), cmd::kScriptError) << both();
-  EXPECT_NE(errors().find("t.tq5:2: the connection to the database was lost ("), std::string::npos) << both();
+  EXPECT_NE(errors().find("t.tq5:2: the connection to the database was lost (connection shutdown)\n"),
+            std::string::npos)
+      << both();
   EXPECT_FALSE(shows("> expect")) << transcript();
+  // The engine's error that found the loss is told, not what a later statement left.
+  t_->SQLErrText = "Cursor is not open";
+  EXPECT_EQ(run("user mlopez\n"), cmd::kScriptError) << both();
+  EXPECT_NE(errors().find("t.tq5:1: the connection to the database was lost (connection shutdown)\n"),
+            std::string::npos)
+      << both();
   gnv_transaccion.set(nullptr);
   reset_context();
 }

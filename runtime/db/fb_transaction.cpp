@@ -41,7 +41,10 @@ int FbTransaction::set_result(int code, std::string text, int64_t rows) {
 }
 
 const std::string& FbTransaction::note_error(const SqlError& e) {
-  if (e.connection_lost) connection_lost_ = true;
+  if (e.connection_lost && !connection_lost_) {
+    connection_lost_ = true;
+    lost_connection_error_ = e.text;
+  }
   return e.text;
 }
 

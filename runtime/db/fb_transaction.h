@@ -76,6 +76,8 @@ class FbTransaction final : public Transaction {
   // True once a statement or COMMIT failed because the connection to the database is
   // gone (the engine shut it, the server went away): nothing more can be done on it.
   bool connection_lost() const { return connection_lost_; }
+  // The engine's error that found the connection gone ("" while it is not).
+  const std::string& lost_connection_error() const { return lost_connection_error_; }
   Session& session() { return *session_; }
   size_t cached_statements() const { return cache_.size(); }
 
@@ -147,6 +149,7 @@ class FbTransaction final : public Transaction {
   bool logging_ = false;
   std::vector<LoggedStatement> log_;
   bool connection_lost_ = false;
+  std::string lost_connection_error_;
 };
 
 }  // namespace tq5::db
