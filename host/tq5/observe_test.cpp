@@ -196,7 +196,20 @@ TEST_F(Observe, TheWindowAsTheUserSeesIt) {
 // `sql` against the demo database: rows as text, values bound, nothing but a SELECT,
 // and only what is committed.
 TEST_F(Observe, ReadOnlyQueriesOnTheDatabase) {
-  ASSERT_NO_FATAL_FAILURE(open_demo_database());
+  // A procedure that moves the key generator, as one of the database's own might.
+  ASSERT_NO_FATAL_FAILURE(open_demo_database(
+      "SET TERM ^ ;\n"
+      "CREATE PROCEDURE p_siguiente RETURNS (n BIGINT) AS BEGIN n = GEN_ID(sec_nuevo_id, 1); SUSPEND; END^\n"
+      "SET TERM ; ^\n"));
+  auto generator = [this] {
+    std::vector<Value> out;
+    t_->execute("SELECT GEN_ID(sec_nuevo_id, 0) FROM rdb$database", {}, [&out](SqlRow r) {
+      out.assign(r.begin(), r.end());
+      return false;
+    });
+    return out.empty() ? Value() : out[0];
+  };
+  const Value generator_before = generator();
   // Not committed: the query does not see it, and the unit of work stays open.
   const Value row[] = {Value("EMP-TQ5"), Value("1-T"), Value("Prueba")};
   ASSERT_EQ(t_->execute("INSERT INTO empresas (id_empresa, nit, nombre) VALUES (?, ?, ?)", row, {}), 0)
@@ -219,11 +232,27 @@ TEST_F(Observe, ReadOnlyQueriesOnTheDatabase) {
       {"show sql \"SELECT 1 FROM rdb$database; DELETE FROM empresas\"\n", "t.tq5:1: sql: "},
       {"show sql \"SELECT nombre FROM empresas WHERE nit = ?\"\n", "the query has 1 markers (?) and 0 values"},
       {"show sql \"SELECT nombre FROM tabla_que_no_existe\"\n", "t.tq5:1: sql: "},
+      // What a read-only transaction does not keep from changing.
+      {"show sql \"SELECT gen_id(sec_nuevo_id, 1000) FROM rdb$database\"\n",
+       "t.tq5:1: sql: only a query that changes nothing is run: GEN_ID moves a generator\n"},
+      {"expect sql \"SELECT NEXT\\n VALUE /* */ FOR sec_nuevo_id FROM rdb$database\" \"1\"\n",
+       "NEXT VALUE FOR moves a generator"},
+      {"show sql \"SELECT rdb$set_context('USER_SESSION', 'x', '1') FROM rdb$database\"\n",
+       "RDB$SET_CONTEXT changes the session's context"},
+      {"show sql \"SELECT n FROM p_siguiente\"\n", "P_SIGUIENTE is a procedure or function of the database"},
+      {"show sql \"SELECT n FROM \\\"P_SIGUIENTE\\\"\"\n", "P_SIGUIENTE is a procedure"},
   };
   for (const auto& [script, report] : refused) {
     EXPECT_EQ(run(script), cmd::kScriptError) << script;
     EXPECT_NE(errors().find(report), std::string::npos) << script << both();
   }
+  EXPECT_EQ(generator(), generator_before);
+  // The same words inside a text or a comment, or as part of a name, are only words.
+  EXPECT_EQ(run("expect sql \"SELECT 'gen_id(x, 1)' /* NEXT VALUE FOR */ FROM rdb$database -- rdb$set_context\" "
+                "\"gen_id(x, 1)\"\n"
+                "expect sql \"SELECT COUNT(*) AS p_siguientes FROM empresas WHERE nombre <> 'It''s gen_id'\" \"3\"\n"),
+            cmd::kPassed)
+      << both();
   ASSERT_EQ(t_->COMMIT(), 0);
   EXPECT_EQ(run("expect sql \"SELECT COUNT(*) FROM empresas\" \"4\"\n"), cmd::kPassed) << both();
   gnv_transaccion.set(nullptr);

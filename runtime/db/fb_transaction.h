@@ -69,7 +69,10 @@ class FbTransaction final : public Transaction {
   // transaction of its own, so that it changes nothing and sees what is committed;
   // `params` bind its "?" markers (their count must match). The unit of work is not
   // touched. `columns` (when given) gets the column names. Returns 0, 100 for no row,
-  // or -1 with `error` set: anything but a single SELECT is refused before it runs.
+  // or -1 with `error` set: anything but a single SELECT is refused before it runs, and
+  // so is a SELECT that would change what a read-only transaction does not keep from
+  // changing: a generator (GEN_ID, NEXT VALUE FOR), the session's context
+  // (RDB$SET_CONTEXT), or a call of one of the database's procedures or functions.
   int select_read_only(std::string_view sql, std::span<const Value> params, const RowSink& sink,
                        std::vector<std::string>* columns, std::string& error);
 
@@ -127,6 +130,8 @@ class FbTransaction final : public Transaction {
   int set_error(const SqlError& e);
   // Notes a lost connection; the error's text.
   const std::string& note_error(const SqlError& e);
+  // The names of the database's own procedures, functions and packages, read in `tra`.
+  bool list_routines(Firebird::ITransaction* tra, std::vector<std::string>& names, SqlError& error);
   void record(std::string_view name, std::string_view sql, std::span<const Value> params);
 
   std::unique_ptr<Session> session_;
