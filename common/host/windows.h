@@ -184,10 +184,11 @@ struct QuestionRecord {
 const std::vector<QuestionRecord>& host_questions();
 
 // A modal question with two captioned buttons, `por_defecto` preselected: shown as the
-// message box (kTituloPregunta, text, Question, YesNo, por_defecto). Returns the number
-// of the button answered (1 or 2). A null text or caption shows as "".
+// question box (kTituloPregunta, text, Question, YesNo, por_defecto). Returns the number
+// of the button answered (1 or 2); closed without one, its default button. A null text
+// or caption shows as "".
 int gf_pregunta(const Value& texto, const Value& boton1, const Value& boton2, const Value& por_defecto);
-// Three buttons (YesNoCancel); returns 1 to 3.
+// Three buttons (YesNoCancel); returns 1 to 3, or 0 when closed without one.
 int gf_pregunta3(const Value& texto, const Value& boton1, const Value& boton2, const Value& boton3,
                  const Value& por_defecto);
 // Told that `ventana` has opened; does nothing else. Returns null.

@@ -35,7 +35,11 @@ void check_date(Command& c) {
 
 void check_seed(Command& c) { number_arg(c, 0, "the seed", 0); }
 
-void check_answer(Command& c) { number_arg(c, c.args.size() - 1, "the button", 1); }
+// `answer [TITLE] BUTTON|close`: a button's number, or the bare word close.
+void check_answer(Command& c) {
+  const Arg& last = c.args.back();
+  if (last.quoted || last.text != "close") number_arg(c, c.args.size() - 1, "the button", 1);
+}
 
 void check_when(Command& c) {
   for (size_t i = 1; i < c.args.size(); ++i) {
@@ -209,7 +213,7 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"setting", "setting NAME VALUE", 2, 2, nullptr, &I::run_setting},
       {"clipboard", "clipboard TEXT", 1, 1, nullptr, &I::run_clipboard},
       {"choose", "choose PATH|cancel", 1, 1, nullptr, &I::run_choose},
-      {"answer", "answer [TITLE] BUTTON", 1, 2, check_answer, &I::run_answer},
+      {"answer", "answer [TITLE] BUTTON|close", 1, 2, check_answer, &I::run_answer},
       {"when", "when CLASS ACTION...", 2, kAny, check_when, &I::run_when},
       {"fail", "fail STATEMENT|DEFINITION|commit [N] [SQLCODE]", 1, 3, check_fail, &I::run_fail},
       {"datastore", "datastore NAME DEFINITION", 2, 2, nullptr, &I::run_datastore},

@@ -84,7 +84,8 @@ void Interpreter::run_choose(const Command& c) {
 }
 
 void Interpreter::run_answer(const Command& c) {
-  int button = static_cast<int>(*parse_int(c.args.back().text));
+  const Arg& last = c.args.back();
+  const int button = !last.quoted && last.text == "close" ? kBoxClosed : static_cast<int>(*parse_int(last.text));
   if (c.args.size() == 2)
     script::answer_message_box_when_title(c.args[0].text, button, 1);
   else

@@ -42,7 +42,9 @@ std::string one_line(std::string_view s) {
 }
 
 std::string box_line(const script::MessageBoxRecord& r) {
-  return "[box] " + one_line(r.title) + ": " + one_line(r.text) + " -> " + std::to_string(r.answer);
+  std::string answer = std::to_string(r.answer);
+  if (r.closed) answer = r.answer == kBoxClosed ? "close" : "close (" + answer + ")";
+  return "[box] " + one_line(r.title) + ": " + one_line(r.text) + " -> " + answer;
 }
 
 bool iequal(std::string_view a, std::string_view b) {

@@ -25,7 +25,8 @@ std::string shown(const Value& v);
 // The text on one line: each line break as \n, carriage returns dropped.
 std::string one_line(std::string_view s);
 
-// How the transcript shows a message box: "[box] TITLE: TEXT -> ANSWER".
+// How the transcript shows a message box: "[box] TITLE: TEXT -> ANSWER" (the button's
+// number; "close" for one closed without a button, "close (N)" where closing answered N).
 std::string box_line(const script::MessageBoxRecord& r);
 
 bool iequal(std::string_view a, std::string_view b);

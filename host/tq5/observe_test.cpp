@@ -64,12 +64,17 @@ class w_tq5_vista : public Window {
     MessageBox("B", "dos");
     MessageBox("C", "tres");
   }
+  virtual void ue_preguntas() {
+    const int columna = gf_pregunta3(Value("¿Columna?"), Value("Bienes"), Value("Servicios"), Value("Otros"), Value(1));
+    const int seguir = MessageBox("Seguir", "¿Seguir?", Icon::Question, Buttons::OKCancel);
+    control("st_aviso")->Text(std::to_string(columna) + " " + std::to_string(seguir));
+  }
   virtual void ue_seleccionar_dos() {
     control<DataWindow>("dw_1")->SelectRow(1, true);
     control<DataWindow>("dw_1")->SelectRow(2, true);
   }
 };
-TQ5_HANDLERS(w_tq5_vista, TQ5_ON(ue_avisos), TQ5_ON(ue_seleccionar_dos), TQ5_ON(ue_guardar))
+TQ5_HANDLERS(w_tq5_vista, TQ5_ON(ue_avisos), TQ5_ON(ue_preguntas), TQ5_ON(ue_seleccionar_dos), TQ5_ON(ue_guardar))
 TQ5_REGISTER_CLASS(w_tq5_vista)
 
 class Observe : public cmd::testing::Replay {
@@ -134,6 +139,20 @@ TEST_F(Observe, MessagesByPositionAndSinceTheLastExpect) {
   EXPECT_FALSE(shows("t.tq5:4:") || shows("t.tq5:5:") || shows("t.tq5:6:") || shows("t.tq5:7:") ||
                shows("t.tq5:8:") || shows("t.tq5:9:"))
       << transcript();
+}
+
+// `answer ... close`: the host's question closed without a button answers none of its
+// buttons; a box with a Cancel button closed answers it.
+TEST_F(Observe, QuestionsAndBoxesClosedWithoutAButton) {
+  int rc = run(
+      "open w_tq5_vista\n"
+      "answer Pregunta close\n"
+      "answer close\n"
+      "event ue_preguntas\n"
+      "expect text st_aviso \"0 2\"\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  EXPECT_TRUE(shows("[box] Pregunta: ¿Columna? -> close\n[box] Seguir: ¿Seguir? -> close (2)\n")) << transcript();
+  expect_stop("answer Pregunta cerrar\n", "t.tq5:1: the button must be a whole number from 1, not \"cerrar\"");
 }
 
 TEST_F(Observe, OpeningParametersFocusRowsSelectionAndStatus) {
