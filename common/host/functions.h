@@ -43,6 +43,8 @@ using HostOverride = std::function<Value(std::vector<Value>& args)>;
 void override_host_function(std::string_view function, HostOverride result);
 // Drops every override: each function runs its own body again.
 void clear_host_overrides();
+// Drops the override of `function` alone.
+void clear_host_override(std::string_view function);
 // Calls, overrides, the key generator's memory: all back to the start state.
 void reset_host_functions();
 

@@ -29,6 +29,11 @@ void override_host_function(std::string_view function, HostOverride result) {
 
 void clear_host_overrides() { recorder().overrides.clear(); }
 
+void clear_host_override(std::string_view function) {
+  auto& overrides = recorder().overrides;
+  if (auto it = overrides.find(function); it != overrides.end()) overrides.erase(it);
+}
+
 void reset_host_functions() {
   recorder().calls.clear();
   recorder().overrides.clear();

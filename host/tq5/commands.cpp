@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "host/tq5/interpreter.h"
+#include "host/tq5/interpreter_support.h"
 #include "host/tq5/structures.h"
 
 namespace tq5::cmd {
@@ -34,6 +35,22 @@ void check_date(Command& c) {
 }
 
 void check_seed(Command& c) { number_arg(c, 0, "the seed", 0); }
+
+void check_context(Command& c) {
+  const ContextValue* v = find_context_value(c.args[0].text);
+  if (!v) fail(c, "context: no host value " + c.args[0].text + " (one of " + context_value_names() + ")");
+  if (!context_value_of(*v, c.args[1]))
+    fail(c, "context: " + std::string(v->name) + " takes " +
+                (v->kind == ContextValue::Kind::Number ? "a whole number" : "true or false") + " or null, not \"" +
+                c.args[1].text + "\"");
+}
+
+// Host functions are named gf_... and f_...
+void check_host(Command& c) {
+  const std::string& f = c.args[0].text;
+  if (c.args[0].quoted || !(f.starts_with("gf_") || f.starts_with("f_")))
+    fail(c, "host: a host function is named gf_... or f_..., not \"" + f + "\"");
+}
 
 // `answer [TITLE] BUTTON|close`: a button's number, or the bare word close.
 void check_answer(Command& c) {
@@ -211,6 +228,8 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"date", "date dd/mm/yyyy [hh:mm:ss[.mmm]]", 1, 2, check_date, &I::run_date},
       {"seed", "seed N", 1, 1, check_seed, &I::run_seed},
       {"setting", "setting NAME VALUE", 2, 2, nullptr, &I::run_setting},
+      {"context", "context NAME VALUE", 2, 2, check_context, &I::run_context},
+      {"host", "host FUNCTION RESULT [VALUE]...", 2, kAny, check_host, &I::run_host},
       {"clipboard", "clipboard TEXT", 1, 1, nullptr, &I::run_clipboard},
       {"choose", "choose PATH|cancel", 1, 1, nullptr, &I::run_choose},
       {"answer", "answer [TITLE] BUTTON|close", 1, 2, check_answer, &I::run_answer},

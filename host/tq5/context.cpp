@@ -1,5 +1,6 @@
 // The context commands: the user, company, clock and settings, how boxes, dialogs and
 // lookups are answered, injected faults, and the script's DataStores.
+#include <algorithm>
 #include <memory>
 
 #include "common/host/context.h"
@@ -50,7 +51,74 @@ std::string action_text(const WhenAction& a) {
   return "";
 }
 
+w_marco& open_frame_of(const char* what) {
+  w_marco* f = frame_window();
+  if (!f) throw RuntimeError(std::string("no frame is open for ") + what);
+  return *f;
+}
+
+// Every host value a script sets with `context`.
+const ContextValue kContextValues[] = {
+    {ContextValue::Kind::Text, "gs_empresa", [](const Value& v) { gs_empresa = v; }},
+    {ContextValue::Kind::Text, "gs_usuario", [](const Value& v) { gs_usuario = v; }},
+    {ContextValue::Kind::Text, "gs_mascara_cuenta", [](const Value& v) { gs_mascara_cuenta = v; }},
+    {ContextValue::Kind::Text, "gs_moneda_local", [](const Value& v) { gs_moneda_local = v; }},
+    {ContextValue::Kind::Text, "gs_nit_empresa", [](const Value& v) { gs_nit_empresa = v; }},
+    {ContextValue::Kind::Number, "gi_nivel_cuentas", [](const Value& v) { gi_nivel_cuentas = v; }},
+    {ContextValue::Kind::Number, "gl_color_fondo", [](const Value& v) { gl_color_fondo = v; }},
+    {ContextValue::Kind::Number, "gl_color_campo", [](const Value& v) { gl_color_campo = v; }},
+    {ContextValue::Kind::Number, "gl_color_encabezado", [](const Value& v) { gl_color_encabezado = v; }},
+    {ContextValue::Kind::Number, "gl_color_numero", [](const Value& v) { gl_color_numero = v; }},
+    {ContextValue::Kind::Number, "gl_color_resumen", [](const Value& v) { gl_color_resumen = v; }},
+    {ContextValue::Kind::Number, "gl_color_cxx", [](const Value& v) { gl_color_cxx = v; }},
+    {ContextValue::Kind::Text, "gs_version", [](const Value& v) { gs_version = v; }},
+    {ContextValue::Kind::Text, "gs_compilado", [](const Value& v) { gs_compilado = v; }},
+    {ContextValue::Kind::Number, "frame.toolbaralignment",
+     [](const Value& v) { open_frame_of("frame.toolbaralignment").ToolbarAlignment(v); }},
+    {ContextValue::Kind::YesNo, "frame.toolbarvisible",
+     [](const Value& v) { open_frame_of("frame.toolbarvisible").ToolbarVisible(v); }},
+    {ContextValue::Kind::YesNo, "application.toolbartext", [](const Value& v) { GetApplication().ToolbarText = v; }},
+    {ContextValue::Kind::YesNo, "application.toolbartips", [](const Value& v) { GetApplication().ToolbarTips = v; }},
+};
+
 }  // namespace
+
+const ContextValue* find_context_value(std::string_view name) {
+  for (const ContextValue& v : kContextValues)
+    if (iequal(v.name, name)) return &v;
+  return nullptr;
+}
+
+std::string context_value_names() {
+  std::string out;
+  for (const ContextValue& v : kContextValues) out += (out.empty() ? "" : ", ") + std::string(v.name);
+  return out;
+}
+
+std::optional<Value> context_value_of(const ContextValue& v, const Arg& a) {
+  const bool null = !a.quoted && a.text == "null";
+  switch (v.kind) {
+    case ContextValue::Kind::Text:
+      return null ? Value::null(ValueType::String) : Value(a.text);
+    case ContextValue::Kind::Number:
+      if (null) return Value::null(ValueType::Long);
+      if (std::optional<int64_t> n = parse_int(a.text)) return Value(*n);
+      return std::nullopt;
+    case ContextValue::Kind::YesNo:
+      if (null) return Value::null(ValueType::Boolean);
+      if (a.text == "true" || a.text == "false") return Value(a.text == "true");
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+Value host_value_of(const Arg& a) {
+  if (a.quoted) return Value(a.text);
+  if (a.text == "null") return Value::null(ValueType::String);
+  if (a.text == "true" || a.text == "false") return Value(a.text == "true");
+  if (std::optional<int64_t> n = parse_int(a.text)) return Value(*n);
+  return Value(a.text);
+}
 
 void Interpreter::run_user(const Command& c) { gs_usuario = Value(c.args[0].text); }
 
@@ -72,6 +140,33 @@ void Interpreter::run_date(const Command& c) { script::set_now(*c.when); }
 void Interpreter::run_seed(const Command& c) { script::seed_rand(static_cast<uint64_t>(*parse_int(c.args[0].text))); }
 
 void Interpreter::run_setting(const Command& c) { set_setting(c.args[0].text, value_of(c.args[1])); }
+
+void Interpreter::run_context(const Command& c) {
+  const ContextValue* v = find_context_value(c.args[0].text);
+  try {
+    v->set(*context_value_of(*v, c.args[1]));
+  } catch (const RuntimeError& e) {
+    throw ScriptError(c.line, std::string("context: ") + e.what());
+  }
+}
+
+// The host function answers as the script says, each call shown in the transcript,
+// for as long as the interpreter runs.
+void Interpreter::run_host(const Command& c) {
+  const std::string name = c.args[0].text;
+  const Value result = host_value_of(c.args[1]);
+  std::vector<Value> outputs;
+  for (size_t i = 2; i < c.args.size(); ++i) outputs.push_back(host_value_of(c.args[i]));
+  std::string shown_answer = shown(result);
+  for (const Value& o : outputs) shown_answer += " " + shown(o);
+  override_host_function(name, [this, name, result, outputs, shown_answer](std::vector<Value>& args) {
+    for (size_t i = 0; i < outputs.size() && i < args.size(); ++i) args[i] = outputs[i];
+    report_new_errors();
+    out_ << "[host] " << name << " -> " << shown_answer << "\n";
+    return result;
+  });
+  if (std::find(hosted_.begin(), hosted_.end(), name) == hosted_.end()) hosted_.push_back(name);
+}
 
 void Interpreter::run_clipboard(const Command& c) { Clipboard(c.args[0].text); }
 

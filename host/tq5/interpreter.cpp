@@ -9,6 +9,7 @@
 #include "common/controls.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
+#include "common/host/functions.h"
 #include "common/host/windows.h"
 #include "common/message.h"
 #include "common/services.h"
@@ -183,6 +184,7 @@ Interpreter::Interpreter(std::ostream& out, std::ostream& err, std::string scrip
 }
 
 Interpreter::~Interpreter() {
+  for (const std::string& f : hosted_) clear_host_override(f);
   if (fault_hooked_ && fault_hooked_ == gnv_transaccion.get())
     static_cast<db::FbTransaction*>(fault_hooked_)->on_fault({});
   script::on_message_box({});

@@ -95,6 +95,8 @@ class Interpreter {
   void run_date(const Command& c);
   void run_seed(const Command& c);
   void run_setting(const Command& c);
+  void run_context(const Command& c);
+  void run_host(const Command& c);
   void run_clipboard(const Command& c);
   void run_choose(const Command& c);
   void run_answer(const Command& c);
@@ -195,6 +197,7 @@ class Interpreter {
   std::vector<std::string> unknown_classes_;        // opened by code, registered by no library
   std::map<std::string, DataStoreRef> datastores_;  // made by `datastore`, by name
   void* fault_hooked_ = nullptr;                    // the database transaction told to report faults here
+  std::vector<std::string> hosted_;                 // host functions that `host` answers for
 };
 
 }  // namespace tq5::cmd

@@ -69,12 +69,19 @@ class w_tq5_vista : public Window {
     const int seguir = MessageBox("Seguir", "¿Seguir?", Icon::Question, Buttons::OKCancel);
     control("st_aviso")->Text(std::to_string(columna) + " " + std::to_string(seguir));
   }
+  virtual void ue_conexion() {
+    Value version, base, protocolo, direccion;
+    const Value r = gf_info_conexion(version, base, protocolo, direccion);
+    std::string t = r.to_display();
+    for (const Value* v : {&version, &base, &protocolo, &direccion}) t += "|" + (v->is_null() ? "null" : v->to_display());
+    control("st_aviso")->Text(t);
+  }
   virtual void ue_seleccionar_dos() {
     control<DataWindow>("dw_1")->SelectRow(1, true);
     control<DataWindow>("dw_1")->SelectRow(2, true);
   }
 };
-TQ5_HANDLERS(w_tq5_vista, TQ5_ON(ue_avisos), TQ5_ON(ue_preguntas), TQ5_ON(ue_seleccionar_dos), TQ5_ON(ue_guardar))
+TQ5_HANDLERS(w_tq5_vista, TQ5_ON(ue_avisos), TQ5_ON(ue_preguntas), TQ5_ON(ue_conexion), TQ5_ON(ue_seleccionar_dos), TQ5_ON(ue_guardar))
 TQ5_REGISTER_CLASS(w_tq5_vista)
 
 class Observe : public cmd::testing::Replay {
@@ -153,6 +160,52 @@ TEST_F(Observe, QuestionsAndBoxesClosedWithoutAButton) {
   EXPECT_EQ(rc, cmd::kPassed) << both();
   EXPECT_TRUE(shows("[box] Pregunta: ¿Columna? -> close\n[box] Seguir: ¿Seguir? -> close (2)\n")) << transcript();
   expect_stop("answer Pregunta cerrar\n", "t.tq5:1: the button must be a whole number from 1, not \"cerrar\"");
+}
+
+// The host's values that windows read, null and out of range included, and a host
+// function's answers (its by-reference arguments too) for the rest of the session.
+TEST_F(Observe, ContextValuesAndHostFunctionAnswers) {
+  int rc = run(
+      "open w_marco\n"
+      "context gl_color_campo null\n"
+      "context GI_NIVEL_CUENTAS 99999999999\n"
+      "context gs_version \"9.1\"\n"
+      "context gs_compilado null\n"
+      "context frame.toolbaralignment -7\n"
+      "context frame.toolbarvisible null\n"
+      "context application.toolbartips false\n"
+      "open w_tq5_vista\n"
+      "host gf_info_conexion 1 \"WI-V3.0\" \"demo.fdb\" \"TCPv4\" null\n"
+      "event ue_conexion\n"
+      "expect text st_aviso \"1|WI-V3.0|demo.fdb|TCPv4|null\"\n"
+      "host gf_info_conexion -1\n"
+      "event ue_conexion\n"
+      "expect text st_aviso \"-1|null|null|null|null\"\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  EXPECT_TRUE(shows("[host] gf_info_conexion -> \"1\" \"WI-V3.0\" \"demo.fdb\" \"TCPv4\" null\n")) << transcript();
+  EXPECT_TRUE(gl_color_campo.is_null());
+  EXPECT_EQ(gi_nivel_cuentas.as_long(), 99999999999);
+  EXPECT_EQ(gs_version, Value("9.1"));
+  EXPECT_TRUE(gs_compilado.is_null());
+  ASSERT_NE(frame_window(), nullptr);
+  EXPECT_EQ(frame_window()->ToolbarAlignment().as_long(), -7);
+  EXPECT_TRUE(frame_window()->ToolbarVisible().is_null());
+  EXPECT_FALSE(GetApplication().ToolbarTips.as_bool());
+  // The answers end with the session: the next one reaches the host's own function,
+  // which asks for the transaction this test has not set.
+  run("open w_tq5_vista\nevent ue_conexion\n");
+  EXPECT_FALSE(shows("[host]")) << transcript();
+  EXPECT_NE(errors().find("el host no ha asignado una transacción"), std::string::npos) << both();
+  reset_runtime();
+
+  const char* stops[][2] = {
+      {"context gl_nada 1\n", "t.tq5:1: context: no host value gl_nada (one of gs_empresa, "},
+      {"context gl_color_campo rojo\n", "t.tq5:1: context: gl_color_campo takes a whole number or null, not \"rojo\""},
+      {"context application.toolbartext 1\n", "application.toolbartext takes true or false or null"},
+      {"context frame.toolbarvisible true\n", "t.tq5:1: context: no frame is open for frame.toolbarvisible"},
+      {"host nada 1\n", "t.tq5:1: host: a host function is named gf_... or f_..., not \"nada\""},
+  };
+  for (const auto& [script, report] : stops) expect_stop(script, report);
 }
 
 TEST_F(Observe, OpeningParametersFocusRowsSelectionAndStatus) {
