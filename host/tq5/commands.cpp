@@ -125,11 +125,17 @@ void check_open(Command& c) {
   if (c.args.size() > 2) wrong_arguments(c);
 }
 
+// Whether a `fail` line names a retrieval: `fail retrieve DEFINITION [N] [SQLCODE]`.
+bool fails_retrieval(const Command& c) { return !c.args[0].quoted && c.args[0].text == "retrieve"; }
+
 void check_fail(Command& c) {
-  if (c.args.size() >= 2) number_arg(c, 1, "the run", 1);
-  if (c.args.size() == 3) {
-    std::optional<int64_t> code = parse_int(c.args[2].text);
-    if (!code || *code >= 0) fail(c, "fail: the SQLCODE is a negative number, not \"" + c.args[2].text + "\"");
+  const size_t first = fails_retrieval(c) ? 2 : 1;  // where N goes
+  if (c.args.size() < first || c.args.size() > first + 2) wrong_arguments(c);
+  if (c.args.size() > first) number_arg(c, first, "the run", 1);
+  if (c.args.size() > first + 1) {
+    std::optional<int64_t> code = parse_int(c.args[first + 1].text);
+    if (!code || *code >= 0)
+      fail(c, "fail: the SQLCODE is a negative number, not \"" + c.args[first + 1].text + "\"");
   }
 }
 
@@ -234,7 +240,8 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"choose", "choose PATH|cancel", 1, 1, nullptr, &I::run_choose},
       {"answer", "answer [TITLE] BUTTON|close", 1, 2, check_answer, &I::run_answer},
       {"when", "when CLASS ACTION...", 2, kAny, check_when, &I::run_when},
-      {"fail", "fail STATEMENT|DEFINITION|commit [N] [SQLCODE]", 1, 3, check_fail, &I::run_fail},
+      {"fail", "fail STATEMENT|DEFINITION|commit|retrieve DEFINITION [N] [SQLCODE]", 1, 4, check_fail,
+       &I::run_fail},
       {"datastore", "datastore NAME DEFINITION", 2, 2, nullptr, &I::run_datastore},
       {"row", "row NAME COLUMN VALUE [COLUMN VALUE]...", 3, kAny, check_row, &I::run_row},
       // windows

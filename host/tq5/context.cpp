@@ -289,13 +289,18 @@ void Interpreter::run_when(const Command& c) {
 void Interpreter::run_fail(const Command& c) {
   auto* t = dynamic_cast<db::FbTransaction*>(gnv_transaccion.get());
   if (!t) throw ScriptError(c.line, "fail: no database is connected");
-  const std::string& name = c.args[0].text;
+  // `fail retrieve DEFINITION ...`: the definition's retrieval, known as "retrieve NAME".
+  const bool retrieval = !c.args[0].quoted && c.args[0].text == "retrieve";
+  const size_t first = retrieval ? 2 : 1;
+  const std::string& name = c.args[first - 1].text;
   std::string why;
-  const bool known = iequal(name, "commit") || (t->catalogue() && t->catalogue()->find(name)) ||
-                     dw::DefinitionRegistry::global().find(name, &why);
+  const bool definition = dw::DefinitionRegistry::global().find(name, &why) != nullptr;
+  if (retrieval && !definition) throw ScriptError(c.line, "fail retrieve: no DataWindow definition " + name);
+  const bool known =
+      retrieval || definition || iequal(name, "commit") || (t->catalogue() && t->catalogue()->find(name));
   if (!known) throw ScriptError(c.line, "fail: no named statement or DataWindow definition " + name);
-  const int nth = c.args.size() > 1 ? static_cast<int>(*parse_int(c.args[1].text)) : 1;
-  const int code = c.args.size() > 2 ? static_cast<int>(*parse_int(c.args[2].text)) : -1;
+  const int nth = c.args.size() > first ? static_cast<int>(*parse_int(c.args[first].text)) : 1;
+  const int code = c.args.size() > first + 1 ? static_cast<int>(*parse_int(c.args[first + 1].text)) : -1;
   if (fault_hooked_ != t) {
     t->on_fault([this](const std::string& what, int sqlcode, const std::string& text) {
       report_new_errors();
@@ -303,7 +308,7 @@ void Interpreter::run_fail(const Command& c) {
     });
     fault_hooked_ = t;
   }
-  t->fail_named(name, nth, std::string(db::kInjectedFailureText), code);
+  t->fail_named(retrieval ? "retrieve " + name : name, nth, std::string(db::kInjectedFailureText), code);
 }
 
 void Interpreter::run_datastore(const Command& c) {

@@ -78,11 +78,35 @@ class w_tq5_llama : public Window {
 TQ5_HANDLERS(w_tq5_llama, TQ5_ON(ue_abrir_falta), TQ5_ON(ue_abrir_estructura), TQ5_ON(ue_posteo), TQ5_ON(ue_tarde))
 TQ5_REGISTER_CLASS(w_tq5_llama)
 
+constexpr const char* kEmpresas = R"json({
+  "sql": "SELECT id_empresa FROM empresas ORDER BY id_empresa",
+  "columns": [{"name": "id_empresa", "type": "char(20)"}]
+})json";
+
+// Reads the companies into its list, showing how many came.
+class w_tq5_lee : public Window {
+  TQ5_CLASS(w_tq5_lee, Window)
+ public:
+  void create() override {
+    add_control<StaticText>("st_filas");
+    add_control<DataWindow>("dw_1").DataObject("d_tq5_param_empresas");
+  }
+  void open() override { ue_leer(); }
+  virtual void ue_leer() {
+    auto* dw = control<DataWindow>("dw_1");
+    dw->SetTransObject(&gnv_transaccion.of_transaccion());
+    control("st_filas")->Text(std::to_string(dw->Retrieve()));
+  }
+};
+TQ5_HANDLERS(w_tq5_lee, TQ5_ON(ue_leer))
+TQ5_REGISTER_CLASS(w_tq5_lee)
+
 class Parameters : public cmd::testing::Replay {
  protected:
   void SetUp() override {
     Replay::SetUp();
     dw::DefinitionRegistry::global().add("d_tq5_param_nombres", kNombres);
+    dw::DefinitionRegistry::global().add("d_tq5_param_empresas", kEmpresas);
   }
 };
 
@@ -215,6 +239,22 @@ TEST_F(Parameters, FaultsInNamedStatementsAndTheCommit) {
   EXPECT_TRUE(shows("[fault] guardar_ultimo_valor fails: SQLCODE -1 injected failure\n")) << transcript();
   EXPECT_EQ(run("fail nada 2\n"), cmd::kScriptError);
   EXPECT_NE(errors().find("t.tq5:1: fail: no named statement or DataWindow definition nada"), std::string::npos);
+
+  // A definition's retrieval: the second one fails with the database's error box.
+  rc = run(
+      "fail retrieve d_tq5_param_empresas 2 -902\n"
+      "open w_tq5_lee\n"
+      "expect text st_filas \"3\"\n"
+      "event ue_leer\n"
+      "expect text st_filas \"-1\"\n"
+      "expect message \"Error\" \"Error en la base de datos:\\ninjected failure\"\n"
+      "event ue_leer\n"
+      "expect text st_filas \"3\"\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  EXPECT_TRUE(shows("[fault] retrieve d_tq5_param_empresas fails: SQLCODE -902 injected failure\n")) << transcript();
+  expect_stop("fail retrieve nada\n", "t.tq5:1: fail retrieve: no DataWindow definition nada");
+  expect_stop("fail retrieve\n", "t.tq5:1: wrong arguments: fail STATEMENT|DEFINITION|commit|retrieve DEFINITION");
+  expect_stop("fail retrieve d_tq5_param_empresas 1 -1 5\n", "t.tq5:1: wrong arguments: fail ");
   t_->ROLLBACK();
   gnv_transaccion.set(nullptr);
   reset_context();

@@ -92,8 +92,9 @@ class FbTransaction final : public Transaction {
   void clear_faults();
   // The `nth` run from now (1 = the next) of the catalogue statement `name`, or of a
   // statement an Update of the DataWindow definition `name` sends (a row each), fails
-  // the same way; the name "commit" (any case) counts COMMITs. Each waits for its own
-  // name, beside the faults above.
+  // the same way; "retrieve NAME" counts the retrievals of the definition NAME, and the
+  // name "commit" (any case) COMMITs. Each waits for its own name, beside the faults
+  // above.
   void fail_named(std::string name, int nth, std::string text = std::string(kInjectedFailureText), int code = -1);
   // Told what failed each time an injected fault happens (the catalogue name, the
   // definition, or "COMMIT"); empty removes it.
