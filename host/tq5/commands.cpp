@@ -155,6 +155,22 @@ void check_click(Command& c) {
   if (c.args.size() == 3) number_arg(c, 1, "the row", 0);
 }
 
+// `during CONTROL ROW ACTION...`: the action is a user action of its own line.
+void check_during(Command& c) {
+  number_arg(c, 1, "the row", 1);
+  std::string line;
+  for (size_t i = 2; i < c.args.size(); ++i) line += (i > 2 ? " " : "") + (c.args[i].quoted ? quote(c.args[i].text) : c.args[i].text);
+  std::optional<Command> then;
+  try {
+    then = parse_line(line, c.line);
+  } catch (const ScriptError& e) {
+    fail(c, std::string("during: ") + e.what());
+  }
+  if (!then->spec->action || then->nowait || then->verb == "during")
+    fail(c, "during: " + then->verb + " is not a user action");
+  c.then = std::make_shared<const Command>(std::move(*then));
+}
+
 void check_first_number(Command& c) { number_arg(c, c.args.size() - 1, "the number", 1); }
 
 void check_resize(Command& c) {
@@ -264,6 +280,7 @@ std::span<const CommandSpec> Interpreter::commands() {
        true},
       {"rclick", "[Shift+][Ctrl+][Alt+]rclick [CONTROL [ROW OBJECT]]", 0, 3, check_click, &I::run_click, true},
       {"wait", "wait SECONDS", 1, 1, check_wait, &I::run_wait, true},
+      {"during", "during CONTROL ROW ACTION...", 3, kAny, check_during, &I::run_during},
       {"idle", "idle", 0, 0, nullptr, &I::run_idle},
       {"keep", "keep NAME CONTROL ROW COLUMN", 4, 4, check_keep, &I::run_keep},
       // observing

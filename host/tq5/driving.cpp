@@ -282,6 +282,17 @@ void Interpreter::run_wait(const Command& c) {
   act("wait", [ms] { user::wait(ms); });
 }
 
+// The action runs as the user's input while the retrieval fetches that row: when the
+// window lets the event loop run, or once the event that retrieves is over.
+void Interpreter::run_during(const Command& c) {
+  std::shared_ptr<const Command> then = c.then;
+  const std::string label = "[during] " + c.args[0].text + " row " + c.args[1].text;
+  user::during_retrieval(c.args[0].text, *parse_int(c.args[1].text), [this, then, label] {
+    out_ << label << "\n";
+    execute(*then);
+  });
+}
+
 void Interpreter::run_keep(const Command& c) {
   DataWindow& dw = datawindow_of(c, c.args[1].text);
   Value item = dw.GetItemString(*parse_int(c.args[2].text), c.args[3].text);

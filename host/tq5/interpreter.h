@@ -116,6 +116,7 @@ class Interpreter {
   void run_release(const Command& c);
   void run_click(const Command& c);
   void run_wait(const Command& c);
+  void run_during(const Command& c);
   void run_keep(const Command& c);
   void show_rows(const Command& c);
   void show_graph(const Command& c);

@@ -101,6 +101,51 @@ class w_tq5_lee : public Window {
 TQ5_HANDLERS(w_tq5_lee, TQ5_ON(ue_leer))
 TQ5_REGISTER_CLASS(w_tq5_lee)
 
+// Retrieves in its open as the smart search does: each fetched row lets the event loop
+// run, a stop request ends the retrieval, and the window cannot close while it runs.
+class dw_tq5_consulta : public DataWindow {
+  TQ5_CLASS(dw_tq5_consulta, DataWindow)
+ public:
+  bool detener = false;
+  long retrieverow(int64_t) override {
+    Yield();
+    return detener ? -1 : 0;
+  }
+};
+TQ5_HANDLERS(dw_tq5_consulta)
+
+class cb_tq5_detener : public CommandButton {
+  TQ5_CLASS(cb_tq5_detener, CommandButton)
+ public:
+  int clicked() override {
+    owner_window()->control<dw_tq5_consulta>("dw_consultas")->detener = true;
+    Close(*owner_window());
+    return 0;
+  }
+};
+TQ5_HANDLERS(cb_tq5_detener)
+
+class w_tq5_busca : public Window {
+  TQ5_CLASS(w_tq5_busca, Window)
+ public:
+  bool buscando = false;
+  void create() override {
+    add_control<StaticText>("st_filas");
+    add_control<dw_tq5_consulta>("dw_consultas").DataObject("d_tq5_param_empresas");
+    add_control<cb_tq5_detener>("cb_detener");
+  }
+  void open() override {
+    auto* dw = control<DataWindow>("dw_consultas");
+    dw->SetTransObject(&gnv_transaccion.of_transaccion());
+    buscando = true;
+    control("st_filas")->Text(std::to_string(dw->Retrieve()));
+    buscando = false;
+  }
+  int closequery() override { return buscando ? 1 : 0; }
+};
+TQ5_HANDLERS(w_tq5_busca)
+TQ5_REGISTER_CLASS(w_tq5_busca)
+
 class Parameters : public cmd::testing::Replay {
  protected:
   void SetUp() override {
@@ -253,6 +298,26 @@ TEST_F(Parameters, FaultsInNamedStatementsAndTheCommit) {
   EXPECT_EQ(rc, cmd::kPassed) << both();
   EXPECT_TRUE(shows("[fault] retrieve d_tq5_param_empresas fails: SQLCODE -902 injected failure\n")) << transcript();
   expect_stop("fail retrieve nada\n", "t.tq5:1: fail retrieve: no DataWindow definition nada");
+
+  // Acting while a retrieval runs: a close is refused, the stop ends it at that row.
+  rc = run(
+      "during dw_consultas 1 close\n"
+      "during DW_CONSULTAS 2 click cb_detener\n"
+      "open w_tq5_busca\n"
+      "expect window w_tq5_busca open\n"
+      "expect text st_filas \"2\"\n"
+      // Without a handler that yields, the action comes once the retrieving event is over.
+      "during dw_1 1 event ue_leer\n"
+      "open w_tq5_lee\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  EXPECT_TRUE(shows("[during] dw_consultas row 1\n> close\n[refused] close\n[during] DW_CONSULTAS row 2\n"
+                    "> click cb_detener\n"))
+      << transcript();
+  const size_t opened = transcript().find("[open] w_tq5_lee");
+  EXPECT_LT(opened, transcript().find("[during] dw_1 row 1\n> event ue_leer\n")) << transcript();
+  expect_stop("during dw_1 0 close\n", "t.tq5:1: the row must be a whole number from 1, not \"0\"");
+  expect_stop("during dw_1 1 expect rows dw_1 1\n", "t.tq5:1: during: expect is not a user action");
+  expect_stop("during dw_1 1 fly\n", "t.tq5:1: during: unknown command \"fly\"");
   expect_stop("fail retrieve\n", "t.tq5:1: wrong arguments: fail STATEMENT|DEFINITION|commit|retrieve DEFINITION");
   expect_stop("fail retrieve d_tq5_param_empresas 1 -1 5\n", "t.tq5:1: wrong arguments: fail ");
   t_->ROLLBACK();

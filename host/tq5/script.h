@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -78,6 +79,8 @@ struct Command {
   // open CLASS struct TYPE FIELD VALUE...: the structure's type and its fields, in order.
   std::string struct_type;
   std::vector<std::pair<std::string, std::string>> struct_fields;
+  // during CONTROL ROW ACTION...: the action, a command of its own.
+  std::shared_ptr<const Command> then;
 };
 
 // A line that is not a command; `what` is the message without the location.

@@ -35,6 +35,12 @@ struct StubRule {
   std::function<user::Result(const OpenRecord&)> answer;  // when set, chooses the result
 };
 
+struct RetrievalRule {
+  std::string control;
+  int64_t row;
+  std::function<void()> action;
+};
+
 struct CoreState {
   std::deque<PostedItem> queue;
   bool log_on = true;
@@ -49,6 +55,7 @@ struct CoreState {
   ObjectRef last_opened;
   std::vector<OpenRule> open_rules;
   std::vector<StubRule> stubs;
+  std::vector<RetrievalRule> retrieval_rules;
   ObjectObserver* observer = nullptr;
   std::function<void(std::string_view)> unknown_class;  // user::on_unknown_class
 };

@@ -57,6 +57,22 @@ void stub_open(std::string class_name, std::function<Result(const OpenRecord&)> 
 
 void on_unknown_class(std::function<void(std::string_view)> hook) { core().unknown_class = std::move(hook); }
 
+void during_retrieval(std::string control, int64_t row, std::function<void()> action) {
+  core().retrieval_rules.push_back({std::move(control), row, std::move(action)});
+}
+
+void row_retrieved(Control& dw, int64_t row) {
+  auto& rules = core().retrieval_rules;
+  for (auto it = rules.begin(); it != rules.end();) {
+    if (it->row != row || !iequals(it->control, dw.name())) {
+      ++it;
+      continue;
+    }
+    post_input(dw.path() + ".(durante)", std::move(it->action));
+    it = rules.erase(it);
+  }
+}
+
 bool perform(const std::string& label, const std::function<void()>& action) {
   return dispatch_guarded(label, action);
 }

@@ -142,6 +142,15 @@ void stub_open(std::string class_name, std::function<Result(const OpenRecord&)> 
 // first). Empty removes it; reset_runtime() leaves it.
 void on_unknown_class(std::function<void(std::string_view)> hook);
 
+// Input while a retrieval runs: when a retrieval into a DataWindow control named
+// `control` (any case, in any window) has fetched its row `row`, `action` is queued as
+// user input, before the control's row-retrieved handler runs, so that a handler that
+// lets the event loop run (Yield) meets it during the retrieval. Used once.
+void during_retrieval(std::string control, int64_t row, std::function<void()> action);
+// Told by the DataWindow control of each row its retrieval fetched: queues the input
+// that during_retrieval scripted for it.
+void row_retrieved(Control& dw, int64_t row);
+
 // Runs `action` now as an event dispatched by the runtime (a runtime error in it is
 // recorded). Returns false when one ended it.
 bool perform(const std::string& label, const std::function<void()>& action);
