@@ -12,6 +12,7 @@
 // by-reference ones, and its result is returned instead of the function's own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ namespace tq5 {
 struct HostCall {
   std::string function;     // e.g. "gf_nuevo_id"
   std::vector<Value> args;  // the arguments as passed (by-reference ones at entry)
+  // Its place among every call the host records (these, the opener's and the frame's
+  // of common/host/windows.h), counted from the start of the process.
+  uint64_t order = 0;
 };
 
 // Calls recorded since the last clear, oldest first.

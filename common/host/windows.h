@@ -9,6 +9,7 @@
 // the event loop's thread; reset_host_windows() empties the records.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -93,7 +94,8 @@ struct str_calculadora_valor : StructureOf<str_calculadora_valor> {
 
 struct OpenerCall {
   std::string class_name;
-  Value string_parm;  // StringParm when the call was made
+  Value string_parm;   // StringParm when the call was made
+  uint64_t order = 0;  // its place among the host's calls (HostCall::order)
 };
 
 class WindowOpener {
@@ -115,6 +117,7 @@ struct FrameCall {
   std::string function;      // "wf_ventana_abierta", "wf_menu_de_ventana", "ue_mastersearch", ...
   std::string object_class;  // the window or menu handed over; "" for none
   Value string_parm;         // StringParm when it ran
+  uint64_t order = 0;        // its place among the host's calls (HostCall::order)
 };
 // The frame calls since the last reset_host_windows(), oldest first.
 const std::vector<FrameCall>& frame_calls();

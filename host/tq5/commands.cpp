@@ -166,8 +166,8 @@ void check_during(Command& c) {
   } catch (const ScriptError& e) {
     fail(c, std::string("during: ") + e.what());
   }
-  if (!then->spec->action || then->nowait || then->verb == "during")
-    fail(c, "during: " + then->verb + " is not a user action");
+  if (then->nowait) fail(c, "during: the action takes no nowait (it runs during the retrieval)");
+  if (!then->spec->action) fail(c, "during: " + then->verb + " is not a user action");
   c.then = std::make_shared<const Command>(std::move(*then));
 }
 
@@ -297,7 +297,7 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"expect no", "expect no message", 1, 1, check_no, &I::expect_no},
       {"expect value", "expect value CONTROL ROW COLUMN TEXT", 4, 4, check_row_arg, &I::expect_value},
       {"expect rows", "expect rows CONTROL N", 2, 2, check_rows, &I::expect_rows},
-      {"expect result", "expect result TEXT", 1, 1, nullptr, &I::expect_result},
+      {"expect result", "expect result [FIELD] TEXT", 1, 2, nullptr, &I::expect_result},
       {"show window", "show window", 0, 0, nullptr, &I::show_window},
       {"expect window", "expect window CLASS open|closed, or expect window TEXT", 1, 2, check_window,
        &I::expect_window},
@@ -307,7 +307,7 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"show property", "show property CONTROL [ROW] PROPERTY", 2, 3, check_property, &I::show_property},
       {"expect property", "expect property CONTROL [ROW] PROPERTY TEXT", 3, 4, check_property, &I::expect_property},
       {"show opened", "show opened CLASS", 1, 1, nullptr, &I::show_opened},
-      {"expect opened", "expect opened CLASS TEXT", 2, 2, nullptr, &I::expect_opened},
+      {"expect opened", "expect opened CLASS [FIELD] TEXT", 2, 3, nullptr, &I::expect_opened},
       {"show focus", "show focus", 0, 0, nullptr, &I::show_focus},
       {"expect focus", "expect focus CONTROL [COLUMN]", 1, 2, nullptr, &I::expect_focus},
       {"show row", "show row CONTROL", 1, 1, nullptr, &I::show_row},
@@ -316,6 +316,8 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"expect selected", "expect selected CONTROL [ROW]...", 1, kAny, check_selected, &I::expect_selected},
       {"show status", "show status CONTROL ROW [COLUMN]", 2, 3, check_status, &I::show_status},
       {"expect status", "expect status CONTROL ROW [COLUMN] STATUS", 3, 4, check_status, &I::expect_status},
+      {"show calls", "show calls [NAME]", 0, 1, nullptr, &I::show_calls},
+      {"expect call", "expect call NAME [ARG]...", 1, kAny, nullptr, &I::expect_call},
       {"show sql", "show sql \"SELECT ...\" [VALUE]...", 1, kAny, check_sql, &I::show_sql},
       {"expect sql", "expect sql \"SELECT ...\" [VALUE]... TEXT", 2, kAny, check_sql, &I::expect_sql},
   };

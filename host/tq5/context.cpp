@@ -219,9 +219,10 @@ void Interpreter::run_when(const Command& c) {
     user::stub_open(cls, [this, cls, result, answer](const OpenRecord& r) {
       report_new_errors();
       const std::string object = object_parameter();
-      openings_.push_back({cls, r.string_parm, object});
+      openings_.push_back({cls, r.string_parm, object, structure_parameter()});
       // It closes at once, leaving its result.
       last_result_ = result.kind == user::Result::Kind::Text ? result.text : Value("");
+      last_result_structure_ = nullptr;
       any_closed_ = true;
       out_ << "[stand-in] " << cls << " " << shown(r.string_parm) << (object.empty() ? "" : " " + object) << " -> "
            << answer << "\n";

@@ -80,7 +80,7 @@ void press(PowerObject& target, const KeySpec& k) {
     user::press_key(target, k.code, k.flags);
 }
 
-void require_row(int line, const DataWindow& dw, int64_t row, const std::string& label) {
+void require_row(int line, const DataWindowEngine& dw, int64_t row, const std::string& label) {
   if (row > dw.RowCount()) throw ScriptError(line, label + " has " + std::to_string(dw.RowCount()) + " rows");
 }
 
@@ -150,7 +150,7 @@ class Interpreter::Observer : public ObjectObserver {
     if (!w) return;
     in_.report_new_errors();
     in_.opened_.push_back(w->ref());
-    in_.openings_.push_back({w->ClassName(), Message().StringParm, object_parameter()});
+    in_.openings_.push_back({w->ClassName(), Message().StringParm, object_parameter(), structure_parameter()});
     in_.out_ << "[open] " << w->ClassName() << " " << shown(Message().StringParm) << "\n";
   }
   void object_destroyed(PowerObject& o) override {
@@ -158,6 +158,7 @@ class Interpreter::Observer : public ObjectObserver {
     if (!w) return;
     in_.report_new_errors();
     in_.last_result_ = Message().StringParm;
+    in_.last_result_structure_ = structure_parameter();
     in_.any_closed_ = true;
     in_.out_ << "[close] " << w->ClassName() << " -> " << shown(Message().StringParm) << "\n";
   }
@@ -169,6 +170,7 @@ class Interpreter::Observer : public ObjectObserver {
 Interpreter::Interpreter(std::ostream& out, std::ostream& err, std::string script_name)
     : out_(out), err_(err), script_(std::move(script_name)), observer_(std::make_unique<Observer>(*this)) {
   errors_seen_ = runtime_errors().size();
+  calls_after_ = last_host_call_order();
   set_object_observer(observer_.get());
   script::on_message_box([this](const script::MessageBoxRecord& r) {
     report_new_errors();
@@ -253,6 +255,7 @@ std::string Interpreter::echo(const Command& c) const {
   if (c.modifiers.flags & keyflags::Control) s += "Ctrl+";
   if (c.modifiers.alt) s += "Alt+";
   s += c.verb;
+  if (c.negated) s += " not";
   if (!c.what.empty()) s += " " + c.what;
   for (const Arg& arg : c.args) s += " " + (arg.quoted ? quote(arg.text) : arg.text);
   return s;
@@ -351,6 +354,19 @@ DataWindow& Interpreter::datawindow_of(const Command& c, const std::string& name
   return *dw;
 }
 
+DataWindowEngine& Interpreter::list_of(const Command& c, const std::string& name) const {
+  Window& w = window_of(c);
+  const size_t dot = name.rfind('.');
+  if (!find_control(w, name) && dot != std::string::npos) {
+    if (auto* dw = dynamic_cast<DataWindow*>(find_control(w, name.substr(0, dot)))) {
+      DataWindowEngine* child = nullptr;
+      if (dw->DataWindowEngine::GetChild(name.substr(dot + 1), child) == 1 && child) return *child;
+      throw ScriptError(c.line, name.substr(0, dot) + " has no drop-down list in " + name.substr(dot + 1));
+    }
+  }
+  return datawindow_of(c, name);
+}
+
 void Interpreter::report_new_errors() {
   const auto& errors = runtime_errors();
   for (; errors_seen_ < errors.size(); ++errors_seen_) {
@@ -361,9 +377,11 @@ void Interpreter::report_new_errors() {
 }
 
 void Interpreter::expect(const Command& c, bool held, const std::string& expected, const std::string& found) {
-  if (held) return;
+  // `expect not ...` holds where the expect would fail.
+  if (held != c.negated) return;
   failed_ = true;
-  out_ << script_ << ":" << c.line << ": expected " << expected << ", found " << found << "\n";
+  out_ << script_ << ":" << c.line << ": expected " << (c.negated ? "not " : "") << expected << ", found " << found
+       << "\n";
 }
 
 PowerObject* Interpreter::object_named(const std::string& name) const {
@@ -371,6 +389,11 @@ PowerObject* Interpreter::object_named(const std::string& name) const {
   if (name == "frame") return frame_window();
   Window* w = active_window();
   return w ? find_control(*w, name) : nullptr;
+}
+
+std::shared_ptr<const Structure> Interpreter::structure_parameter() {
+  const Structure* s = Message().PowerObjectParm.structure();
+  return s ? std::shared_ptr<const Structure>(s->clone()) : nullptr;
 }
 
 std::string Interpreter::object_parameter() {

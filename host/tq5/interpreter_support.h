@@ -70,7 +70,11 @@ std::optional<Value> context_value_of(const ContextValue& v, const Arg& a);
 // true/false as such, anything else (a quoted one too) as text.
 Value host_value_of(const Arg& a);
 
+// The HostCall::order of the last call the host recorded (its functions, the opener,
+// the frame); 0 before any.
+uint64_t last_host_call_order();
+
 // Stops the command at `line` when `row` is past the DataWindow's last row.
-void require_row(int line, const DataWindow& dw, int64_t row, const std::string& label);
+void require_row(int line, const DataWindowEngine& dw, int64_t row, const std::string& label);
 
 }  // namespace tq5::cmd

@@ -28,6 +28,14 @@ constexpr const char* kVista = R"json({
   "datawindow": {"color": "12632256"}
 })json";
 
+constexpr const char* kPagos = R"json({
+  "columns": [{"name": "moneda", "type": "char(3)", "tab": 1, "edit": {"style": "dropdowndw", "dddw": "d_tq5_monedas"}}]
+})json";
+constexpr const char* kMonedas = R"json({
+  "columns": [{"name": "codigo", "type": "char(3)"}, {"name": "nombre", "type": "char(20)"}],
+  "datawindow": {"color": "65535"}
+})json";
+
 class w_tq5_vista : public Window {
   TQ5_CLASS(w_tq5_vista, Window)
  public:
@@ -56,8 +64,21 @@ class w_tq5_vista : public Window {
     dw.SetItem(r, "nombre", Value("fijo"));
     dw.SetItem(r, "valor", Value(Decimal(-3)));
     dw.ResetUpdate();
+    auto& pagos = add_control<DataWindow>("dw_pagos");
+    pagos.DataObject("d_tq5_pagos");
+    DataWindowChild monedas;
+    pagos.GetChild("moneda", monedas);
+    for (const char* m : {"GTQ", "USD"}) monedas->SetItem(monedas.InsertRow(0), "codigo", Value(m));
+    auto& sat = add_control<StaticHyperLink>("shl_sat");
+    sat.Text("Portal SAT");
+    sat.URL("https://portal.sat.gob.gt");
+    auto& ayuda = add_control<PictureHyperLink>("phl_ayuda");
+    ayuda.URL("https://ayuda.example.gt");
+    ayuda.DisabledName("AyudaGris!");
+    Resize(800, 600);
   }
   void open() override { Title("Vista"); }
+  virtual void ue_url() { f_abrir_url(Value("https://portal.sat.gob.gt")); }
   virtual void ue_guardar() { control("st_aviso")->Text("guardado"); }
   virtual void ue_avisos() {
     MessageBox("A", "uno");
@@ -81,7 +102,7 @@ class w_tq5_vista : public Window {
     control<DataWindow>("dw_1")->SelectRow(2, true);
   }
 };
-TQ5_HANDLERS(w_tq5_vista, TQ5_ON(ue_avisos), TQ5_ON(ue_preguntas), TQ5_ON(ue_conexion), TQ5_ON(ue_seleccionar_dos), TQ5_ON(ue_guardar))
+TQ5_HANDLERS(w_tq5_vista, TQ5_ON(ue_avisos), TQ5_ON(ue_preguntas), TQ5_ON(ue_conexion), TQ5_ON(ue_url), TQ5_ON(ue_seleccionar_dos), TQ5_ON(ue_guardar))
 TQ5_REGISTER_CLASS(w_tq5_vista)
 
 class Observe : public cmd::testing::Replay {
@@ -89,6 +110,8 @@ class Observe : public cmd::testing::Replay {
   void SetUp() override {
     Replay::SetUp();
     dw::DefinitionRegistry::global().add("d_tq5_vista", kVista);
+    dw::DefinitionRegistry::global().add("d_tq5_pagos", kPagos);
+    dw::DefinitionRegistry::global().add("d_tq5_monedas", kMonedas);
   }
 };
 
@@ -263,6 +286,76 @@ TEST_F(Observe, TheWindowAsTheUserSeesIt) {
     EXPECT_TRUE(shows(line)) << line << transcript();
   EXPECT_FALSE(shows("st_oculto")) << transcript();
   EXPECT_TRUE(shows("t.tq5:6: expected window showing \"oculto\", found w_tq5_vista \"Vista\"\n")) << transcript();
+  EXPECT_TRUE(shows("  link shl_sat \"https://portal.sat.gob.gt\" \"Portal SAT\"\n  link phl_ayuda "
+                    "\"https://ayuda.example.gt\" \"\"\n"))
+      << transcript();
+
+  // The window's own size, a picture's disabled picture, a link's address, a column's
+  // drop-down list.
+  rc = run(
+      "open w_tq5_vista\n"
+      "expect property w_tq5_vista width \"800\"\n"
+      "expect property w_tq5_vista height \"600\"\n"
+      "expect property w_tq5_vista title \"Vista\"\n"
+      "expect property phl_ayuda disabledname \"AyudaGris!\"\n"
+      "expect property shl_sat url \"https://portal.sat.gob.gt\"\n"
+      "show rows dw_pagos.moneda\n"
+      "expect rows dw_pagos.moneda 2\n"
+      "expect value dw_pagos.moneda 2 codigo \"USD\"\n"
+      "expect property dw_pagos.moneda datawindow.color \"65535\"\n"
+      "expect property dw_pagos.moneda 1 codigo.protect \"0\"\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  EXPECT_TRUE(shows("[rows] dw_pagos.moneda (d_tq5_monedas): 2 rows\n")) << transcript();
+  expect_stop("open w_tq5_vista\nshow rows dw_1.nombre\n", "t.tq5:2: dw_1 has no drop-down list in nombre");
+  expect_stop("open w_tq5_vista\nshow property w_tq5_vista color\n",
+              "t.tq5:2: no property color of the window w_tq5_vista");
+}
+
+// `expect not ...`: holds where the expect would fail, for any expect.
+TEST_F(Observe, NegatedExpects) {
+  int rc = run(
+      "open w_tq5_vista\n"
+      "expect not window \"oculto\"\n"
+      "expect not title \"Otra\"\n"
+      "expect not rows dw_1 3\n"
+      "expect not value dw_1 1 nombre \"fijo\"\n"
+      "expect not window ws_nada open\n"
+      "event ue_avisos\n"
+      "expect not no message\n"
+      "expect not message \"A\" \"dos\"\n"
+      "expect not rows dw_1 2\n");
+  EXPECT_EQ(rc, cmd::kFailed) << both();
+  EXPECT_TRUE(shows("> expect not rows dw_1 2\nt.tq5:10: expected not 2 rows, found 2\n")) << transcript();
+  EXPECT_EQ(transcript().find("t.tq5:"), transcript().find("t.tq5:10:")) << transcript();  // the only failure
+}
+
+// What the host received: its functions, the window opener, the frame; in order.
+TEST_F(Observe, CallsTheHostReceived) {
+  int rc = run(
+      "open w_marco\n"
+      "event ue_mastersearch\n"
+      "open w_tq5_vista \"abc\"\n"
+      "event ue_url\n"
+      "show calls\n"
+      "show calls of_abrir_ventana\n"
+      "show calls ue_open_clientes\n"
+      "expect call gw_marco.ue_mastersearch\n"
+      "expect call of_abrir_ventana \"w_tq5_vista\" \"abc\"\n"
+      "expect call f_abrir_url \"https://portal.sat.gob.gt\"\n"
+      "expect not call ue_open_clientes\n"
+      "expect not call gnv_ventanas.of_abrir_ventana \"w_marco\" \"x\"\n"
+      "expect call f_abrir_url \"https://otra.gt\"\n");
+  EXPECT_EQ(rc, cmd::kFailed) << both();
+  EXPECT_TRUE(shows("> show calls\n[call] gnv_ventanas.of_abrir_ventana \"w_marco\" \"\"\n"
+                    "[call] gw_marco.ue_mastersearch\n"
+                    "[call] gnv_ventanas.of_abrir_ventana \"w_tq5_vista\" \"abc\"\n"
+                    "[call] f_abrir_url \"https://portal.sat.gob.gt\"\n"))
+      << transcript();
+  EXPECT_TRUE(shows("> show calls ue_open_clientes\n[call] ue_open_clientes: none\n")) << transcript();
+  EXPECT_TRUE(shows("t.tq5:13: expected call f_abrir_url \"https://otra.gt\", found f_abrir_url "
+                    "\"https://portal.sat.gob.gt\"\n"))
+      << transcript();
+  EXPECT_EQ(transcript().find("t.tq5:"), transcript().find("t.tq5:13:")) << transcript();
 }
 
 // `sql` against the demo database: rows as text, values bound, nothing but a SELECT,

@@ -10,6 +10,7 @@
 #include "common/host/functions.h"
 #include "common/host/windows.h"
 #include "common/registry.h"
+#include "common/structures/str_documento_fel.h"
 #include "common/structures/str_filtra_facil.h"
 #include "common/structures/str_opciones.h"
 #include "common/structures/str_parametro_fel.h"
@@ -228,7 +229,12 @@ TEST_F(Parameters, StandInsAnswerForClassesNoLibraryRegisters) {
       "event ue_abrir_falta\n"
       "expect text st_r \"(nulo)\"\n"
       "when ws_tq5_falta close\n"
-      "event ue_abrir_estructura\n");
+      "event ue_abrir_estructura\n"
+      // The structure's fields, as the stand-in received them.
+      "expect opened ws_tq5_falta titulo \"T\"\n"
+      "expect opened ws_tq5_falta opciones \"a;b\"\n"
+      "expect opened ws_tq5_falta fila_inicial null\n"
+      "expect not opened ws_tq5_falta titulo \"U\"\n");
   EXPECT_EQ(rc, cmd::kPassed) << both();
   EXPECT_TRUE(shows("[stand-in] ws_tq5_falta \"abc\" -> \"42\"\n")) << transcript();
   EXPECT_TRUE(shows("[stand-in] ws_tq5_falta \"abc\" -> null\n")) << transcript();
@@ -243,6 +249,39 @@ TEST_F(Parameters, StandInsAnswerForClassesNoLibraryRegisters) {
   expect_stop("open w_tq5_llama\nevent ue_abrir_falta\nclose\n",
               "t.tq5:2: no library registers the class ws_tq5_falta");
   expect_stop("when ws_tq5_falta pick 1\n", "t.tq5:1: when: no library registers ws_tq5_falta");
+  expect_stop("open w_tq5_llama\nwhen ws_tq5_falta close\nevent ue_abrir_estructura\n"
+              "expect opened ws_tq5_falta nada \"x\"\n",
+              "t.tq5:4: str_opciones has no field nada");
+  expect_stop("open w_tq5_llama\nwhen ws_tq5_falta close\nevent ue_abrir_falta\nexpect opened ws_tq5_falta titulo \"x\"\n",
+              "t.tq5:4: ws_tq5_falta received no structure");
+}
+
+// Returns the invoice the user chose as a structure, as the FEL window does.
+class w_tq5_elige : public Window {
+  TQ5_CLASS(w_tq5_elige, Window)
+ public:
+  virtual void ue_elegir() {
+    str_documento_fel d;
+    d.elegido = true;
+    d.serie = Value("A1");
+    d.total = Value(*Decimal::parse("112.50"));
+    CloseWithReturn(*this, d);
+  }
+};
+TQ5_HANDLERS(w_tq5_elige, TQ5_ON(ue_elegir))
+TQ5_REGISTER_CLASS(w_tq5_elige)
+
+TEST_F(Parameters, TheFieldsOfAStructureAWindowReturned) {
+  int rc = run(
+      "open w_tq5_elige\n"
+      "event ue_elegir\n"
+      "expect result elegido true\n"
+      "expect result serie \"A1\"\n"
+      "expect result total \"112.5\"\n"
+      "expect result nombre null\n"
+      "expect not result elegido false\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  expect_stop("open w_tq5_elige\nclose\nexpect result elegido true\n", "t.tq5:3: the last close left no structure");
 }
 
 TEST_F(Parameters, NowaitLeavesPostedEventsForIdle) {

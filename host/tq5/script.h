@@ -70,6 +70,7 @@ struct Command {
   std::vector<Arg> args;  // the arguments after verb (and `what`)
   const CommandSpec* spec = nullptr;
   bool nowait = false;  // `nowait COMMAND`: the queue is not drained after it
+  bool negated = false;  // `expect not ...`: holds where the expect would fail
   KeySpec modifiers;    // `Shift+click ...`: the keys held during a click (code 0)
   // Parsed forms, filled where the verb has them.
   std::optional<KeySpec> key;         // key, hold, release

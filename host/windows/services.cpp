@@ -37,7 +37,8 @@ int int_of(const Value& v, int fallback) {
 }
 
 void record_frame(std::string function, std::string object_class) {
-  records().frame.push_back({std::move(function), std::move(object_class), Message().StringParm});
+  records().frame.push_back(
+      {std::move(function), std::move(object_class), Message().StringParm, host_detail::next_call_order()});
 }
 
 // Asks through the message-box service so the answer is scripted like any box. The
@@ -65,7 +66,7 @@ WindowOpener gnv_ventanas;
 
 int WindowOpener::of_abrir_ventana(std::string_view class_name) {
   Value parm = Message().StringParm;
-  records().opener.push_back({std::string(class_name), parm});
+  records().opener.push_back({std::string(class_name), parm, host_detail::next_call_order()});
   if (w_marco* frame = frame_window()) return OpenSheetWithParm(class_name, parm, *frame);
   return OpenWithParm(class_name, parm);
 }
