@@ -36,9 +36,16 @@ void check_date(Command& c) {
 
 void check_seed(Command& c) { number_arg(c, 0, "the seed", 0); }
 
-void check_context(Command& c) {
+const ContextValue& context_arg(const Command& c) {
   const ContextValue* v = find_context_value(c.args[0].text);
   if (!v) fail(c, "context: no host value " + c.args[0].text + " (one of " + context_value_names() + ")");
+  return *v;
+}
+
+void check_context_name(Command& c) { context_arg(c); }
+
+void check_context(Command& c) {
+  const ContextValue* v = &context_arg(c);
   if (!context_value_of(*v, c.args[1]))
     fail(c, "context: " + std::string(v->name) + " takes " +
                 (v->kind == ContextValue::Kind::Number ? "a whole number" : "true or false") + " or null, not \"" +
@@ -316,6 +323,8 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"expect selected", "expect selected CONTROL [ROW]...", 1, kAny, check_selected, &I::expect_selected},
       {"show status", "show status CONTROL ROW [COLUMN]", 2, 3, check_status, &I::show_status},
       {"expect status", "expect status CONTROL ROW [COLUMN] STATUS", 3, 4, check_status, &I::expect_status},
+      {"show context", "show context NAME", 1, 1, check_context_name, &I::show_context},
+      {"expect context", "expect context NAME TEXT", 2, 2, check_context_name, &I::expect_context},
       {"show calls", "show calls [NAME]", 0, 1, nullptr, &I::show_calls},
       {"expect call", "expect call NAME [ARG]...", 1, kAny, nullptr, &I::expect_call},
       {"show sql", "show sql \"SELECT ...\" [VALUE]...", 1, kAny, check_sql, &I::show_sql},

@@ -51,35 +51,42 @@ std::string action_text(const WhenAction& a) {
   return "";
 }
 
-w_marco& open_frame_of(const char* what) {
+w_marco& frame_of(std::string_view what) {
   w_marco* f = frame_window();
-  if (!f) throw RuntimeError(std::string("no frame is open for ") + what);
+  if (!f) throw RuntimeError("no frame is open for " + std::string(what));
   return *f;
 }
 
-// Every host value a script sets with `context`.
+// Every host value a script sets with `context` and reads with `show context`.
+#define TQ5_GLOBAL(kind, name) \
+  {ContextValue::Kind::kind, #name, [](const Value& v) { name = v; }, [] { return name; }}
 const ContextValue kContextValues[] = {
-    {ContextValue::Kind::Text, "gs_empresa", [](const Value& v) { gs_empresa = v; }},
-    {ContextValue::Kind::Text, "gs_usuario", [](const Value& v) { gs_usuario = v; }},
-    {ContextValue::Kind::Text, "gs_mascara_cuenta", [](const Value& v) { gs_mascara_cuenta = v; }},
-    {ContextValue::Kind::Text, "gs_moneda_local", [](const Value& v) { gs_moneda_local = v; }},
-    {ContextValue::Kind::Text, "gs_nit_empresa", [](const Value& v) { gs_nit_empresa = v; }},
-    {ContextValue::Kind::Number, "gi_nivel_cuentas", [](const Value& v) { gi_nivel_cuentas = v; }},
-    {ContextValue::Kind::Number, "gl_color_fondo", [](const Value& v) { gl_color_fondo = v; }},
-    {ContextValue::Kind::Number, "gl_color_campo", [](const Value& v) { gl_color_campo = v; }},
-    {ContextValue::Kind::Number, "gl_color_encabezado", [](const Value& v) { gl_color_encabezado = v; }},
-    {ContextValue::Kind::Number, "gl_color_numero", [](const Value& v) { gl_color_numero = v; }},
-    {ContextValue::Kind::Number, "gl_color_resumen", [](const Value& v) { gl_color_resumen = v; }},
-    {ContextValue::Kind::Number, "gl_color_cxx", [](const Value& v) { gl_color_cxx = v; }},
-    {ContextValue::Kind::Text, "gs_version", [](const Value& v) { gs_version = v; }},
-    {ContextValue::Kind::Text, "gs_compilado", [](const Value& v) { gs_compilado = v; }},
+    TQ5_GLOBAL(Text, gs_empresa),
+    TQ5_GLOBAL(Text, gs_usuario),
+    TQ5_GLOBAL(Text, gs_mascara_cuenta),
+    TQ5_GLOBAL(Text, gs_moneda_local),
+    TQ5_GLOBAL(Text, gs_nit_empresa),
+    TQ5_GLOBAL(Number, gi_nivel_cuentas),
+    TQ5_GLOBAL(Number, gl_color_fondo),
+    TQ5_GLOBAL(Number, gl_color_campo),
+    TQ5_GLOBAL(Number, gl_color_encabezado),
+    TQ5_GLOBAL(Number, gl_color_numero),
+    TQ5_GLOBAL(Number, gl_color_resumen),
+    TQ5_GLOBAL(Number, gl_color_cxx),
+    TQ5_GLOBAL(Text, gs_version),
+    TQ5_GLOBAL(Text, gs_compilado),
     {ContextValue::Kind::Number, "frame.toolbaralignment",
-     [](const Value& v) { open_frame_of("frame.toolbaralignment").ToolbarAlignment(v); }},
+     [](const Value& v) { frame_of("frame.toolbaralignment").ToolbarAlignment(v); },
+     [] { return frame_of("frame.toolbaralignment").ToolbarAlignment(); }},
     {ContextValue::Kind::YesNo, "frame.toolbarvisible",
-     [](const Value& v) { open_frame_of("frame.toolbarvisible").ToolbarVisible(v); }},
-    {ContextValue::Kind::YesNo, "application.toolbartext", [](const Value& v) { GetApplication().ToolbarText = v; }},
-    {ContextValue::Kind::YesNo, "application.toolbartips", [](const Value& v) { GetApplication().ToolbarTips = v; }},
+     [](const Value& v) { frame_of("frame.toolbarvisible").ToolbarVisible(v); },
+     [] { return frame_of("frame.toolbarvisible").ToolbarVisible(); }},
+    {ContextValue::Kind::YesNo, "application.toolbartext", [](const Value& v) { GetApplication().ToolbarText = v; },
+     [] { return GetApplication().ToolbarText; }},
+    {ContextValue::Kind::YesNo, "application.toolbartips", [](const Value& v) { GetApplication().ToolbarTips = v; },
+     [] { return GetApplication().ToolbarTips; }},
 };
+#undef TQ5_GLOBAL
 
 }  // namespace
 

@@ -152,6 +152,9 @@ class Interpreter {
   void expect_status(const Command& c);
   void show_window(const Command& c);
   void show_calls(const Command& c);
+  void show_context(const Command& c);
+  void expect_context(const Command& c);
+  Value context_now(const Command& c) const;
   void expect_call(const Command& c);
   void show_sql(const Command& c);
   void expect_sql(const Command& c);

@@ -57,6 +57,7 @@ struct ContextValue {
   enum class Kind { Text, Number, YesNo } kind;
   std::string_view name;  // "gl_color_campo", "frame.toolbaralignment"
   void (*set)(const Value&);
+  Value (*get)();
 };
 // The entry of `name` (any case); nullptr when there is none.
 const ContextValue* find_context_value(std::string_view name);

@@ -203,9 +203,16 @@ TEST_F(Observe, ContextValuesAndHostFunctionAnswers) {
       "expect text st_aviso \"1|WI-V3.0|demo.fdb|TCPv4|null\"\n"
       "host gf_info_conexion -1\n"
       "event ue_conexion\n"
-      "expect text st_aviso \"-1|null|null|null|null\"\n");
+      "expect text st_aviso \"-1|null|null|null|null\"\n"
+      "show context frame.toolbaralignment\n"
+      "expect context gl_color_campo null\n"
+      "expect context gs_version \"9.1\"\n"
+      "expect context frame.toolbarvisible null\n"
+      "expect context application.toolbartips false\n"
+      "expect not context application.toolbartext false\n");
   EXPECT_EQ(rc, cmd::kPassed) << both();
   EXPECT_TRUE(shows("[host] gf_info_conexion -> \"1\" \"WI-V3.0\" \"demo.fdb\" \"TCPv4\" null\n")) << transcript();
+  EXPECT_TRUE(shows("[context] frame.toolbaralignment = \"-7\"\n")) << transcript();
   EXPECT_TRUE(gl_color_campo.is_null());
   EXPECT_EQ(gi_nivel_cuentas.as_long(), 99999999999);
   EXPECT_EQ(gs_version, Value("9.1"));
@@ -226,6 +233,8 @@ TEST_F(Observe, ContextValuesAndHostFunctionAnswers) {
       {"context gl_color_campo rojo\n", "t.tq5:1: context: gl_color_campo takes a whole number or null, not \"rojo\""},
       {"context application.toolbartext 1\n", "application.toolbartext takes true or false or null"},
       {"context frame.toolbarvisible true\n", "t.tq5:1: context: no frame is open for frame.toolbarvisible"},
+      {"show context frame.toolbarvisible\n", "t.tq5:1: show context: no frame is open for frame.toolbarvisible"},
+      {"expect context gl_nada 1\n", "t.tq5:1: context: no host value gl_nada"},
       {"host nada 1\n", "t.tq5:1: host: a host function is named gf_... or f_..., not \"nada\""},
   };
   for (const auto& [script, report] : stops) expect_stop(script, report);
@@ -339,6 +348,7 @@ TEST_F(Observe, CallsTheHostReceived) {
       "show calls\n"
       "show calls of_abrir_ventana\n"
       "show calls ue_open_clientes\n"
+      "show calls gw_marco\n"
       "expect call gw_marco.ue_mastersearch\n"
       "expect call of_abrir_ventana \"w_tq5_vista\" \"abc\"\n"
       "expect call f_abrir_url \"https://portal.sat.gob.gt\"\n"
@@ -352,10 +362,11 @@ TEST_F(Observe, CallsTheHostReceived) {
                     "[call] f_abrir_url \"https://portal.sat.gob.gt\"\n"))
       << transcript();
   EXPECT_TRUE(shows("> show calls ue_open_clientes\n[call] ue_open_clientes: none\n")) << transcript();
-  EXPECT_TRUE(shows("t.tq5:13: expected call f_abrir_url \"https://otra.gt\", found f_abrir_url "
+  EXPECT_TRUE(shows("> show calls gw_marco\n[call] gw_marco.ue_mastersearch\n>")) << transcript();
+  EXPECT_TRUE(shows("t.tq5:14: expected call f_abrir_url \"https://otra.gt\", found f_abrir_url "
                     "\"https://portal.sat.gob.gt\"\n"))
       << transcript();
-  EXPECT_EQ(transcript().find("t.tq5:"), transcript().find("t.tq5:13:")) << transcript();
+  EXPECT_EQ(transcript().find("t.tq5:"), transcript().find("t.tq5:14:")) << transcript();
 }
 
 // `sql` against the demo database: rows as text, values bound, nothing but a SELECT,

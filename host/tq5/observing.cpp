@@ -579,6 +579,30 @@ void Interpreter::expect_sql(const Command& c) {
 
 }  // namespace tq5::cmd
 
+// --- the host's values --------------------------------------------------------------------------
+
+namespace tq5::cmd {
+
+Value Interpreter::context_now(const Command& c) const {
+  try {
+    return find_context_value(c.args[0].text)->get();
+  } catch (const RuntimeError& e) {
+    throw ScriptError(c.line, c.verb + " context: " + e.what());
+  }
+}
+
+void Interpreter::show_context(const Command& c) {
+  out_ << "[context] " << c.args[0].text << " = " << shown(context_now(c)) << "\n";
+}
+
+void Interpreter::expect_context(const Command& c) {
+  const Value found = context_now(c);
+  const Value want = value_of(c.args[1]);
+  expect(c, same(found, want), c.args[0].text + " " + shown(want), shown(found));
+}
+
+}  // namespace tq5::cmd
+
 // --- what the host received ------------------------------------------------------------------
 
 namespace tq5::cmd {
@@ -612,10 +636,13 @@ std::vector<CallLine> calls_since(uint64_t after) {
   return out;
 }
 
-// NAME as written, or its part after the dot ("of_abrir_ventana"), any case.
+// NAME as written, its part after the dot ("of_abrir_ventana"), or the object before
+// it ("gw_marco": every call of the frame), any case.
 bool call_named(const CallLine& c, std::string_view name) {
   const size_t dot = c.name.find('.');
-  return iequal(c.name, name) || (dot != std::string::npos && iequal(std::string_view(c.name).substr(dot + 1), name));
+  const std::string_view full = c.name;
+  return iequal(full, name) ||
+         (dot != std::string::npos && (iequal(full.substr(dot + 1), name) || iequal(full.substr(0, dot), name)));
 }
 
 std::string call_text(const CallLine& c) {
