@@ -187,6 +187,8 @@ Interpreter::Interpreter(std::ostream& out, std::ostream& err, std::string scrip
 
 Interpreter::~Interpreter() {
   for (const std::string& f : hosted_) clear_host_override(f);
+  // Its `during` actions run in it: none is left for a retrieval after it.
+  user::clear_during_retrievals();
   if (fault_hooked_ && fault_hooked_ == gnv_transaccion.get())
     static_cast<db::FbTransaction*>(fault_hooked_)->on_fault({});
   script::on_message_box({});

@@ -354,6 +354,10 @@ TEST_F(Parameters, FaultsInNamedStatementsAndTheCommit) {
       << transcript();
   const size_t opened = transcript().find("[open] w_tq5_lee");
   EXPECT_LT(opened, transcript().find("[during] dw_1 row 1\n> event ue_leer\n")) << transcript();
+  // A `during` that never came ends with its session.
+  EXPECT_EQ(run("during dw_1 1 event ue_leer\n"), cmd::kPassed) << both();
+  EXPECT_EQ(run("open w_tq5_lee\n"), cmd::kPassed) << both();
+  EXPECT_FALSE(shows("[during]")) << transcript();
   expect_stop("during dw_1 0 close\n", "t.tq5:1: the row must be a whole number from 1, not \"0\"");
   expect_stop("during dw_1 1 expect rows dw_1 1\n", "t.tq5:1: during: expect is not a user action");
   expect_stop("during dw_1 1 fly\n", "t.tq5:1: during: unknown command \"fly\"");

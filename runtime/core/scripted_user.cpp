@@ -61,6 +61,8 @@ void during_retrieval(std::string control, int64_t row, std::function<void()> ac
   core().retrieval_rules.push_back({std::move(control), row, std::move(action)});
 }
 
+void clear_during_retrievals() { core().retrieval_rules.clear(); }
+
 void row_retrieved(Control& dw, int64_t row) {
   auto& rules = core().retrieval_rules;
   for (auto it = rules.begin(); it != rules.end();) {

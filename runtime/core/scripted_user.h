@@ -147,6 +147,8 @@ void on_unknown_class(std::function<void(std::string_view)> hook);
 // user input, before the control's row-retrieved handler runs, so that a handler that
 // lets the event loop run (Yield) meets it during the retrieval. Used once.
 void during_retrieval(std::string control, int64_t row, std::function<void()> action);
+// Drops the during_retrieval rules not used yet.
+void clear_during_retrievals();
 // Told by the DataWindow control of each row its retrieval fetched: queues the input
 // that during_retrieval scripted for it.
 void row_retrieved(Control& dw, int64_t row);
