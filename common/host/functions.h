@@ -89,7 +89,7 @@ Value gf_caracteres_raros(const Value& nit);
 // The NIT in the one form the FEL imports compare, for the company's NIT and the
 // documents' alike: upper case, without blanks, hyphens or any character of `quitar`
 // (the imports pass " "): "987654-5", " 987654 - 5 " and "9876545" all give "9876545",
-// "100008-k" gives "100008K". Null NIT gives null; a null `quitar` removes no more.
+// "100008-k" gives "100008K". Null NIT gives null; a null `quitar` removes nothing more.
 Value gf_nit_limpio(const Value& nit, const Value& quitar);
 
 // --- database -----------------------------------------------------------------------
