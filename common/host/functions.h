@@ -86,8 +86,10 @@ Value gf_nit_valido(const Value& nit);
 // each one found (control characters such as CR and LF, no-break and zero-width
 // spaces, soft hyphens, byte-order marks) with its position. Null gives "".
 Value gf_caracteres_raros(const Value& nit);
-// The NIT in the form the readers' NITs take: upper case, without any character of
-// `quitar` (e.g. " "). Null NIT gives null; a null `quitar` removes nothing.
+// The NIT in the one form the FEL imports compare, for the company's NIT and the
+// documents' alike: upper case, without blanks, hyphens or any character of `quitar`
+// (the imports pass " "): "987654-5", " 987654 - 5 " and "9876545" all give "9876545",
+// "100008-k" gives "100008K". Null NIT gives null; a null `quitar` removes nothing more.
 Value gf_nit_limpio(const Value& nit, const Value& quitar);
 
 // --- database -----------------------------------------------------------------------
@@ -181,11 +183,11 @@ Value gf_aplicaciones_del_documento(const Value& company, const Value& document)
 // as text. A null number, or one that is not plain decimal digits, gives 0 without a
 // query; a null series matches documents without series.
 Value gf_documentos_operados(const Value& company, const Value& serie, const Value& numero);
-// The company's NIT, upper-cased without blanks; null when unknown. The current
-// company's comes from its loaded context (gf_cargar_contexto_empresa) while gs_empresa
-// and gs_nit_empresa still hold what was loaded; any other from the database. With
-// gf_nit_limpio(that, " ") this is the company NIT the FEL imports compare with the
-// readers' NITs; they pass gs_empresa.
+// The company's NIT in the form of gf_nit_limpio (upper case, without blanks or
+// hyphens); null when unknown. The current company's comes from its loaded context
+// (gf_cargar_contexto_empresa) while gs_empresa and gs_nit_empresa still hold what was
+// loaded; any other from the database. This is the company NIT the FEL imports compare
+// with the documents' NITs; they pass gs_empresa.
 Value gf_nit_de_empresa(const Value& company);
 // True when the period is open; false when closed; null when unknown (counts as closed).
 Value gf_periodo_abierto(const Value& company, const Value& period);

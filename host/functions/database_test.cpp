@@ -150,14 +150,14 @@ TEST_F(HostDatabase, CompanyAndPeriodLookups) {
   EXPECT_EQ(gf_nombre_empresa(text("E1")).as_string(), "Empresa Uno");
   EXPECT_TRUE(gf_nombre_empresa(text("E9")).is_null());
   EXPECT_EQ(gf_pais_de_empresa(text("E2")).as_string(), "SV");
-  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394-K");
+  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394K");
   EXPECT_TRUE(gf_nit_de_empresa(text("E2")).is_null());
   EXPECT_FALSE(gf_usa_sucursales(text("E1")).as_bool());
   // The loaded company's NIT comes from its context, another company's from its row;
   // once the context is changed by hand the row is read again.
   gf_cargar_contexto_empresa(text("E1"));
   size_t before = t_->log().size();
-  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394-K");
+  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394K");
   EXPECT_EQ(t_->log().size(), before);
   EXPECT_TRUE(gf_nit_de_empresa(text("E2")).is_null());
   EXPECT_EQ(t_->log().size(), before + 1);
@@ -165,7 +165,7 @@ TEST_F(HostDatabase, CompanyAndPeriodLookups) {
   EXPECT_TRUE(gf_nit_de_empresa(text("E2")).is_null());
   gs_empresa = text("E1");
   gs_nit_empresa = text("999");
-  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394-K");
+  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394K");
   EXPECT_EQ(t_->log().size(), before + 3);
   EXPECT_TRUE(gf_usa_sucursales(text("E2")).is_null());  // null counts as "uses branches"
 

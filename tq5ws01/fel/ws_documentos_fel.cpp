@@ -300,7 +300,7 @@ void ws_documentos_fel::rb_todos_clicked() { compartidas->sb_solo_pendientes = r
 
 void ws_documentos_fel::agregar_del_listado(const DocumentoListado& d, const Value& nit_empresa,
                                             ContraparteListado& contraparte) {
-  const bool venta = is_modo == "0" ? comun::iguales(Upper(d.nit_emisor), Upper(nit_empresa))
+  const bool venta = is_modo == "0" ? comun::es_de_la_empresa(d.nit_emisor, nit_empresa)
                                      : is_modo == "1" || is_modo == "2" || is_modo == "3";
   const bool compra = is_modo == "0" ? !venta : is_modo == "6" || is_modo == "7" || is_modo == "8";
   if (venta) {

@@ -14,7 +14,7 @@ namespace tq5::fel {
 namespace {
 
 using comun::es;
-using comun::iguales;
+using comun::es_de_la_empresa;
 
 constexpr const char* kPreguntaCompras1 =
     "Documento de compras (1). NIT del comprador no corresponde con el de esta contabilidad. ¿Desea abortar todo el "
@@ -80,9 +80,9 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   const Value nit_empresa = gf_nit_limpio(gf_nit_de_empresa(gs_empresa), Value(" "));
   const Value& tipo = lector.tipo();
   const Value establecimiento = comun::establecimiento_numerico(lector.establecimiento());
-  const std::string emisor_es_empresa = iguales(nit_emisor, nit_empresa) ? "S" : "N";
+  const std::string emisor_es_empresa = es_de_la_empresa(nit_emisor, nit_empresa) ? "S" : "N";
   std::string receptor_es_empresa;
-  if (emisor_es_empresa == "N") receptor_es_empresa = iguales(nit_receptor, nit_empresa) ? "S" : "N";
+  if (emisor_es_empresa == "N") receptor_es_empresa = es_de_la_empresa(nit_receptor, nit_empresa) ? "S" : "N";
   const Value& total = lector.gran_total();
   const Value& iva = lector.total_iva();
 

@@ -1,6 +1,7 @@
 // The DTE XML folder import: the sale/purchase decision by mode and NITs with its
 // questions, booked and rejected documents set apart, the folder's entries, files that
 // are refused (a DOCTYPE, malformed, no DTE) and annulments.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,29 @@ TEST_F(FelXml, NitWithASmallKIsTheCompanys) {
   escribir("f/compra.xml", dte_xml(dte("K1", 1, kOtro, "4500123k")));
   importar("f", "6", [&](ws_documentos_fel& f) { EXPECT_EQ(f.dw_1->RowCount(), 1); });
   EXPECT_TRUE(script::message_boxes().empty());
+}
+
+// Under a type without VAT each document's NITs decide: the company's sale, its purchase
+// and another company's document, whatever form the company's NIT takes.
+TEST_F(FelXml, TheCompanysNitInItsUsualForms) {
+  for (const FormaDelNit& forma : kFormasDelNit) {
+    SCOPED_TRACE(std::string("empresa '") + forma.empresa + "', documento '" + forma.documento + "'");
+    nit_de_empresa(forma.empresa);
+    escribir("f/1.xml", dte_xml(dte("V1", 11, forma.documento, "3141592")));
+    escribir("f/2.xml", dte_xml(dte("C1", 12, kOtro, forma.documento)));
+    escribir("f/3.xml", dte_xml(dte("O1", 13, "8002003", "5550001")));
+    script::answer_message_box_when_title("Error", 2);
+    importar("f", "0", [&](ws_documentos_fel& f) {
+      auto lista = documentos(*f.dw_1);
+      std::sort(lista.begin(), lista.end());
+      EXPECT_EQ(lista, textos({"C1 C 7001002 <null>", "V1 V 3141592 <null>"}));
+      EXPECT_EQ(documentos(*f.dw_2), textos({"O1 C 8002003 ERROR"}));
+    });
+    std::vector<std::string> preguntas;
+    for (const auto& caja : script::take_message_boxes()) preguntas.push_back(caja.text.substr(0, 24));
+    EXPECT_EQ(preguntas, textos({"Documento de compras (1)"}));
+    script::reset();
+  }
 }
 
 TEST_F(FelXml, BookedCountsSetDocumentsApart) {
