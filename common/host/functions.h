@@ -193,10 +193,11 @@ Value gf_nit_de_empresa(const Value& company);
 Value gf_periodo_abierto(const Value& company, const Value& period);
 // The company's name; null when none.
 Value gf_nombre_empresa(const Value& company);
-// Fills the server version, database, protocol and client address of the connection
-// (null when the server does not say; never a credential). The protocol is "local" for
-// a connection without a network protocol (the embedded engine). Returns 1, or -1 when
-// the server gave nothing.
+// Fills the server version, database, protocol and server address of the connection
+// (null when the server does not say; never a credential). The address is the host that
+// the connection names ("host:path", "host/port:path", "inet://host:port/path"). A
+// connection without a network protocol (the embedded engine) has the protocol "local"
+// and the address "". Returns 1, or -1 when the server gave nothing.
 Value gf_info_conexion(Value& server_version, Value& database, Value& protocol,
                        Value& address);
 

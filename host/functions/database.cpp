@@ -7,6 +7,7 @@
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "host/functions/recording.h"
+#include "runtime/db/fb_transaction.h"
 
 namespace tq5 {
 namespace {
@@ -359,9 +360,14 @@ Value gf_nombre_empresa(const Value& company) {
 Value gf_info_conexion(Value& server_version, Value& database, Value& protocol, Value& address) {
   Row args{server_version, database, protocol, address};
   Value r = dispatch("gf_info_conexion", args, [](Row& a) {
-    std::optional<Row> row = first_row("informacion_de_la_conexion", {});
-    if (!row || row->size() < 4) return Value(-1);
-    for (size_t i = 0; i < 4; ++i) a[i] = (*row)[i];
+    Transaction& t = gnv_transaccion.of_transaccion();
+    std::optional<Row> row = first_row(t, "informacion_de_la_conexion", {});
+    if (!row || row->size() < 3) return Value(-1);
+    for (size_t i = 0; i < 3; ++i) a[i] = (*row)[i];
+    // The server's address is the host the connection names; the database only knows
+    // the client's. A connection without one (the embedded engine) has "".
+    auto* fb = dynamic_cast<db::FbTransaction*>(&t);
+    a[3] = Value(fb ? db::server_host(fb->session().database()) : std::string());
     return Value(1);
   });
   server_version = args[0];

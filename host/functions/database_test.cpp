@@ -418,6 +418,7 @@ TEST_F(HostDatabase, KeyTagsAreDrawnFromTheSequenceAnewAtEveryStart) {
   }
 }
 
+// The embedded engine: a local connection, without a server's address.
 TEST_F(HostDatabase, InfoConexionHoldsNoCredential) {
   Value version, database, protocol, address;
   EXPECT_EQ(gf_info_conexion(version, database, protocol, address).as_long(), 1);
@@ -425,6 +426,8 @@ TEST_F(HostDatabase, InfoConexionHoldsNoCredential) {
   EXPECT_FALSE(version.as_string().empty());
   ASSERT_FALSE(database.is_null());
   EXPECT_EQ(fs::path(database.as_string()).filename(), db_->file().filename());
+  EXPECT_EQ(protocol, Value("local"));
+  EXPECT_EQ(address, Value(""));
   for (const Value* v : {&version, &database, &protocol, &address}) {
     if (v->is_null()) continue;
     EXPECT_EQ(v->as_string().find("password"), std::string::npos);

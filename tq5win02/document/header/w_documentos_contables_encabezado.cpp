@@ -163,7 +163,8 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
   if (keyflags == keyflags::None) {
     switch (key) {
       case vk::Enter:
-        if (!columna.empty() && columna == w.is_ultima_columna) {
+        // As written: with no current column ("") an empty stop column matches too.
+        if (columna == w.is_ultima_columna) {
           // What was typed in the stop column is taken (or refused) before the move.
           if (AcceptText() == 1) SetColumn(1);
         } else {

@@ -103,6 +103,8 @@ TEST_F(MontosTest, EachKindOfDocumentGetsItsLinesFromTheAmount) {
       {"no VAT (form 0)", "TD-PD", "70123454", nada, "500", {"1101 500 D"}, "0", false, false},
       {"amount worked out elsewhere (mode 4)", "TD-FC4", "12345679", nada, "560", {"2101 -560 H", "5101 0 H"},
        nullptr, false, false},
+      {"no amount mode: a null mode splits nothing and asks nothing", "TD-FCN", "12345679", nada, "560",
+       {"2101 -560 H", "5101 0 H"}, nullptr, false, false},
       {"sale in dollars at 7.5: exchange line and converted VAT", "TD-FV", "12345679",
        [](DataWindow& h) {
          h.SetItem(1, "idf_moneda", "USD");
