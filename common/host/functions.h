@@ -4,8 +4,11 @@
 // Value& parameters. Functions that read the database run named statements of the
 // host's SQL catalogue on gnv_transaccion.of_transaccion() (fetched at each call), every
 // value bound as a parameter; they throw std::runtime_error only when the host has set
-// no transaction. A failing statement counts as "no row found". Company-scoped lookups
-// read the company argument as given (a null company finds nothing).
+// no transaction. A failing statement counts as "no row found", except where a
+// function says that a failed read gives null: there "no row" has an answer of its own
+// that a caller decides on, and after the null the transaction's SQLCode (< 0) and
+// SQLErrText tell why. Company-scoped lookups read the company argument as given (a
+// null company finds nothing).
 //
 // Every call is recorded (host_calls()) and any function can be forced by a test
 // (override_host_function): the override receives the arguments, may write the
@@ -123,8 +126,8 @@ Value gf_siguiente_secuencia(const Value& period, Transaction& transaction);
 // The id of gs_empresa's account with that code; null (never "") when none.
 Value gf_cuenta_contable(const Value& code);
 // True for a summary account of the company; false when it is not one or there is
-// no such account; null for a null company or code. The mask's separators are removed
-// from the code before the look-up.
+// no such account; null for a null company or code, and when the read fails. The
+// mask's separators are removed from the code before the look-up.
 Value gf_cuenta_totalizadora(const Value& company, const Value& code, const Value& mask);
 // The account's code (digits, no separators); null when none; a null id gives null.
 Value gf_cuenta_de_id(const Value& account);
@@ -174,12 +177,13 @@ Value gf_nombre_periodo(const Value& period);
 // usuarios_administradores; otherwise the stored level; null when none.
 Value gf_nivel_de_acceso(const Value& company, const Value& user);
 // "" when no other document applies to the document (whatever its company);
-// otherwise a Spanish description with the count and one applying document. The
-// company is recorded but not used.
+// otherwise a Spanish description with the count and one applying document; null when
+// the read fails. The company is recorded but not used.
 Value gf_aplicaciones_del_documento(const Value& company, const Value& document);
 // Number of the company's documents with that series and number, the number compared
 // as text. A null number, or one that is not plain decimal digits, gives 0 without a
-// query; a null series matches documents without series.
+// query; a null series matches documents without series. Null when the count fails
+// (never 0: a document whose count is unknown is not "not booked").
 Value gf_documentos_operados(const Value& company, const Value& serie, const Value& numero);
 // The company's NIT, upper-cased without blanks; null when unknown. The current
 // company's comes from its loaded context (gf_cargar_contexto_empresa) while gs_empresa

@@ -33,6 +33,10 @@ Value single(std::string_view statement, const Row& inputs, const Value& none = 
   return row ? (*row)[0] : none;
 }
 
+// Whether the last statement on the provider's transaction failed: after a first_row()
+// or single() that found nothing, it tells a failed read from "no row".
+bool read_failed() { return gnv_transaccion.of_transaccion().SQLCode < 0; }
+
 bool is_empty_text(const Value& v) { return v.is_null() || (v.type() == ValueType::String && v.as_string().empty()); }
 
 // "S" / "N" flag → boolean; null or any other text → null.
@@ -164,7 +168,7 @@ Value gf_cuenta_totalizadora(const Value& company, const Value& code, const Valu
       digits = std::move(kept);
     }
     std::optional<Row> row = first_row("cuenta_es_totalizadora", {a[0], Value(digits)});
-    if (!row) return Value(false);
+    if (!row) return read_failed() ? Value::null(ValueType::Boolean) : Value(false);
     Value f = flag((*row)[0]);
     return f.is_null() ? Value(false) : f;
   });
@@ -303,6 +307,7 @@ Value gf_aplicaciones_del_documento(const Value& company, const Value& document)
   Row args{company, document};
   return dispatch("gf_aplicaciones_del_documento", args, [](Row& a) {
     std::optional<Row> row = first_row("aplicaciones_al_documento", {a[1]});
+    if (!row && read_failed()) return kNoText;
     if (!row || (*row)[0].is_null() || (*row)[0].as_long() <= 0) return Value("");
     int64_t count = (*row)[0].as_long();
     std::string text = count == 1 ? "El documento está aplicado en otro documento"
@@ -325,8 +330,10 @@ Value gf_documentos_operados(const Value& company, const Value& serie, const Val
       return Value(int64_t{0});
     if (a[1].type() == ValueType::String && !a[1].is_null() && utf8_length(a[1].as_string()) > kLargoSerie)
       return Value(int64_t{0});
-    return long_or_zero(single("conteo_de_documentos_por_serie_y_numero", {a[0], a[1], Value(std::move(number))},
-                               Value(int64_t{0})));
+    const Value count = single("conteo_de_documentos_por_serie_y_numero", {a[0], a[1], Value(std::move(number))},
+                               Value(int64_t{0}));
+    // A count that failed is no count: never "not booked".
+    return read_failed() ? Value::null(ValueType::Long) : long_or_zero(count);
   });
 }
 
