@@ -161,12 +161,12 @@ Value gf_tasa_iva(const Value& period);
 // Income tax the customer withholds on a sale of `base` (the NIT being the customer's):
 // 0 unless the customer is a withholding agent; otherwise by gs_empresa's sales
 // brackets (fixed amount plus a percentage of the part above the bracket's start,
-// rounded to cents; 0 outside every bracket). Null for a null base. The period is
-// recorded but not used.
+// rounded to cents; 0 outside every bracket). Null for a null base, and when a read
+// fails. The period is recorded but not used.
 Value gf_retencion_isr_venta(const Value& period, const Value& nit, const Value& base);
 // Income tax to withhold from the supplier with that NIT on a purchase of `base`: 0
 // unless the supplier is marked for withholding; otherwise by gs_empresa's purchase
-// brackets, as above. Null for a null base.
+// brackets, as above. Null for a null base, and when a read fails.
 Value gf_retencion_isr_compra(const Value& nit, const Value& base);
 // Highest number used by documents of the type and series (a null or "" series
 // matches documents without series); null when none.

@@ -51,10 +51,11 @@ Value long_or_zero(const Value& v) { return v.is_null() ? Value(int64_t{0}) : Va
 
 // Income tax withheld on `base` by the current company's bracket table: for the
 // bracket with desde < base <= hasta (hasta null: no limit), importe_fijo plus
-// porcentaje percent of (base - desde), rounded to cents. No bracket gives 0.
+// porcentaje percent of (base - desde), rounded to cents. No bracket gives 0; a failed
+// read null.
 Value isr_por_tramos(std::string_view aplica_a, const Decimal& base) {
   std::optional<Row> row = first_row("tramo_isr_de_la_base", {gs_empresa, Value(aplica_a), Value(base), Value(base)});
-  if (!row) return Value(Decimal(0));
+  if (!row) return read_failed() ? Value::null(ValueType::Decimal) : Value(Decimal(0));
   Decimal fijo = (*row)[0].is_null() ? Decimal(0) : (*row)[0].as_decimal();
   Decimal porcentaje = (*row)[1].is_null() ? Decimal(0) : (*row)[1].as_decimal();
   Decimal desde = (*row)[2].is_null() ? Decimal(0) : (*row)[2].as_decimal();
@@ -264,7 +265,8 @@ Value gf_retencion_isr_venta(const Value& period, const Value& nit, const Value&
   Row args{period, nit, base};
   return dispatch("gf_retencion_isr_venta", args, [](Row& a) {
     if (a[2].is_null()) return Value::null(ValueType::Decimal);
-    if (!nit_flag("nit_es_agente_de_retencion_isr", a[1])) return Value(Decimal(0));
+    if (!nit_flag("nit_es_agente_de_retencion_isr", a[1]))
+      return read_failed() ? Value::null(ValueType::Decimal) : Value(Decimal(0));
     return isr_por_tramos("V", a[2].as_decimal());
   });
 }
@@ -273,7 +275,8 @@ Value gf_retencion_isr_compra(const Value& nit, const Value& base) {
   Row args{nit, base};
   return dispatch("gf_retencion_isr_compra", args, [](Row& a) {
     if (a[1].is_null()) return Value::null(ValueType::Decimal);
-    if (!nit_flag("nit_sujeto_a_retencion_isr", a[0])) return Value(Decimal(0));
+    if (!nit_flag("nit_sujeto_a_retencion_isr", a[0]))
+      return read_failed() ? Value::null(ValueType::Decimal) : Value(Decimal(0));
     return isr_por_tramos("C", a[1].as_decimal());
   });
 }

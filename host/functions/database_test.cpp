@@ -279,7 +279,7 @@ TEST_F(HostDatabase, DocumentsAndNumbers) {
 }
 
 // Where "no row" is an answer a caller decides on (not booked, not applied, not a
-// summary account), a read that fails answers null instead, with the database's text
+// summary account, nothing to withhold), a read that fails answers null instead, with the database's text
 // on the transaction; the answers without a fault stay.
 TEST_F(HostDatabase, AFailedReadIsNoAnswerWhereNoRowIsOne) {
   struct Case {
@@ -293,6 +293,12 @@ TEST_F(HostDatabase, AFailedReadIsNoAnswerWhereNoRowIsOne) {
       {"aplicaciones_al_documento", [] { return gf_aplicaciones_del_documento(text("E1"), text("D3")); }, Value("")},
       {"cuenta_es_totalizadora", [] { return gf_cuenta_totalizadora(text("E1"), text("77"), text("#-#")); },
        Value(false)},
+      {"nit_sujeto_a_retencion_isr", [] { return gf_retencion_isr_compra(text("16693949"), Value(Decimal(40000))); },
+       Value(Decimal(0))},
+      {"tramo_isr_de_la_base", [] { return gf_retencion_isr_compra(text("6-K"), Value(Decimal(2500))); },
+       Value(Decimal(0))},
+      {"nit_es_agente_de_retencion_isr",
+       [] { return gf_retencion_isr_venta(text("P1"), text("6-K"), Value(Decimal(1000))); }, Value(Decimal(0))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
