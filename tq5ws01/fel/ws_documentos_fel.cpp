@@ -173,17 +173,14 @@ void ws_documentos_fel::ue_cerrar() {
 
 Value ws_documentos_fel::conteo_operados(const Value& serie, const Value& numero) {
   const Value cuenta = gf_documentos_operados(gs_empresa, serie, String(numero));
-  if (cuenta.is_null() && is_error_conteo.empty()) {
-    is_error_conteo = gnv_transaccion.of_transaccion().SQLErrText;
-    if (is_error_conteo.empty()) is_error_conteo = "No pude contar los documentos operados";
-  }
+  if (cuenta.is_null() && !is_error_conteo) is_error_conteo = gnv_transaccion.of_transaccion().SQLErrText;
   return cuenta;
 }
 
 void ws_documentos_fel::informar_conteo() {
-  if (is_error_conteo.empty()) return;
-  const std::string error = std::move(is_error_conteo);
-  is_error_conteo.clear();
+  if (!is_error_conteo) return;
+  const std::string error = *is_error_conteo;
+  is_error_conteo.reset();
   MessageBox("Error", error);
 }
 

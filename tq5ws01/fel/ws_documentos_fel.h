@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/controls.h"
@@ -166,7 +167,7 @@ class ws_documentos_fel : public selection::ws_basica {
   // first one ("Error") once.
   Value conteo_operados(const Value& serie, const Value& numero);
   void informar_conteo();
-  std::string is_error_conteo;
+  std::optional<std::string> is_error_conteo;
 };
 
 }  // namespace tq5::fel
