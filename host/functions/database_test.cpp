@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -275,6 +276,38 @@ TEST_F(HostDatabase, DocumentsAndNumbers) {
   std::string applied = gf_aplicaciones_del_documento(text("E1"), text("D1")).as_string();
   EXPECT_EQ(applied, "El documento está aplicado en otro documento, por ejemplo A-99.");
   expect_no_failed_statement();
+}
+
+// Where "no row" is an answer a caller decides on (not booked, not applied, not a
+// summary account, nothing to withhold), a read that fails answers null instead, with the database's text
+// on the transaction; the answers without a fault stay.
+TEST_F(HostDatabase, AFailedReadIsNoAnswerWhereNoRowIsOne) {
+  struct Case {
+    const char* statement;
+    std::function<Value()> call;
+    Value answer;  // without the fault
+  };
+  const Case cases[] = {
+      {"conteo_de_documentos_por_serie_y_numero",
+       [] { return gf_documentos_operados(text("E1"), text("B"), text("100")); }, Value(int64_t{0})},
+      {"aplicaciones_al_documento", [] { return gf_aplicaciones_del_documento(text("E1"), text("D3")); }, Value("")},
+      {"cuenta_es_totalizadora", [] { return gf_cuenta_totalizadora(text("E1"), text("77"), text("#-#")); },
+       Value(false)},
+      {"nit_sujeto_a_retencion_isr", [] { return gf_retencion_isr_compra(text("16693949"), Value(Decimal(40000))); },
+       Value(Decimal(0))},
+      {"tramo_isr_de_la_base", [] { return gf_retencion_isr_compra(text("6-K"), Value(Decimal(2500))); },
+       Value(Decimal(0))},
+      {"nit_es_agente_de_retencion_isr",
+       [] { return gf_retencion_isr_venta(text("P1"), text("6-K"), Value(Decimal(1000))); }, Value(Decimal(0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    EXPECT_EQ(c.call(), c.answer);
+    t_->fail_named(c.statement, 1, "falla inyectada");
+    EXPECT_TRUE(c.call().is_null());
+    EXPECT_LT(t_->SQLCode, 0);
+    EXPECT_EQ(t_->SQLErrText, "falla inyectada");
+  }
 }
 
 TEST_F(HostDatabase, NivelDeAcceso) {

@@ -134,7 +134,7 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   Value cuenta = Value::null(ValueType::Long);
   DataWindow* destino = dw_2;
   if (aceptado) {
-    cuenta = gf_documentos_operados(gs_empresa, serie, String(numero));
+    cuenta = conteo_operados(serie, numero);
     if (comun::sin_operar(cuenta)) destino = dw_1;
   }
   const int64_t fila = destino->InsertRow(0);
@@ -153,7 +153,7 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   destino->SetItem(fila, "iva", iva);
   destino->SetItem(fila, "procesamiento", procesamiento);
   if (procesamiento == "V") destino->SetItem(fila, "sucursal", establecimiento);
-  if (!aceptado) {
+  if (!aceptado || cuenta.is_null()) {
     destino->SetItem(fila, "estado", "ERROR");
   } else if (comun::operado(cuenta)) {
     destino->SetItem(fila, "estado", "OPERADO");

@@ -178,6 +178,24 @@ TEST_F(FelXml, BookedCountsSetDocumentsApart) {
   });
 }
 
+// A count that fails sets its document apart as an error, never into the pending list;
+// the database's text is shown once for the import.
+TEST_F(FelXml, FailedCountsSetDocumentsApartAsErrorsReportedOnce) {
+  escribir("f/1.xml", dte_xml(dte("A", 1)));
+  escribir("f/2.xml", dte_xml(dte("N", 9)));
+  escribir("f/3.xml", dte_xml(dte("P", 8)));
+  for (int n : {1, 3}) tr_->fail_named("conteo_de_documentos_por_serie_y_numero", n, "falla inyectada");
+  importar("f", "2", [&](ws_documentos_fel& f) {
+    EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"N"}));
+    EXPECT_EQ(column_texts(*f.dw_2, "serie"), textos({"A", "P"}));
+    EXPECT_EQ(column_texts(*f.dw_2, "estado"), textos({"ERROR", "ERROR"}));
+  });
+  const auto cajas = script::message_boxes();
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0].title, "Error");
+  EXPECT_EQ(cajas[0].text, "falla inyectada");
+}
+
 TEST_F(FelXml, EstablishmentOnASaleIsKeptOnlyWhenANumber) {
   const char* casos[][2] = {{"", "<null>"}, {"A1", "<null>"}, {"0", "0"}, {"3", "3"}};
   int n = 0;

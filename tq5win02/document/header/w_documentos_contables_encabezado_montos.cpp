@@ -7,6 +7,7 @@
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "common/host/windows.h"
+#include "common/services.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
 #include "tq5win02/document/header/w_documentos_contables_encabezado.h"
 #include "tq5win02/document/valores.h"
@@ -74,6 +75,11 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
                     : como_decimal(gf_retencion_isr_venta(w.is_periodo, nit, base));
   } else {
     retencion = como_decimal(gf_retencion_isr_compra(nit, base));
+  }
+  // A withholding that could not be read is no amount: the value is not taken.
+  if (retencion.is_null() && !base.is_null()) {
+    MessageBox("Error", gnv_transaccion.of_transaccion().SQLErrText);
+    return rechazar();
   }
 
   const Value documento = es(forma, "6") && es_numero(w.ii_modo_compra, 1)

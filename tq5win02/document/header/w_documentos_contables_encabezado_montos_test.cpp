@@ -175,6 +175,26 @@ TEST_F(MontosTest, ASecondAmountRewritesTheSameLines) {
   EXPECT_EQ(texto(columna(w, "retencion_isr")), "100");
 }
 
+// A withholding that cannot be read (the supplier's flag or the bracket) is no 0: the
+// amount is refused with the database's text and writes no line; typed again, it is
+// taken.
+TEST_F(MontosTest, AWithholdingThatCannotBeReadRefusesTheAmount) {
+  for (const char* falla : {"nit_sujeto_a_retencion_isr", "tramo_isr_de_la_base"}) {
+    SCOPED_TRACE(falla);
+    w_documentos_contables& w = nuevo("TD-FC");
+    w.idw_encabezado->SetItem(1, "nit", "70123454");
+    tr_->fail_named(falla, 1, "falla inyectada");
+    EXPECT_NE(teclear(w, "valor", "1120"), 1);
+    EXPECT_EQ(avisos(), std::vector<std::string>{"Error: falla inyectada"});
+    EXPECT_TRUE(lineas(w).empty());
+    EXPECT_EQ(texto(columna(w, "retencion_isr")), "null");
+    responder(1);
+    ASSERT_EQ(teclear(w, "valor", "1120"), 1);
+    EXPECT_EQ(texto(columna(w, "retencion_isr")), "50");
+    EXPECT_EQ(lineas(w).size(), 4u);
+  }
+}
+
 TEST_F(MontosTest, TypedWithholdingStaysUntilTheNextAmount) {
   w_documentos_contables& w = nuevo("TD-FC");
   w.idw_encabezado->SetItem(1, "nit", "70123454");
