@@ -149,12 +149,13 @@ Value gf_sucursal_de_id(const Value& branch);
 // The id of the company's branch with that number text (as typed); null when none.
 Value gf_id_de_sucursal(const Value& company, const Value& text);
 // The NIT functions below read the clients and suppliers of gs_empresa.
-// "S" when the NIT belongs to a registered small taxpayer; "N" otherwise (also null).
+// "S" when the NIT belongs to a registered small taxpayer; "N" otherwise (also null);
+// null when the read fails.
 Value gf_es_pequeno_contribuyente(const Value& nit);
 // The company's country code ("GT" for Guatemala); null when unknown.
 Value gf_pais_de_empresa(const Value& company);
 // True when the NIT is registered (as given: callers pass it upper-cased); null for a
-// null NIT.
+// null NIT (no query) and when the count fails.
 Value gf_existe_nit(const Value& nit);
 // The registered name of a NIT; null when none.
 Value gf_nombre_de_nit(const Value& nit);
@@ -176,7 +177,9 @@ Value gf_ultimo_numero(const Value& type, const Value& series);
 // The period's name; null when none.
 Value gf_nombre_periodo(const Value& period);
 // The user's access level in the company: "9" for the users of the setting
-// usuarios_administradores; otherwise the stored level; null when none.
+// usuarios_administradores; otherwise the stored level; null when none, and when the
+// read fails (a null always follows a read, so the transaction's SQLCode < 0 then
+// tells a failure from "no level").
 Value gf_nivel_de_acceso(const Value& company, const Value& user);
 // "" when no other document applies to the document (whatever its company);
 // otherwise a Spanish description with the count and one applying document; null when

@@ -232,7 +232,9 @@ Value gf_id_de_sucursal(const Value& company, const Value& text) {
 Value gf_es_pequeno_contribuyente(const Value& nit) {
   Row args{nit};
   return dispatch("gf_es_pequeno_contribuyente", args, [](Row& a) {
-    return Value(nit_flag("nit_es_pequeno_contribuyente", a[0]) ? "S" : "N");
+    if (nit_flag("nit_es_pequeno_contribuyente", a[0])) return Value("S");
+    // A flag that could not be read is no "N": the taxpayer is not taken as an ordinary one.
+    return read_failed() ? kNoText : Value("N");
   });
 }
 
@@ -246,6 +248,8 @@ Value gf_existe_nit(const Value& nit) {
   return dispatch("gf_existe_nit", args, [](Row& a) {
     if (a[0].is_null()) return Value::null(ValueType::Boolean);
     Value n = single("conteo_de_nit", {gs_empresa, a[0]}, Value(int64_t{0}));
+    // A count that failed is no count: never "not registered".
+    if (read_failed()) return Value::null(ValueType::Boolean);
     return Value(!n.is_null() && n.as_long() > 0);
   });
 }

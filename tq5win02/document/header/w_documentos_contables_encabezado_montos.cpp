@@ -7,7 +7,6 @@
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "common/host/windows.h"
-#include "common/services.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
 #include "tq5win02/document/header/w_documentos_contables_encabezado.h"
 #include "tq5win02/document/valores.h"
@@ -51,7 +50,11 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
 
   bool pequeno = false;
   if (!venta) {
-    pequeno = es(gf_es_pequeno_contribuyente(nit), "S") || es(tipo_fiscal, "DTE:FAPE") || es(tipo_fiscal, "FAPE");
+    const Value registro = gf_es_pequeno_contribuyente(nit);
+    // Whether the supplier is a small taxpayer is unknown when the read failed: the VAT
+    // cannot be split, and the amount is not taken.
+    if (registro.is_null()) return rechazar_lectura_fallida();
+    pequeno = es(registro, "S") || es(tipo_fiscal, "DTE:FAPE") || es(tipo_fiscal, "FAPE");
   }
 
   const Value otros = como_decimal(GetItemDecimal(fila, "otros_impuestos"));
@@ -77,10 +80,7 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
     retencion = como_decimal(gf_retencion_isr_compra(nit, base));
   }
   // A withholding that could not be read is no amount: the value is not taken.
-  if (retencion.is_null() && !base.is_null()) {
-    MessageBox("Error", gnv_transaccion.of_transaccion().SQLErrText);
-    return rechazar();
-  }
+  if (retencion.is_null() && !base.is_null()) return rechazar_lectura_fallida();
 
   const Value documento = es(forma, "6") && es_numero(w.ii_modo_compra, 1)
                               ? (valor - retencion) * w.ii_signo_contable
