@@ -159,7 +159,8 @@ Value gf_pais_de_empresa(const Value& company);
 Value gf_existe_nit(const Value& nit);
 // The registered name of a NIT; null when none.
 Value gf_nombre_de_nit(const Value& nit);
-// The period's VAT rate in percent (12 means 12 %); null when unknown.
+// The period's VAT rate in percent (12 means 12 %); null when unknown, and when the read
+// failed (then the transaction's SQLCode is negative).
 Value gf_tasa_iva(const Value& period);
 // Income tax the customer withholds on a sale of `base` (the NIT being the customer's):
 // 0 unless the customer is a withholding agent; otherwise by gs_empresa's sales

@@ -65,7 +65,11 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
   Value signo_iva(int64_t{0});
   if (con_iva(forma) && modo_no_4) {
     Value tasa = como_decimal(gf_tasa_iva(w.is_periodo));
-    if (tasa.is_null()) tasa = decimal(0);
+    if (tasa.is_null()) {
+      // No rate for the period is a rate of 0; a rate that could not be read is none.
+      if (gnv_transaccion.of_transaccion().SQLCode < 0) return rechazar_lectura_fallida();
+      tasa = decimal(0);
+    }
     base = (valor - otros - exportaciones) / (decimal(1) + tasa / decimal(100));
     iva = base * (tasa / decimal(100));
     signo_iva = Value(int64_t{es(forma, "2") || es(forma, "6") || es(forma, "8") ? 1 : -1});

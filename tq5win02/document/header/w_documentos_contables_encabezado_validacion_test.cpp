@@ -414,10 +414,10 @@ TEST_F(ValidacionTest, CounterpartNitsAreTakenAsTypedAfterOneOfferToRegister) {
 
 // --- a read that fails ----------------------------------------------------------------
 
-// Whether the NIT is registered, or its owner a small taxpayer, cannot be read: the
-// database's text, once, and the value is refused. The row keeps what it held (nothing
-// posted writes it later), no question is asked, no registration window opens and no
-// line is written.
+// Whether the NIT is registered, its owner a small taxpayer, or the period's VAT rate
+// cannot be read: the database's text, once, and the value is refused. The row keeps
+// what it held (nothing posted writes it later), no question is asked, no registration
+// window opens and no line is written.
 TEST_F(ValidacionTest, ANitOrSmallTaxpayerReadThatFailsRefusesTheValue) {
   struct Caso {
     const char* falla;
@@ -435,6 +435,7 @@ TEST_F(ValidacionTest, ANitOrSmallTaxpayerReadThatFailsRefusesTheValue) {
       {"nit_es_pequeno_contribuyente", "TD-FC", "nit", "24681350", "12345679"},
       {"nit_es_pequeno_contribuyente", "TD-FC", "serie", "ABCD1234"},
       {"nit_es_pequeno_contribuyente", "TD-FC", "valor", "560"},
+      {"tasa_iva_del_periodo", "TD-FC", "valor", "560"},  // would book no VAT
   };
   const char* const columnas[] = {"nit", "nit_cxx", "nit2_cxx", "nombre", "librado", "tipo_fiscal", "serie"};
   for (const Caso& c : casos) {
