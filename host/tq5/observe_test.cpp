@@ -430,7 +430,7 @@ TEST_F(Observe, ReadOnlyQueriesOnTheDatabase) {
             cmd::kPassed)
       << both();
   ASSERT_EQ(t_->COMMIT(), 0);
-  EXPECT_EQ(run("expect sql \"SELECT COUNT(*) FROM empresas\" \"4\"\n"), cmd::kPassed) << both();
+  EXPECT_EQ(run("expect sql \"SELECT COUNT(*) FROM empresas\" \"5\"\n"), cmd::kPassed) << both();
   gnv_transaccion.set(nullptr);
 }
 
