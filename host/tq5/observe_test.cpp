@@ -223,10 +223,10 @@ TEST_F(Observe, ContextValuesAndHostFunctionAnswers) {
   EXPECT_FALSE(GetApplication().ToolbarTips.as_bool());
   // The answers end with the session: the next one reaches the host's own function,
   // which asks for the transaction this test has not set.
-  run("open w_tq5_vista\nevent ue_conexion\n");
+  EXPECT_EQ(run("open w_tq5_vista\nevent ue_conexion\n"), cmd::kPassed) << both();
   EXPECT_FALSE(shows("[host]")) << transcript();
-  EXPECT_NE(errors().find("el host no ha asignado una transacción"), std::string::npos) << both();
-  reset_runtime();
+  EXPECT_TRUE(shows("[error] w_tq5_vista.ue_conexion: gnv_transaccion.of_transaccion(): el host no ha asignado"))
+      << transcript();
 
   const char* stops[][2] = {
       {"context gl_nada 1\n", "t.tq5:1: context: no host value gl_nada (one of gs_empresa, "},
@@ -426,7 +426,7 @@ TEST_F(Observe, ReadOnlyQueriesOnTheDatabase) {
   // The same words inside a text or a comment, or as part of a name, are only words.
   EXPECT_EQ(run("expect sql \"SELECT 'gen_id(x, 1)' /* NEXT VALUE FOR */ FROM rdb$database -- rdb$set_context\" "
                 "\"gen_id(x, 1)\"\n"
-                "expect sql \"SELECT COUNT(*) AS p_siguientes FROM empresas WHERE nombre <> 'It''s gen_id'\" \"3\"\n"),
+                "expect sql \"SELECT COUNT(*) AS p_siguientes FROM rdb$database WHERE 'x' <> 'It''s gen_id'\" \"1\"\n"),
             cmd::kPassed)
       << both();
   ASSERT_EQ(t_->COMMIT(), 0);

@@ -79,18 +79,18 @@ class w_tq5_llama : public Window {
 TQ5_HANDLERS(w_tq5_llama, TQ5_ON(ue_abrir_falta), TQ5_ON(ue_abrir_estructura), TQ5_ON(ue_posteo), TQ5_ON(ue_tarde))
 TQ5_REGISTER_CLASS(w_tq5_llama)
 
-constexpr const char* kEmpresas = R"json({
-  "sql": "SELECT id_empresa FROM empresas ORDER BY id_empresa",
-  "columns": [{"name": "id_empresa", "type": "char(20)"}]
+constexpr const char* kCuentas = R"json({
+  "sql": "SELECT FIRST 3 id_cuenta_contable FROM cuentas_contables ORDER BY 1",
+  "columns": [{"name": "id_cuenta_contable", "type": "char(20)"}]
 })json";
 
-// Reads the companies into its list, showing how many came.
+// Reads three accounts into its list, showing how many came.
 class w_tq5_lee : public Window {
   TQ5_CLASS(w_tq5_lee, Window)
  public:
   void create() override {
     add_control<StaticText>("st_filas");
-    add_control<DataWindow>("dw_1").DataObject("d_tq5_param_empresas");
+    add_control<DataWindow>("dw_1").DataObject("d_tq5_param_cuentas");
   }
   void open() override { ue_leer(); }
   virtual void ue_leer() {
@@ -132,7 +132,7 @@ class w_tq5_busca : public Window {
   bool buscando = false;
   void create() override {
     add_control<StaticText>("st_filas");
-    add_control<dw_tq5_consulta>("dw_consultas").DataObject("d_tq5_param_empresas");
+    add_control<dw_tq5_consulta>("dw_consultas").DataObject("d_tq5_param_cuentas");
     add_control<cb_tq5_detener>("cb_detener");
   }
   void open() override {
@@ -152,7 +152,7 @@ class Parameters : public cmd::testing::Replay {
   void SetUp() override {
     Replay::SetUp();
     dw::DefinitionRegistry::global().add("d_tq5_param_nombres", kNombres);
-    dw::DefinitionRegistry::global().add("d_tq5_param_empresas", kEmpresas);
+    dw::DefinitionRegistry::global().add("d_tq5_param_cuentas", kCuentas);
   }
 };
 
@@ -326,7 +326,7 @@ TEST_F(Parameters, FaultsInNamedStatementsAndTheCommit) {
 
   // A definition's retrieval: the second one fails with the database's error box.
   rc = run(
-      "fail retrieve d_tq5_param_empresas 2 -902\n"
+      "fail retrieve d_tq5_param_cuentas 2 -902\n"
       "open w_tq5_lee\n"
       "expect text st_filas \"3\"\n"
       "event ue_leer\n"
@@ -335,7 +335,7 @@ TEST_F(Parameters, FaultsInNamedStatementsAndTheCommit) {
       "event ue_leer\n"
       "expect text st_filas \"3\"\n");
   EXPECT_EQ(rc, cmd::kPassed) << both();
-  EXPECT_TRUE(shows("[fault] retrieve d_tq5_param_empresas fails: SQLCODE -902 injected failure\n")) << transcript();
+  EXPECT_TRUE(shows("[fault] retrieve d_tq5_param_cuentas fails: SQLCODE -902 injected failure\n")) << transcript();
   expect_stop("fail retrieve nada\n", "t.tq5:1: fail retrieve: no DataWindow definition nada");
 
   // Acting while a retrieval runs: a close is refused, the stop ends it at that row.
@@ -362,7 +362,7 @@ TEST_F(Parameters, FaultsInNamedStatementsAndTheCommit) {
   expect_stop("during dw_1 1 expect rows dw_1 1\n", "t.tq5:1: during: expect is not a user action");
   expect_stop("during dw_1 1 fly\n", "t.tq5:1: during: unknown command \"fly\"");
   expect_stop("fail retrieve\n", "t.tq5:1: wrong arguments: fail STATEMENT|DEFINITION|commit|retrieve DEFINITION");
-  expect_stop("fail retrieve d_tq5_param_empresas 1 -1 5\n", "t.tq5:1: wrong arguments: fail ");
+  expect_stop("fail retrieve d_tq5_param_cuentas 1 -1 5\n", "t.tq5:1: wrong arguments: fail ");
   t_->ROLLBACK();
   gnv_transaccion.set(nullptr);
   reset_context();
