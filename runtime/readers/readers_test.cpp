@@ -1,11 +1,18 @@
 // The XML parse check, the DTE reader, the folder listing and the spreadsheet reader
 // over files written by the tests.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "common/object.h"
@@ -80,6 +87,77 @@ TEST_F(ReadersTest, DoctypeIsRefusedAndItsEntityNeverRead) {
   EXPECT_TRUE(reader.nombre_receptor().is_null());
 }
 
+// What XML 1.0 does not allow is refused by the check and the reader alike: references
+// that no declaration allows, and bytes that are not UTF-8 in a file read as UTF-8.
+TEST_F(ReadersTest, ParseCheckRefusesWhatIsNotWellFormed) {
+  const struct {
+    const char* caso;
+    std::string bytes;
+    int result;
+  } casos[] = {
+      {"undeclared entity in a text", "<a>&xxe;</a>", kXmlReferenceRefused},
+      {"undeclared entity in an attribute", "<a b=\"x&xxe;\"/>", kXmlReferenceRefused},
+      {"bare ampersand", "<a>Pérez & Cía</a>", kXmlReferenceRefused},
+      {"reference to no XML character", "<a>&#0;</a>", kXmlReferenceRefused},
+      {"reference to a surrogate", "<a>&#xD800;</a>", kXmlReferenceRefused},
+      {"reference beyond U+10FFFF", "<a>&#x110000;</a>", kXmlReferenceRefused},
+      {"Latin-1 byte, UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Peque\xF1o</a>", kXmlEncodingRefused},
+      {"Latin-1 byte, no declaration", "<a b=\"\xE1\"/>", kXmlEncodingRefused},
+      {"overlong form", "<a>\xC0\xAF</a>", kXmlEncodingRefused},
+      {"cut sequence at the end", "<a/>\xE2\x82", kXmlEncodingRefused},
+      {"references that are allowed", "<a b=\"&lt;&#x41;&quot;\">&amp;&apos;&#233;&#x1F600;&gt;</a>", 0},
+      {"ampersands outside texts and values", "<a><![CDATA[A & B]]><!-- & --><?p & ?></a>", 0},
+      {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Peque\xF1o</a>", 0},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF<a>Pequeño €</a>", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string path = write("f.xml", c.bytes);
+    std::string errors;
+    EXPECT_EQ(XMLParseFile(path, false, errors), c.result);
+    EXPECT_EQ(errors.empty(), c.result == 0) << errors;
+    DteReader r;
+    EXPECT_EQ(r.load(path), c.result == 0 ? 0 : -1);
+  }
+}
+
+// A path that is not a regular file is refused at once by every reader (a named pipe
+// would have kept them waiting for a writer), and a link to one too.
+TEST_F(ReadersTest, PipesDevicesAndSocketsAreRefusedWithoutWaiting) {
+  const fs::path tubo = dir_ / "tubo.xml";
+  ASSERT_EQ(::mkfifo(tubo.c_str(), 0600), 0);
+  fs::create_symlink(tubo, dir_ / "enlace.xml");
+  fs::create_symlink("/dev/zero", dir_ / "cero.xml");
+  const fs::path zocalo = dir_ / "zocalo.xml";
+  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(zocalo.string().size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, zocalo.c_str());
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+  for (const char* nombre : {"tubo.xml", "enlace.xml", "cero.xml", "zocalo.xml"}) {
+    SCOPED_TRACE(nombre);
+    const std::string path = (dir_ / nombre).string();
+    // Each call on a thread of its own: one that waits is set free by a writer.
+    auto pronto = [&](auto call) {
+      auto hecho = std::async(std::launch::async, call);
+      if (hecho.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return hecho.get();
+      const int w = ::open(tubo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (w >= 0) ::close(w);
+      hecho.wait();
+      ADD_FAILURE() << "waited for a writer";
+      return -2;
+    };
+    std::string errors;
+    EXPECT_EQ(pronto([&] { return XMLParseFile(path, false, errors); }), kXmlFileUnreadable);
+    EXPECT_EQ(pronto([&] { return DteReader().load(path); }), -1);
+    EXPECT_EQ(pronto([&] { return SpreadsheetReader().open(path); }), 0);
+    EXPECT_EQ(pronto([&] { return FileOpen(path); }), -1);
+  }
+  ::close(s);
+}
+
 // --- DTE reader ---------------------------------------------------------------------
 
 TEST_F(ReadersTest, DteValuesWhateverThePrefix) {
@@ -121,27 +199,33 @@ TEST_F(ReadersTest, ElementsOfAnotherNamespaceAreNoDte) {
   EXPECT_EQ(r.load(write("roto.xml", "<Factura>")), -1);
 }
 
-// Declarations below the root count where they are made: a part that binds the DTE
-// prefix to another namespace is not the DTE's, one under another prefix bound to the
-// DTE namespace is, and declarations of other prefixes change nothing.
+// Declarations below the root count where they are made: a part under another prefix
+// bound to the DTE namespace is the DTE's, declarations of other prefixes change
+// nothing, and a part that binds the DTE prefix to another namespace is not the DTE's
+// (without its Emisor the file is no DTE).
 TEST_F(ReadersTest, NamespacesDeclaredBelowTheRoot) {
-  std::string x = testing::dte_xml(DteTexto{});
-  auto replace = [&x](const std::string& from, const std::string& to) {
-    const size_t at = x.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    x.replace(at, from.size(), to);
+  auto with = [](std::vector<std::pair<std::string, std::string>> changes) {
+    std::string x = testing::dte_xml(DteTexto{});
+    for (const auto& [from, to] : changes) {
+      const size_t at = x.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) x.replace(at, from.size(), to);
+    }
+    return x;
   };
-  replace("<dte:Emisor ", "<dte:Emisor xmlns:dte=\"http://example.com/otro\" ");
-  replace("<dte:Receptor ", "<x:Receptor xmlns:x=\"http://www.sat.gob.gt/dte/fel/0.2.0\" ");
-  replace("</dte:Receptor>", "</x:Receptor>");
-  replace("<dte:DatosGenerales ", "<dte:DatosGenerales xmlns:otro=\"http://example.com/otro\" ");
-  replace("<dte:Totales>", "<dte:Totales xmlns:dte=\"http://www.sat.gob.gt/dte/fel/0.2.0\">");
   DteReader r;
-  ASSERT_EQ(r.load(write("espacios.xml", x)), 1);
-  EXPECT_TRUE(r.nit_emisor().is_null());
+  ASSERT_EQ(r.load(write("espacios.xml",
+                         with({{"<dte:Receptor ", "<x:Receptor xmlns:x=\"http://www.sat.gob.gt/dte/fel/0.2.0\" "},
+                               {"</dte:Receptor>", "</x:Receptor>"},
+                               {"<dte:DatosGenerales ", "<dte:DatosGenerales xmlns:otro=\"http://example.com/otro\" "},
+                               {"<dte:Totales>", "<dte:Totales xmlns:dte=\"http://www.sat.gob.gt/dte/fel/0.2.0\">"}}))),
+            1);
   EXPECT_EQ(text(r.nit_receptor()), "12345679");
   EXPECT_EQ(text(r.tipo()), "FACT");
   EXPECT_EQ(r.gran_total(), Value(*Decimal::parse("1120.00")));
+  EXPECT_EQ(r.load(write("otro_emisor.xml",
+                         with({{"<dte:Emisor ", "<dte:Emisor xmlns:dte=\"http://example.com/otro\" "}}))),
+            0);
 }
 
 TEST_F(ReadersTest, AnnulmentGivesTheAnnulledDocument) {
@@ -151,21 +235,40 @@ TEST_F(ReadersTest, AnnulmentGivesTheAnnulledDocument) {
   EXPECT_TRUE(r.serie().is_null());
 }
 
-TEST_F(ReadersTest, MissingValuesAreNull) {
-  const std::string path = write(
-      "corto.xml",
-      "<GTDocumento xmlns=\"http://www.sat.gob.gt/dte/fel/0.2.0\"><SAT><DTE><DatosEmision>"
-      "<DatosGenerales Tipo=\"NABN\"/><Totales><GranTotal>no</GranTotal></Totales>"
-      "</DatosEmision><Certificacion><NumeroAutorizacion Serie=\"X\" Numero=\"12A\"/></Certificacion></DTE></SAT>"
-      "</GTDocumento>");
+// A DTE needs every part the getters read; within them, a value the file lacks or that
+// does not read is null.
+TEST_F(ReadersTest, DteNeedsItsPartsAndMissingValuesAreNull) {
+  auto dte = [](const std::string& emision, const std::string& certificacion) {
+    return "<GTDocumento xmlns=\"http://www.sat.gob.gt/dte/fel/0.2.0\"><SAT><DTE><DatosEmision>" + emision +
+           "</DatosEmision>" + certificacion + "</DTE></SAT></GTDocumento>";
+  };
+  const std::string partes[] = {"<DatosGenerales Tipo=\"NABN\"/>", "<Emisor/>", "<Receptor/>", "<Items/>",
+                                "<Totales><GranTotal>no</GranTotal></Totales>"};
+  const std::string certificacion = "<Certificacion><NumeroAutorizacion Serie=\"X\" Numero=\"12A\"/></Certificacion>";
+  std::string todas;
+  for (const std::string& p : partes) todas += p;
   DteReader r;
-  ASSERT_EQ(r.load(path), 1);
+  ASSERT_EQ(r.load(write("corto.xml", dte(todas, certificacion))), 1);
   EXPECT_EQ(text(r.tipo()), "NABN");
   EXPECT_TRUE(r.nit_emisor().is_null());
+  EXPECT_TRUE(r.nombre_receptor().is_null());
   EXPECT_TRUE(r.gran_total().is_null());
   EXPECT_EQ(r.total_iva(), Value(Decimal(0)));
+  EXPECT_EQ(text(r.serie()), "X");
   EXPECT_TRUE(r.numero().is_null());
   EXPECT_TRUE(r.texto().is_null());
+
+  // Without any one of them the file is no DTE, and nothing of it is answered.
+  for (size_t falta = 0; falta <= std::size(partes); ++falta) {
+    SCOPED_TRACE(falta);
+    std::string emision;
+    for (size_t i = 0; i < std::size(partes); ++i) {
+      if (i != falta) emision += partes[i];
+    }
+    EXPECT_EQ(r.load(write("incompleto.xml", dte(emision, falta == std::size(partes) ? "<Certificacion/>" : certificacion))), 0);
+    EXPECT_TRUE(r.tipo().is_null());
+    EXPECT_TRUE(r.serie().is_null());
+  }
 }
 
 // The check keeps its parse for the reader: a checked file loads although it is gone.
