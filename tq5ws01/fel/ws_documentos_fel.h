@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/controls.h"
 #include "common/datawindow_control.h"
@@ -160,6 +161,22 @@ class ws_documentos_fel : public selection::ws_basica {
   void agregar_del_listado(const DocumentoListado& d, const Value& nit_empresa, ContraparteListado& contraparte);
   int importar_xls(const DisposicionXls& d);
   void mostrar_opciones(bool visible);
+
+  // A DTE the XML import has read and decided, kept until its booked count is asked
+  // together with those of the files after it (one query for many): before any box,
+  // every kLoteDte documents and at the end, the kept ones go into the lists in file
+  // order.
+  struct DteLeido {
+    std::string ruta;
+    Value fecha, serie, numero, total, nit, nombre, tipo, moneda, comentario, iva, sucursal;
+    Value numero_decimal;  // the number's decimal text, as the booked count asks it
+    std::string procesamiento;
+    bool aceptado = false;
+  };
+  static constexpr size_t kLoteDte = 256;
+  std::vector<DteLeido> dte_leidos_;
+  bool leyendo_carpeta_ = false;  // wf_importar_xml is walking a folder
+  void agregar_dte_leidos();
 };
 
 }  // namespace tq5::fel
