@@ -87,7 +87,6 @@ struct DteReader::Impl {
     pugi::xml_node generales, emisor, receptor, items, totales;
     const std::string_view prefijo = prefix_of(emision.name());
     for (pugi::xml_node c = emision.first_child(); c; c = c.next_sibling()) {
-      if (c.type() != pugi::node_element) continue;
       const std::string_view n = local_name(c);
       pugi::xml_node* parte = n == "DatosGenerales" ? &generales
                               : n == "Emisor"       ? &emisor
@@ -111,7 +110,7 @@ struct DteReader::Impl {
     bool alguna = false;
     const std::string_view prefijo_items = prefix_of(items.name());
     for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
-      if (item.type() != pugi::node_element || !has_local_name(item.name(), "Item") ||
+      if (!has_local_name(item.name(), "Item") ||
           !in_namespace(item, prefijo_items, kDteNamespace))
         continue;
       pugi::xml_node d = child_in(item, kDteNamespace, "Descripcion");
@@ -128,7 +127,7 @@ struct DteReader::Impl {
     pugi::xml_node impuestos = child_in(totales, kDteNamespace, "TotalImpuestos");
     const std::string_view prefijo_impuestos = prefix_of(impuestos.name());
     for (pugi::xml_node i = impuestos.first_child(); i; i = i.next_sibling()) {
-      if (i.type() != pugi::node_element || !has_local_name(i.name(), "TotalImpuesto") ||
+      if (!has_local_name(i.name(), "TotalImpuesto") ||
           !in_namespace(i, prefijo_impuestos, kDteNamespace))
         continue;
       const char* nombre = attribute(i, "NombreCorto");

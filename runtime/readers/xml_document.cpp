@@ -85,7 +85,8 @@ const char* bad_reference(const char* raw) {
 }
 
 // The first bad reference in the attribute values and texts of the tree (comments,
-// CDATA sections and processing instructions hold none); nullptr when there is none.
+// CDATA sections and processing instructions may hold any "&"); nullptr when there is
+// none.
 const char* bad_reference(const pugi::xml_document& doc) {
   pugi::xml_node n = doc.first_child();
   while (n) {
@@ -182,18 +183,23 @@ ParsedXml parse_xml_file(std::string_view path) {
     if (buffer) pugi::get_memory_deallocation_function()(buffer);
     return refused(kXmlFileUnreadable, "the file cannot be read");
   }
+  buffer[size] = '\0';
   const pugi::xml_encoding encoding = encoding_of(reinterpret_cast<const unsigned char*>(buffer), size);
   if (encoding == pugi::encoding_utf8 && !services_detail::valid_utf8(std::string_view(buffer, size))) {
     pugi::get_memory_deallocation_function()(buffer);
     return refused(kXmlEncodingRefused, "bytes that are not UTF-8");
   }
+  // The tree's texts and values are pieces of a UTF-8 buffer: when every "&" of the
+  // file starts a good reference, so does every one of theirs, and the tree need not be
+  // looked through.
+  const bool references_checked = encoding == pugi::encoding_utf8 && !bad_reference(buffer);
   auto doc = std::make_unique<pugi::xml_document>();
   const pugi::xml_parse_result r = doc->load_buffer_inplace_own(buffer, size, kParseFlags, encoding);
   if (!r) return refused(static_cast<int>(r.status), "at byte " + std::to_string(r.offset) + ": " + r.description());
   for (pugi::xml_node n = doc->first_child(); n; n = n.next_sibling()) {
     if (n.type() == pugi::node_doctype) return refused(kXmlDoctypeRefused, "a DOCTYPE is not accepted");
   }
-  if (const char* bad = bad_reference(*doc)) {
+  if (const char* bad = references_checked ? nullptr : bad_reference(*doc)) {
     const std::string_view shown(bad, std::min<size_t>(std::strlen(bad), 24));
     return refused(kXmlReferenceRefused, "a reference that no declaration allows: " + std::string(shown));
   }
@@ -240,34 +246,40 @@ void keep_checked(std::string_view path, std::unique_ptr<pugi::xml_document> doc
   c.doc = std::move(doc);
 }
 
-std::string_view prefix_of(const char* name) {
-  const char* colon = std::strchr(name, ':');
-  return colon ? std::string_view(name, static_cast<size_t>(colon - name)) : std::string_view();
-}
-
-bool has_local_name(const char* name, std::string_view local) {
-  const char* colon = std::strchr(name, ':');
-  const char* l = colon ? colon + 1 : name;
-  return std::strncmp(l, local.data(), local.size()) == 0 && l[local.size()] == '\0';
-}
-
 namespace {
+
+// The ":" of an element name, or its end. Names are short: a plain loop beats strchr.
+const char* colon_or_end(const char* name) {
+  while (*name && *name != ':') ++name;
+  return name;
+}
 
 // The namespace the element's own attributes declare for `prefix` (the attribute
 // "xmlns:prefix", or "xmlns" for no prefix); null when none.
 const char* declared(const pugi::xml_node& e, std::string_view prefix) {
   for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
     const char* n = a.name();
-    if (n[0] != 'x' || std::strncmp(n, "xmlns", 5) != 0) continue;
-    if (prefix.empty() ? n[5] == '\0'
-                       : (n[5] == ':' && std::strncmp(n + 6, prefix.data(), prefix.size()) == 0 &&
-                          n[6 + prefix.size()] == '\0'))
-      return a.value();
+    if (n[0] != 'x' || n[1] != 'm' || n[2] != 'l' || n[3] != 'n' || n[4] != 's') continue;
+    if (prefix.empty() ? n[5] == '\0' : (n[5] == ':' && std::string_view(n + 6) == prefix)) return a.value();
   }
   return nullptr;
 }
 
 }  // namespace
+
+std::string_view prefix_of(const char* name) {
+  const char* colon = colon_or_end(name);
+  return *colon ? std::string_view(name, static_cast<size_t>(colon - name)) : std::string_view();
+}
+
+bool has_local_name(const char* name, std::string_view local) {
+  const char* colon = colon_or_end(name);
+  const char* l = *colon ? colon + 1 : name;
+  for (char c : local) {
+    if (*l++ != c) return false;
+  }
+  return *l == '\0';
+}
 
 bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns) {
   // A child with its parent's prefix is in the parent's namespace, which the caller
@@ -280,8 +292,8 @@ bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::
 
 std::string_view local_name(const pugi::xml_node& n) {
   const char* name = n.name();
-  const char* colon = std::strchr(name, ':');
-  return colon ? std::string_view(colon + 1) : std::string_view(name);
+  const char* colon = colon_or_end(name);
+  return *colon ? std::string_view(colon + 1) : std::string_view(name);
 }
 
 std::string_view namespace_uri(const pugi::xml_node& n) {
@@ -295,9 +307,9 @@ std::string_view namespace_uri(const pugi::xml_node& n) {
 pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local) {
   if (!parent) return {};
   const std::string_view parent_prefix = prefix_of(parent.name());
+  // Only elements have names: texts and CDATA sections give "" (no other nodes are kept).
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element && has_local_name(c.name(), local) && in_namespace(c, parent_prefix, ns))
-      return c;
+    if (has_local_name(c.name(), local) && in_namespace(c, parent_prefix, ns)) return c;
   }
   return {};
 }

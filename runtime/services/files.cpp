@@ -77,7 +77,15 @@ bool valid_utf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* const end = p + s.size();
   while (p < end) {
-    // Eight ASCII bytes at a time: most of the texts read are ASCII.
+    // ASCII 64 bytes at a time, then 8: most of the texts read are ASCII.
+    if (end - p >= 64) {
+      uint64_t w[8];
+      std::memcpy(w, p, sizeof w);
+      if (((w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) & 0x8080808080808080ull) == 0) {
+        p += 64;
+        continue;
+      }
+    }
     if (end - p >= 8) {
       uint64_t word;
       std::memcpy(&word, p, sizeof word);
