@@ -367,20 +367,76 @@ TEST_F(ReadersTest, WhatIsNotAWorkbookDoesNotOpen) {
   EXPECT_THROW(r.cell_type(1, 1, 1), RuntimeError);
 }
 
-// An XLSX whose sheet unpacks beyond what the reader accepts is not opened.
-TEST_F(ReadersTest, OversizedXlsxPartIsRefused) {
+// Peak memory of this process in KiB since reset_peak() (the kernel's high-water mark).
+long peak_kib() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+const std::string kSheetHead =
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+const std::string kSheetTail = "</sheetData></worksheet>";
+
+// A sheet of 40 MB from a file of a few hundred KB is read row after row: memory stays
+// flat (a tree of it took fifteen times its size), and its last row is there.
+TEST_F(ReadersTest, XlsxSheetIsReadAsAStream) {
+  testing::GeneratedSheet sheet;
+  sheet.head = kSheetHead + "<row r=\"1\"><c t=\"inlineStr\"><is><t>Fecha</t></is></c></row>";
+  sheet.row = "<row><c><v>46234</v></c><c t=\"s\"><v>0</v></c><c t=\"inlineStr\"><is><t>Proveedor de prueba "
+              "con un nombre largo, S.A.</t></is></c><c><v>116.5</v></c><c t=\"b\"><v>1</v></c></row>";
+  sheet.repeat = 40'000'000 / static_cast<int64_t>(sheet.row.size());
+  sheet.tail = kSheetTail;
   const std::string path = (dir_ / "grande.xlsx").string();
-  ASSERT_TRUE(testing::write_xlsx(path, {{std::string("Fecha")}}));
-  int error = 0;
-  zip_t* z = zip_open(path.c_str(), 0, &error);
-  ASSERT_NE(z, nullptr);
-  std::string big = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
-                    std::string((128u << 20) + 1, ' ') + "</sheetData></worksheet>";
-  zip_source_t* src = zip_source_buffer(z, big.data(), big.size(), 0);
-  ASSERT_GE(zip_file_add(z, "xl/worksheets/sheet1.xml", src, ZIP_FL_OVERWRITE), 0);
-  ASSERT_EQ(zip_close(z), 0);
+  ASSERT_TRUE(testing::write_xlsx(path, sheet, {"Ñandú"}));
+  EXPECT_LT(fs::file_size(path), 1'000'000u);
+
+  reset_peak();
+  const long antes = peak_kib();
   SpreadsheetReader r;
-  EXPECT_EQ(r.open(path), 0);
+  ASSERT_EQ(r.open(path), 1);
+  const int64_t ultima = sheet.repeat + 1;
+  EXPECT_EQ(text(r.cell_text(1, 1, 1)), "Fecha");
+  EXPECT_EQ(text(r.cell_type(1, 2, 1)), kCellNumber);
+  EXPECT_EQ(text(r.cell_text(1, 2, 2)), "Ñandú");
+  EXPECT_EQ(text(r.cell_text(1, ultima, 3)), "Proveedor de prueba con un nombre largo, S.A.");
+  EXPECT_EQ(r.cell_number(1, ultima, 4), Value(*Decimal::parse("116.5")));
+  EXPECT_EQ(text(r.cell_type(1, ultima + 1, 1)), kCellEmpty);
+  EXPECT_EQ(text(r.cell_text(1, 3, 5)), "1");  // an earlier row: read again from the start
+  EXPECT_LT(peak_kib() - antes, 32 * 1024) << "KiB";
+}
+
+// What the format does not allow, or what is larger than the reader accepts, is not
+// opened: a bounded refusal, whatever the part holds.
+TEST_F(ReadersTest, XlsxSheetsThatAreNotOpened) {
+  const std::string fila = "<row><c><v>1</v></c></row>";
+  const struct {
+    const char* caso;
+    testing::GeneratedSheet sheet;
+  } casos[] = {
+      {"rows out of order", {kSheetHead + "<row r=\"3\"/><row r=\"2\"/>", "", 0, kSheetTail}},
+      {"more rows than the format has", {kSheetHead, "<row/>", 1'048'577, kSheetTail}},
+      {"cells out of order", {kSheetHead + "<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>", "", 0,
+                              kSheetTail}},
+      {"a DOCTYPE", {"<!DOCTYPE worksheet [<!ENTITY a \"b\">]>" + kSheetHead, fila, 1, kSheetTail}},
+      {"an undeclared entity", {kSheetHead + "<row><c><v>&xxe;</v></c></row>", "", 0, kSheetTail}},
+      {"bytes that are not UTF-8", {kSheetHead + "<row><c t=\"inlineStr\"><is><t>Peque\xF1o</t></is></c></row>", "", 0,
+                                    kSheetTail}},
+      {"a cell longer than a cell holds", {kSheetHead + "<row><c t=\"inlineStr\"><is><t>", "Ñandú ", 30'000,
+                                           "</t></is></c></row>" + kSheetTail}},
+      {"a token longer than the reader holds", {kSheetHead + "<row x=\"", "aaaaaaaa", 700'000, "\"/>" + kSheetTail}},
+      {"a sheet larger than the reader reads", {kSheetHead, "        ", (128 << 20) / 8 + 1, kSheetTail}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string path = (dir_ / "libro.xlsx").string();
+    ASSERT_TRUE(testing::write_xlsx(path, c.sheet));
+    SpreadsheetReader r;
+    EXPECT_EQ(r.open(path), 0);
+  }
 }
 
 // Large sheets: the XLS compound file then needs more than 109 FAT sectors.

@@ -320,13 +320,122 @@ bool write_xls(const std::string& path, const SheetRows& rows) {
   return static_cast<bool>(out);
 }
 
+namespace {
+
+const std::string kHead = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// A part made while libzip reads it: the sheet's head, its rows, its tail.
+struct Generator {
+  const GeneratedSheet* sheet;
+  uint64_t size = 0;
+  uint64_t at = 0;
+
+  size_t read(char* out, size_t n) {
+    const GeneratedSheet& g = *sheet;
+    const uint64_t rows_end = g.head.size() + g.row.size() * static_cast<uint64_t>(g.repeat);
+    size_t done = 0;
+    while (done < n && at < size) {
+      std::string_view piece;
+      if (at < g.head.size()) {
+        piece = std::string_view(g.head).substr(at);
+      } else if (at < rows_end) {
+        piece = std::string_view(g.row).substr((at - g.head.size()) % g.row.size());
+      } else {
+        piece = std::string_view(g.tail).substr(at - rows_end);
+      }
+      const size_t k = std::min(piece.size(), n - done);
+      std::memcpy(out + done, piece.data(), k);
+      done += k;
+      at += k;
+    }
+    return done;
+  }
+
+  static zip_int64_t callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* g = static_cast<Generator*>(self);
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN: g->at = 0; return 0;
+      case ZIP_SOURCE_READ: return static_cast<zip_int64_t>(g->read(static_cast<char*>(data), static_cast<size_t>(len)));
+      case ZIP_SOURCE_CLOSE: return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = g->size;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+      case ZIP_SOURCE_FREE: delete g; return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default: return -1;
+    }
+  }
+};
+
+// The zip of `parts`, the part named `generated_name` (if any) made by `generated`.
+bool write_parts(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts,
+                 const std::string& generated_name = {}, const GeneratedSheet* generated = nullptr) {
+  int error = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!z) return false;
+  auto add = [&](const std::string& name, zip_source_t* src) {
+    if (src && zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) >= 0) return true;
+    if (src) zip_source_free(src);
+    zip_discard(z);
+    return false;
+  };
+  for (const auto& [name, text] : parts) {
+    if (!add(name, zip_source_buffer(z, text.data(), text.size(), 0))) return false;
+  }
+  if (generated) {
+    auto* g = new Generator{generated};
+    g->size = generated->head.size() + generated->row.size() * static_cast<uint64_t>(generated->repeat) +
+              generated->tail.size();
+    zip_source_t* src = zip_source_function(z, Generator::callback, g);
+    if (!src) delete g;
+    if (!add(generated_name, src)) return false;
+  }
+  return zip_close(z) == 0;
+}
+
+// The parts of a one-sheet workbook around its sheet, with these shared strings.
+std::vector<std::pair<std::string, std::string>> workbook_parts(const std::vector<std::string>& strings) {
+  std::string sst = kHead + "<sst xmlns=\"" + kMain + "\" uniqueCount=\"" + std::to_string(strings.size()) + "\">";
+  for (const auto& s : strings) sst += "<si><t xml:space=\"preserve\">" + xml_escape(s) + "</t></si>";
+  sst += "</sst>";
+  return {
+      {"[Content_Types].xml",
+       kHead + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+               R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+               R"(<Default Extension="xml" ContentType="application/xml"/>)"
+               R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+               R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+               R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+               R"(</Types>)"},
+      {"_rels/.rels", kHead + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                              R"(<Relationship Id="rId1" Type=")" + kRel + R"(/officeDocument" Target="xl/workbook.xml"/>)"
+                              R"(</Relationships>)"},
+      {"xl/workbook.xml", kHead + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
+                              "\"><sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       kHead + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+               R"(<Relationship Id="rId1" Type=")" + kRel + R"(/worksheet" Target="worksheets/sheet1.xml"/>)"
+               R"(<Relationship Id="rId2" Type=")" + kRel + R"(/sharedStrings" Target="sharedStrings.xml"/>)"
+               R"(</Relationships>)"},
+      {"xl/sharedStrings.xml", std::move(sst)},
+  };
+}
+
+}  // namespace
+
 bool write_xlsx(const std::string& path, const SheetRows& rows) {
-  const std::string head = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
-  const std::string main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   std::vector<std::string> strings;
   std::map<std::string, size_t> index;
-  std::string sheet = head + "<worksheet xmlns=\"" + main_ns + "\"><sheetData>";
+  std::string sheet = kHead + "<worksheet xmlns=\"" + kMain + "\"><sheetData>";
   for (size_t r = 0; r < rows.size(); ++r) {
     std::string n = std::to_string(r + 1);
     sheet += "<row r=\"" + n + "\">";
@@ -346,49 +455,17 @@ bool write_xlsx(const std::string& path, const SheetRows& rows) {
     sheet += "</row>";
   }
   sheet += "</sheetData></worksheet>";
-  std::string sst = head + "<sst xmlns=\"" + main_ns + "\" uniqueCount=\"" + std::to_string(strings.size()) + "\">";
-  for (const auto& s : strings) sst += "<si><t xml:space=\"preserve\">" + xml_escape(s) + "</t></si>";
-  sst += "</sst>";
+  auto parts = workbook_parts(strings);
+  parts.emplace_back("xl/worksheets/sheet1.xml", std::move(sheet));
+  return write_parts(path, parts);
+}
 
-  std::deque<std::string> parts;  // alive until zip_close
-  std::vector<std::pair<const char*, const std::string*>> files;
-  auto add = [&](const char* name, std::string text) {
-    parts.push_back(std::move(text));
-    files.emplace_back(name, &parts.back());
-  };
-  add("[Content_Types].xml",
-      head + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-             R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-             R"(<Default Extension="xml" ContentType="application/xml"/>)"
-             R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
-             R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
-             R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
-             R"(</Types>)");
-  add("_rels/.rels", head + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                            R"(<Relationship Id="rId1" Type=")" + rel + R"(/officeDocument" Target="xl/workbook.xml"/>)"
-                            R"(</Relationships>)");
-  add("xl/workbook.xml", head + "<workbook xmlns=\"" + main_ns + "\" xmlns:r=\"" + rel +
-                             "\"><sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-  add("xl/_rels/workbook.xml.rels",
-      head + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-             R"(<Relationship Id="rId1" Type=")" + rel + R"(/worksheet" Target="worksheets/sheet1.xml"/>)"
-             R"(<Relationship Id="rId2" Type=")" + rel + R"(/sharedStrings" Target="sharedStrings.xml"/>)"
-             R"(</Relationships>)");
-  add("xl/worksheets/sheet1.xml", std::move(sheet));
-  add("xl/sharedStrings.xml", std::move(sst));
+bool write_xlsx(const std::string& path, const GeneratedSheet& sheet, const std::vector<std::string>& strings) {
+  return write_parts(path, workbook_parts(strings), "xl/worksheets/sheet1.xml", &sheet);
+}
 
-  int error = 0;
-  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (!z) return false;
-  for (const auto& [name, text] : files) {
-    zip_source_t* src = zip_source_buffer(z, text->data(), text->size(), 0);
-    if (!src || zip_file_add(z, name, src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-      if (src) zip_source_free(src);
-      zip_discard(z);
-      return false;
-    }
-  }
-  return zip_close(z) == 0;
+bool write_zip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
+  return write_parts(path, parts);
 }
 
 }  // namespace tq5::testing

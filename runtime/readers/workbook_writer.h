@@ -3,7 +3,9 @@
 // readers are tested with: text and number cells, no styles, no formulas.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -18,5 +20,17 @@ using SheetRows = std::vector<std::vector<SheetCell>>;
 // 256 columns; a longer row or sheet is cut.
 bool write_xls(const std::string& path, const SheetRows& rows);
 bool write_xlsx(const std::string& path, const SheetRows& rows);
+
+// A worksheet's XML given in pieces, `head`, `repeat` times `row`, then `tail`: made
+// while it is compressed, so that a sheet far larger than memory takes little of it.
+struct GeneratedSheet {
+  std::string head, row;
+  int64_t repeat = 0;
+  std::string tail;
+};
+// An XLSX with that first sheet and those shared strings (in order).
+bool write_xlsx(const std::string& path, const GeneratedSheet& sheet, const std::vector<std::string>& strings = {});
+// A zip of the parts (name, content) as they are given: a workbook written part by part.
+bool write_zip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts);
 
 }  // namespace tq5::testing
