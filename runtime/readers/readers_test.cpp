@@ -9,12 +9,14 @@
 #include <zip.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
 
+#include "common/builtins.h"
 #include "common/object.h"
 #include "common/readers.h"
 #include "common/services.h"
@@ -282,6 +284,104 @@ TEST_F(ReadersTest, CheckedFileIsParsedOnce) {
   EXPECT_EQ(r.load(path), -1);  // handed over once
 }
 
+// --- files in the shape certifiers and the portal give them ----------------------------
+
+// A fixture beside these tests.
+fs::path fixture(const std::string& name) {
+  const char* src = std::getenv("TQ5_SOURCE_DIR");
+  return (src ? fs::path(src) / "runtime" / "readers" : fs::path(__FILE__).parent_path()) / "fixtures" / name;
+}
+
+// Certified documents: one line or lines ending in CR LF, a prefix on every element and
+// namespaces nothing uses, one or two signatures after the SAT part (their texts broken
+// by "&#13;" and line ends), an addendum in a namespace of its own whose items are none
+// of the document's, several taxes an item and in the totals, six decimals, numbers
+// beyond 2^31, dates with and without an offset, NITs ending in K, a final consumer.
+TEST_F(ReadersTest, CertifiedDocumentsAsCertifiersWriteThem) {
+  const struct {
+    const char* archivo;
+    const char *nit_emisor, *nombre_emisor, *establecimiento, *nit_receptor, *nombre_receptor;
+    const char *tipo, *fecha, *moneda, *total, *iva, *serie;
+    int64_t numero;
+    const char* texto;
+  } casos[] = {
+      {"dte_factura_consumidor_final.xml", "4500123K", "LIBRERIA EL QUETZAL, SOCIEDAD ANONIMA", "2", "CF",
+       "CONSUMIDOR FINAL", "FACT", "2021-11-18T02:42:15-06:00", "GTQ", "200.000001", "18.964286", "8C6E27B4",
+       2535474368, "GASOLINA SUPER; LUBRICANTE 1/4 & FILTRO ÑANDÚ"},
+      {"dte_factura_cambiaria.xml", "4500123K", "LIBRERIA EL QUETZAL, SOCIEDAD ANONIMA", "1", "1234567K",
+       "PEREZ,,LOPEZ,JUAN,CARLOS", "FCAM", "2021-12-01T09:30:00", "USD", "1289.999999", "138.214286", "F1D2C3B4",
+       3019876543, "CUADERNO UNIVERSITARIO CUADRICULADO, 100 HOJAS; BOLIGRAFOS AZULES (CAJA DE 12)"},
+      {"dte_nota_credito.xml", "7001002", "FERRETERIA LA CEIBA, SOCIEDAD ANONIMA", "11", "4500123K",
+       "LIBRERIA EL QUETZAL, SOCIEDAD ANONIMA", "NCRE", "2022-01-05T16:05:44.000-06:00", "GTQ", "112.500000",
+       "12.000000", "5E6F7A8B", 4123456789, "DEVOLUCIÓN: TUBO PVC 1/2\" <NORMA ASTM>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.archivo);
+    const std::string path = fixture(c.archivo).string();
+    std::string errors;
+    ASSERT_EQ(XMLParseFile(path, false, errors), 0) << errors;
+    DteReader r;
+    ASSERT_EQ(r.load(path), 1);
+    EXPECT_EQ(text(r.nit_emisor()), c.nit_emisor);
+    EXPECT_EQ(text(r.nombre_emisor()), c.nombre_emisor);
+    EXPECT_EQ(text(r.establecimiento()), c.establecimiento);
+    EXPECT_EQ(text(r.nit_receptor()), c.nit_receptor);
+    EXPECT_EQ(text(r.nombre_receptor()), c.nombre_receptor);
+    EXPECT_EQ(text(r.tipo()), c.tipo);
+    EXPECT_EQ(text(r.fecha_emision()), c.fecha);
+    EXPECT_FALSE(Date(r.fecha_emision()).is_null());
+    EXPECT_EQ(text(r.moneda()), c.moneda);
+    EXPECT_EQ(r.gran_total(), Value(*Decimal::parse(c.total)));
+    EXPECT_EQ(r.total_iva(), Value(*Decimal::parse(c.iva)));
+    EXPECT_EQ(text(r.serie()), c.serie);
+    EXPECT_EQ(r.numero(), Value(c.numero));
+    EXPECT_EQ(text(r.texto()), c.texto);
+  }
+  DteReader r;
+  ASSERT_EQ(r.load(fixture("anulacion.xml").string()), 2);
+  EXPECT_EQ(text(r.documento_anulado()), "8C6E27B4-9720-4D20-8A3D-A96F6C3E8E59");
+}
+
+// The portal's workbook as another program writes it: its parts in another order and
+// with another prefix, the 33 columns, dates as numbers of a date format (its own and
+// a built-in one), formulas with their values, texts in runs and with phonetic runs,
+// cells with a format and no value.
+TEST_F(ReadersTest, PortalWorkbookAsAnotherProgramWritesIt) {
+  std::vector<std::pair<std::string, std::string>> parts;
+  const fs::path folder = fixture("listado_sat_xlsx");
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    parts.emplace_back(fs::relative(e.path(), folder).generic_string(),
+                       std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  const std::string path = (dir_ / "reporte.xlsx").string();
+  ASSERT_TRUE(testing::write_zip(path, parts));
+  SpreadsheetReader r;
+  ASSERT_EQ(r.open(path), 1);
+  EXPECT_EQ(text(r.cell_text(1, 1, 1)), "Fecha de emisión");
+  EXPECT_EQ(text(r.cell_text(1, 1, 33)), "Ubicación temporal");
+  EXPECT_EQ(text(r.cell_type(1, 2, 1)), kCellDate);
+  EXPECT_EQ(text(r.cell_text(1, 2, 1)), "2021-11-18 02:42:15");
+  EXPECT_EQ(text(r.cell_text(1, 3, 1)), "2021-12-01 09:30:00");
+  EXPECT_EQ(text(r.cell_text(1, 2, 21)), "2021-11-19");  // a built-in date format
+  EXPECT_TRUE(r.cell_number(1, 2, 1).is_null());
+  EXPECT_EQ(text(r.cell_text(1, 2, 5)), "2535474368");   // a number
+  EXPECT_EQ(text(r.cell_text(1, 3, 5)), "3019876543");   // a text
+  EXPECT_EQ(text(r.cell_text(1, 4, 5)), "4123456789");   // an inline text
+  EXPECT_EQ(text(r.cell_text(1, 2, 9)), "LIBRERÍA EL QUETZAL, SOCIEDAD ANÓNIMA");
+  EXPECT_EQ(text(r.cell_text(1, 3, 9)), "LIBRERÍA EL QUETZAL, SOCIEDAD ANÓNIMA");  // in two runs
+  EXPECT_EQ(text(r.cell_text(1, 4, 9)), "FERRETERÍA \"LA CEIBA\", SOCIEDAD ANÓNIMA");
+  EXPECT_EQ(text(r.cell_text(1, 4, 11)), "  FERRETERÍA LA CEIBA, SUCURSAL MIXCO");  // no phonetic run
+  EXPECT_EQ(text(r.cell_text(1, 3, 13)), "PÉREZ,,LÓPEZ,JUAN,CARLOS");
+  EXPECT_EQ(r.cell_number(1, 2, 18), Value(*Decimal::parse("200.000001")));  // a formula's value
+  EXPECT_EQ(r.cell_number(1, 2, 19), Value(*Decimal::parse("18.964286")));
+  EXPECT_EQ(text(r.cell_type(1, 2, 18)), kCellNumber);  // a currency format is no date
+  EXPECT_EQ(text(r.cell_type(1, 2, 23)), kCellEmpty);   // a format and no value
+  EXPECT_EQ(text(r.cell_text(1, 2, 20)), "Si");
+  EXPECT_EQ(text(r.cell_type(1, 5, 1)), kCellEmpty);
+}
+
 // --- paths and folder listing ----------------------------------------------------------
 
 TEST_F(ReadersTest, BackslashSeparatesFolders) {
@@ -326,8 +426,12 @@ struct Formato {
 const Formato kFormatos[] = {{"xls", testing::write_xls}, {"xlsx", testing::write_xlsx}};
 
 TEST_F(ReadersTest, CellsOfBothFormats) {
+  // Latin-1 texts go in 8 bits in an XLS, the others in UTF-16; dates are numbers of a
+  // date format.
   SheetRows rows = {{std::string("Fecha"), std::string("Total")},
-                    {std::string("2026-07-31T20:20:23"), 116.5, {}, std::string("Ñandú, S.A."), 2984067548.0},
+                    {std::string("2026-07-31T20:20:23"), 116.5, {}, std::string("Ñandú, S.A."), 2984067548.0,
+                     std::string("Pinturas “El Sol” — 5 €"), testing::SheetDate{44518.112673611111},
+                     testing::SheetDate{44519}},
                     {std::string(" 12.50 "), -0.1}};
   for (const Formato& f : kFormatos) {
     SCOPED_TRACE(f.name);
@@ -347,6 +451,10 @@ TEST_F(ReadersTest, CellsOfBothFormats) {
     EXPECT_EQ(text(r.cell_text(1, 2, 4)), "Ñandú, S.A.");
     EXPECT_TRUE(r.cell_number(1, 2, 4).is_null());
     EXPECT_EQ(text(r.cell_text(1, 2, 5)), "2984067548");
+    EXPECT_EQ(text(r.cell_text(1, 2, 6)), "Pinturas “El Sol” — 5 €");
+    EXPECT_EQ(text(r.cell_type(1, 2, 7)), kCellDate);
+    EXPECT_EQ(text(r.cell_text(1, 2, 7)), "2021-11-18 02:42:15");
+    EXPECT_EQ(text(r.cell_text(1, 2, 8)), "2021-11-19 00:00:00");  // a format of date and time
     EXPECT_EQ(r.cell_number(1, 3, 1), Value(*Decimal::parse("12.5")));  // a text that holds a number
     EXPECT_EQ(r.cell_number(1, 3, 2), Value(*Decimal::parse("-0.1")));
     EXPECT_EQ(text(r.cell_type(1, 4, 1)), kCellEmpty);  // beyond the data

@@ -90,19 +90,24 @@ void write_sst(Biff& b, const std::vector<std::string>& strings, uint32_t total)
   put32(records[0], static_cast<uint32_t>(strings.size()));
   for (const std::string& s : strings) {
     std::u16string u = utf16(s);
+    const bool wide = std::any_of(u.begin(), u.end(), [](char16_t c) { return c > 0xFF; });
+    const size_t width = wide ? 2 : 1;
     if (records.back().size() + 3 > kMaxRecord) records.emplace_back();
     put16(records.back(), static_cast<uint32_t>(u.size()));
-    records.back() += '\x01';  // 16-bit characters
+    records.back() += wide ? '\x01' : '\x00';  // 16-bit characters, or 8-bit ones
     size_t done = 0;
     while (done < u.size()) {
-      size_t room = (kMaxRecord - records.back().size()) / 2;
+      size_t room = (kMaxRecord - records.back().size()) / width;
       if (room == 0) {
         records.emplace_back();
-        records.back() += '\x01';
+        records.back() += wide ? '\x01' : '\x00';
         continue;
       }
       size_t n = std::min(room, u.size() - done);
-      for (size_t k = 0; k < n; ++k) put16(records.back(), u[done + k]);
+      for (size_t k = 0; k < n; ++k) {
+        if (wide) put16(records.back(), u[done + k]);
+        else records.back() += static_cast<char>(u[done + k]);
+      }
       done += n;
     }
   }
@@ -142,11 +147,12 @@ std::string workbook_stream(const SheetRows& all) {
   font += '\x00';
   font += "Arial";
   g.record(0x0031, font);
-  // Fifteen style formats and the cell format 15, all "General".
-  for (int i = 0; i < 16; ++i) {
+  // Fifteen style formats and the cell format 15, all "General"; the cell format 16 of
+  // dates, with the built-in format 22 ("m/d/yy h:mm").
+  for (int i = 0; i < 17; ++i) {
     std::string xf;
     put16(xf, 0);
-    put16(xf, 0);
+    put16(xf, i == 16 ? 22 : 0);
     put16(xf, i < 15 ? 0xFFF5 : 0x0001);
     xf += std::string(14, '\0');
     g.record(0x00E0, xf);
@@ -180,12 +186,15 @@ std::string workbook_stream(const SheetRows& all) {
       std::string d;
       put16(d, static_cast<uint32_t>(r));
       put16(d, static_cast<uint32_t>(c));
-      put16(d, 15);
+      put16(d, std::holds_alternative<SheetDate>(cell) ? 16 : 15);
       if (const auto* t = std::get_if<std::string>(&cell)) {
         put32(d, index[*t]);
         s.record(0x00FD, d);
       } else if (const auto* n = std::get_if<double>(&cell)) {
         put_double(d, *n);
+        s.record(0x0203, d);
+      } else if (const auto* day = std::get_if<SheetDate>(&cell)) {
+        put_double(d, day->serial);
         s.record(0x0203, d);
       }
     }
@@ -414,6 +423,7 @@ std::vector<std::pair<std::string, std::string>> workbook_parts(const std::vecto
                R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
                R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
                R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+               R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
                R"(</Types>)"},
       {"_rels/.rels", kHead + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
                               R"(<Relationship Id="rId1" Type=")" + kRel + R"(/officeDocument" Target="xl/workbook.xml"/>)"
@@ -424,8 +434,11 @@ std::vector<std::pair<std::string, std::string>> workbook_parts(const std::vecto
        kHead + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
                R"(<Relationship Id="rId1" Type=")" + kRel + R"(/worksheet" Target="worksheets/sheet1.xml"/>)"
                R"(<Relationship Id="rId2" Type=")" + kRel + R"(/sharedStrings" Target="sharedStrings.xml"/>)"
+               R"(<Relationship Id="rId3" Type=")" + kRel + R"(/styles" Target="styles.xml"/>)"
                R"(</Relationships>)"},
       {"xl/sharedStrings.xml", std::move(sst)},
+      {"xl/styles.xml", kHead + "<styleSheet xmlns=\"" + kMain + "\"><cellXfs count=\"2\"><xf numFmtId=\"0\"/>"
+                                "<xf numFmtId=\"22\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>"},
   };
 }
 
@@ -449,6 +462,10 @@ bool write_xlsx(const std::string& path, const SheetRows& rows) {
         char buf[32];
         auto res = std::to_chars(buf, buf + sizeof buf, *d);
         sheet += "<c r=\"" + ref + "\"><v>" + std::string(buf, res.ptr) + "</v></c>";
+      } else if (const auto* day = std::get_if<SheetDate>(&cell)) {
+        char buf[32];
+        auto res = std::to_chars(buf, buf + sizeof buf, day->serial);
+        sheet += "<c r=\"" + ref + "\" s=\"1\"><v>" + std::string(buf, res.ptr) + "</v></c>";
       }
     }
     sheet += "</row>";

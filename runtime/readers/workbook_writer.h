@@ -1,6 +1,8 @@
 // Writes small one-sheet workbooks for tests and benchmarks: XLS (BIFF8 in a compound
 // file, the format of the tax administration's download) and XLSX. Only what the
-// readers are tested with: text and number cells, no styles, no formulas.
+// readers are tested with: text, number and date cells, no formulas. XLS texts are kept
+// in 8 bits when all their characters are Latin-1 (as spreadsheet programs do), in
+// UTF-16 otherwise.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +13,13 @@
 
 namespace tq5::testing {
 
-// A cell: empty, a text or a number.
-using SheetCell = std::variant<std::monostate, std::string, double>;
+// A date cell: the workbook's serial number of a date and time (days since 1899-12-30),
+// written with a date format.
+struct SheetDate {
+  double serial;
+};
+// A cell: empty, a text, a number or a date.
+using SheetCell = std::variant<std::monostate, std::string, double, SheetDate>;
 // Rows from row 1, each row's cells from column 1.
 using SheetRows = std::vector<std::vector<SheetCell>>;
 

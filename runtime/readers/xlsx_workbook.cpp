@@ -251,15 +251,21 @@ struct RelationshipEvents : Events {
   void end(std::string_view) override {}
 };
 
-// Built-in number formats that show a date or a time.
-bool builtin_date_format(long id) {
-  return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+// What a number format shows of a date serial: a date, a time of day, both, or neither
+// (a plain number).
+enum DateForm : uint8_t { kNoDate = 0, kShowsDate = 1, kShowsTime = 2 };
+
+uint8_t builtin_date_form(long id) {
+  if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58)) return kShowsDate;
+  if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47)) return kShowsTime;
+  return id == 22 ? kShowsDate | kShowsTime : kNoDate;
 }
 
-// Whether a format code shows a date or a time: a d, m, y, h or s outside quoted texts,
-// escaped characters and brackets (save elapsed times such as "[h]"), in its first
-// section.
-bool date_format_code(std::string_view code) {
+// The same of a format code, by its letters outside quoted texts, escaped characters
+// and brackets (save elapsed times such as "[h]"), in its first section: d and y show a
+// date, h and s a time, and m a month unless a time is shown.
+uint8_t date_form_code(std::string_view code) {
+  bool date = false, time = false, month = false;
   for (size_t i = 0; i < code.size(); ++i) {
     const char c = code[i];
     if (c == ';') break;
@@ -272,31 +278,36 @@ bool date_format_code(std::string_view code) {
       const size_t close = code.find(']', i);
       if (close == std::string_view::npos) break;
       const std::string_view inner = code.substr(i + 1, close - i - 1);
-      if (!inner.empty() && inner.find_first_not_of("hHmMsS") == std::string_view::npos) return true;
+      if (!inner.empty() && inner.find_first_not_of("hHmMsS") == std::string_view::npos) time = true;
       i = close;
-    } else if (c != '\0' && std::strchr("dDmMyYhHsS", c)) {
-      return true;
+    } else if (c == 'd' || c == 'D' || c == 'y' || c == 'Y') {
+      date = true;
+    } else if (c == 'h' || c == 'H' || c == 's' || c == 'S') {
+      time = true;
+    } else if (c == 'm' || c == 'M') {
+      month = true;
     }
   }
-  return false;
+  return (date || (month && !time) ? kShowsDate : kNoDate) | (time ? kShowsTime : kNoDate);
 }
 
 struct StyleEvents : Events {
-  std::vector<bool> custom_date = std::vector<bool>(65536, false);  // by numFmtId
-  std::vector<bool> xf_date;                                        // by cell format index
+  std::vector<uint8_t> custom_date = std::vector<uint8_t>(65536, kNoDate);  // DateForm by numFmtId
+  std::vector<uint8_t> xf_date;                                             // DateForm by cell format
   bool in_cell_xfs = false;
   void start(std::string_view name, const XML_Char** atts) override {
     if (name == "numFmt") {
       const char* id = att(atts, "numFmtId");
       const char* code = att(atts, "formatCode");
       const long n = id ? std::strtol(id, nullptr, 10) : -1;
-      if (n >= 0 && n < 65536 && code) custom_date[static_cast<size_t>(n)] = date_format_code(code);
+      if (n >= 0 && n < 65536 && code) custom_date[static_cast<size_t>(n)] = date_form_code(code);
     } else if (name == "cellXfs") {
       in_cell_xfs = true;
     } else if (name == "xf" && in_cell_xfs) {
       const char* id = att(atts, "numFmtId");
       const long n = id ? std::strtol(id, nullptr, 10) : 0;
-      xf_date.push_back(builtin_date_format(n) || (n >= 0 && n < 65536 && custom_date[static_cast<size_t>(n)]));
+      xf_date.push_back(n >= 0 && n < 65536 && custom_date[static_cast<size_t>(n)] ? custom_date[static_cast<size_t>(n)]
+                                                                                 : builtin_date_form(n));
     }
   }
   void end(std::string_view name) override {
@@ -349,7 +360,7 @@ class SharedStrings : public Events {
 struct RawCell {
   int column = 0;
   char kind = 'n';  // 's' shared, 'i' inline or formula text, 'b', 'e', 'd', 'n'
-  bool date_style = false;
+  uint8_t date_form = kNoDate;  // DateForm of the cell's format
   std::string value;
 };
 
@@ -361,7 +372,7 @@ struct SheetRow {
 // Parses a sheet's rows and hands each complete one to `row`.
 class SheetEvents : public Events {
  public:
-  SheetEvents(const std::vector<bool>& xf_date, std::function<void(SheetRow&&)> row)
+  SheetEvents(const std::vector<uint8_t>& xf_date, std::function<void(SheetRow&&)> row)
       : xf_date_(xf_date), row_(std::move(row)) {}
 
   void start(std::string_view name, const XML_Char** atts) override {
@@ -397,12 +408,12 @@ class SheetEvents : public Events {
       const char kind = t == "s" ? 's' : t == "inlineStr" || t == "str" ? 'i' : t == "b" ? 'b' : t == "e" ? 'e'
                         : t == "d"                                      ? 'd'
                                                                         : 'n';
-      bool date_style = false;
+      uint8_t date_form = kNoDate;
       if (const char* s = att(atts, "s")) {
         const long k = std::strtol(s, nullptr, 10);
-        date_style = k >= 0 && static_cast<size_t>(k) < xf_date_.size() && xf_date_[static_cast<size_t>(k)];
+        if (k >= 0 && static_cast<size_t>(k) < xf_date_.size()) date_form = xf_date_[static_cast<size_t>(k)];
       }
-      cell_ = RawCell{column, kind, date_style, {}};
+      cell_ = RawCell{column, kind, date_form, {}};
       in_cell_ = true;
       inline_string_ = t == "inlineStr";
       depth_ = 0;
@@ -457,7 +468,7 @@ class SheetEvents : public Events {
     return true;
   }
 
-  const std::vector<bool>& xf_date_;
+  const std::vector<uint8_t>& xf_date_;
   std::function<void(SheetRow&&)> row_;
   bool in_data_ = false, in_row_ = false, in_cell_ = false, inline_string_ = false, in_run_ = false;
   bool collecting_ = false;
@@ -478,7 +489,7 @@ size_t row_size(const SheetRow& r) {
 // One sheet: read through once (the check), its rows kept when they fit, else streamed.
 class Sheet {
  public:
-  Sheet(zip_t* zip, std::string part, const std::vector<bool>& xf_date)
+  Sheet(zip_t* zip, std::string part, const std::vector<uint8_t>& xf_date)
       : zip_(zip), part_(std::move(part)), xf_date_(xf_date) {}
 
   // Reads the sheet through; false when it cannot be read whole (error() says why).
@@ -559,7 +570,7 @@ class Sheet {
 
   zip_t* zip_;
   std::string part_;
-  const std::vector<bool>& xf_date_;
+  const std::vector<uint8_t>& xf_date_;
   std::string error_;
   bool loaded_ = false, readable_ = false, whole_ = false;
   std::deque<SheetRow> rows_;  // all of them when whole_; else the next ones of the stream
@@ -569,9 +580,9 @@ class Sheet {
   bool ended_ = false;
 };
 
-// "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss" or "hh:mm:ss" of a date serial number, as the
-// XLS reader gives them; "" when the serial is no date.
-std::string serial_text(double serial, bool date1904) {
+// A date serial number as the XLS reader gives it by the format: "yyyy-mm-dd" for a
+// date, "hh:mm:ss" for a time, "yyyy-mm-dd hh:mm:ss" for both; "" when it is no date.
+std::string serial_text(double serial, bool date1904, uint8_t form) {
   if (!(serial >= 0) || serial >= 2958466) return "";
   int64_t days = static_cast<int64_t>(std::floor(serial));
   int64_t seconds = std::llround((serial - static_cast<double>(days)) * 86400.0);
@@ -581,7 +592,7 @@ std::string serial_text(double serial, bool date1904) {
   }
   char buf[32];
   const int h = static_cast<int>(seconds / 3600), m = static_cast<int>(seconds / 60 % 60), s = static_cast<int>(seconds % 60);
-  if (days == 0 && !date1904) {
+  if (!(form & kShowsDate)) {
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
     return buf;
   }
@@ -592,14 +603,14 @@ std::string serial_text(double serial, bool date1904) {
   else if (days >= 61) unix_days = days - 25569;
   else unix_days = days - 25568 - (days == 60 ? 1 : 0);
   const Date d = services_detail::civil_from_days(unix_days);
-  if (seconds == 0) std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-  else std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, h, m, s);
+  if (form & kShowsTime) std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, h, m, s);
+  else std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
   return buf;
 }
 
 class XlsxWorkbook : public Workbook {
  public:
-  XlsxWorkbook(Zip zip, const std::vector<std::string>& sheet_parts, SharedStrings strings, std::vector<bool> xf_date,
+  XlsxWorkbook(Zip zip, const std::vector<std::string>& sheet_parts, SharedStrings strings, std::vector<uint8_t> xf_date,
                bool date1904)
       : zip_(std::move(zip)), strings_(std::move(strings)), xf_date_(std::move(xf_date)), date1904_(date1904) {
     for (const std::string& p : sheet_parts) sheets_.push_back(std::make_unique<Sheet>(zip_.get(), p, xf_date_));
@@ -651,8 +662,8 @@ class XlsxWorkbook : public Workbook {
           out.kind = CellKind::Error;
           return out;
         }
-        if (c->date_style) {
-          out.text = serial_text(d, date1904_);
+        if (c->date_form != kNoDate) {
+          out.text = serial_text(d, date1904_, c->date_form);
           out.kind = out.text.empty() ? CellKind::Error : CellKind::Date;
           return out;
         }
@@ -664,7 +675,7 @@ class XlsxWorkbook : public Workbook {
  private:
   Zip zip_;
   SharedStrings strings_;
-  std::vector<bool> xf_date_;
+  std::vector<uint8_t> xf_date_;
   bool date1904_;
   std::vector<std::unique_ptr<Sheet>> sheets_;
 };
