@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -351,6 +352,49 @@ TEST_F(FelXml, DocumentTextIsCutToItsColumn) {
     EXPECT_EQ(Len(comentario).as_long(), largo);
     EXPECT_EQ(comentario, Left(Value(todo), Value(largo)));
   });
+}
+
+// Certified documents as certifiers write them, of the company whose NIT ends in K: its
+// sales to a final consumer and to a person, a credit note another company gave it, and
+// the annulment of the first.
+TEST_F(FelXml, CertifiedDocumentsOfTheCompany) {
+  fs::create_directories(dir_ / "f");
+  for (const char* nombre : {"dte_factura_consumidor_final.xml", "dte_factura_cambiaria.xml", "dte_nota_credito.xml",
+                             "anulacion.xml"})
+    fs::copy_file(fijo(nombre), dir_ / "f" / nombre);
+  importar("f", "0", [&](ws_documentos_fel& f) {
+    ASSERT_EQ(f.dw_1->RowCount(), 3);
+    EXPECT_EQ(f.dw_2->RowCount(), 0);
+    auto fila = [&](const char* serie) {
+      const std::vector<std::string> series = column_texts(*f.dw_1, "serie");
+      const auto at = std::find(series.begin(), series.end(), serie);
+      EXPECT_NE(at, series.end()) << serie;
+      return static_cast<int64_t>(at - series.begin()) + 1;
+    };
+    const int64_t cf = fila("8C6E27B4"), cambiaria = fila("F1D2C3B4"), nota = fila("5E6F7A8B");
+    EXPECT_EQ(f.dw_1->GetItemString(cf, "procesamiento"), Value("V"));
+    EXPECT_EQ(f.dw_1->GetItemString(cf, "nit"), Value("CF"));
+    EXPECT_EQ(f.dw_1->GetItemString(cf, "nombre"), Value("CONSUMIDOR FINAL"));
+    EXPECT_EQ(f.dw_1->GetItemString(cf, "sucursal"), Value("2"));
+    EXPECT_EQ(f.dw_1->GetItemDecimal(cf, "total"), Value(*Decimal::parse("200.000001")));
+    EXPECT_EQ(f.dw_1->GetItemDecimal(cf, "iva"), Value(*Decimal::parse("18.964286")));
+    EXPECT_EQ(compare(f.dw_1->GetItemNumber(cf, "numero"), Value(int64_t{2535474368})), 0);
+    EXPECT_EQ(f.dw_1->GetItemDate(cf, "fecha"), Date(Value("2021-11-18")));
+    EXPECT_EQ(f.dw_1->GetItemString(cf, "comentario"), Value("GASOLINA SUPER; LUBRICANTE 1/4 & FILTRO ÑANDÚ"));
+    EXPECT_EQ(f.dw_1->GetItemString(cambiaria, "nombre"), Value("PEREZ,,LOPEZ,JUAN,CARLOS"));
+    EXPECT_EQ(f.dw_1->GetItemString(cambiaria, "nit"), Value("1234567K"));
+    EXPECT_EQ(f.dw_1->GetItemString(cambiaria, "moneda"), Value("USD"));
+    EXPECT_EQ(f.dw_1->GetItemDate(cambiaria, "fecha"), Date(Value("2021-12-01")));
+    EXPECT_EQ(f.dw_1->GetItemString(nota, "procesamiento"), Value("C"));
+    EXPECT_EQ(f.dw_1->GetItemString(nota, "nit"), Value("7001002"));
+    EXPECT_EQ(f.dw_1->GetItemString(nota, "tipo"), Value("NCRE"));
+    EXPECT_TRUE(f.dw_1->GetItemString(nota, "sucursal").is_null());
+  });
+  auto cajas = script::take_message_boxes();
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0].title, "ANULACIÓN");
+  EXPECT_EQ(cajas[0].text,
+            "[" + carpeta("f") + "\\anulacion.xml]\r\nANULA A\r\n{8C6E27B4-9720-4D20-8A3D-A96F6C3E8E59}");
 }
 
 // Yes to a NIT question drops that file; then "continue?" No ends the walk, Yes goes on.
