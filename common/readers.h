@@ -113,8 +113,10 @@ inline constexpr std::string_view kCellError = "CELLTYPE_ERROR";
 inline constexpr std::string_view kCellEmpty = "CELLTYPE_EMPTY";
 
 // Reads the cells of a workbook: XLS (BIFF8 and older) or XLSX, told apart by the
-// file's first bytes, whatever its name. An XLSX whose parts are larger than the
-// reader accepts is not opened. Sheets, rows and columns count from 1.
+// file's first bytes, whatever its name. Only a regular file is opened. An XLSX is read
+// as a stream, in little memory whatever its sheets hold: one whose parts are larger
+// than the reader accepts, or whose first sheet does not begin as the format requires,
+// is not opened. Sheets, rows and columns count from 1.
 class SpreadsheetReader {
  public:
   SpreadsheetReader();
@@ -135,7 +137,8 @@ class SpreadsheetReader {
   // digits), a text cell that holds a number; null otherwise.
   Value cell_number(int sheet, int64_t row, int column);
   // Each cell call throws RuntimeError when no workbook is open, when the sheet does not
-  // exist, or when the row or column is below 1.
+  // exist, when the row or column is below 1, or when the part of an XLSX sheet it has
+  // to read does not read.
 
   struct Impl;
 

@@ -518,7 +518,8 @@ TEST_F(ReadersTest, XlsxSheetIsReadAsAStream) {
 }
 
 // What the format does not allow, or what is larger than the reader accepts, is not
-// opened: a bounded refusal, whatever the part holds.
+// opened: a bounded refusal, whatever the part holds. Past the rows the reader reads at
+// open, such a fault raises a runtime error when the import reads that far.
 TEST_F(ReadersTest, XlsxSheetsThatAreNotOpened) {
   const std::string fila = "<row><c><v>1</v></c></row>";
   const struct {
@@ -526,7 +527,6 @@ TEST_F(ReadersTest, XlsxSheetsThatAreNotOpened) {
     testing::GeneratedSheet sheet;
   } casos[] = {
       {"rows out of order", {kSheetHead + "<row r=\"3\"/><row r=\"2\"/>", "", 0, kSheetTail}},
-      {"more rows than the format has", {kSheetHead, "<row/>", 1'048'577, kSheetTail}},
       {"cells out of order", {kSheetHead + "<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>", "", 0,
                               kSheetTail}},
       {"a DOCTYPE", {"<!DOCTYPE worksheet [<!ENTITY a \"b\">]>" + kSheetHead, fila, 1, kSheetTail}},
@@ -545,6 +545,12 @@ TEST_F(ReadersTest, XlsxSheetsThatAreNotOpened) {
     SpreadsheetReader r;
     EXPECT_EQ(r.open(path), 0);
   }
+  const std::string path = (dir_ / "tarde.xlsx").string();
+  ASSERT_TRUE(testing::write_xlsx(path, {kSheetHead, "<row><c><v>1</v></c></row>", 1'048'576, "<row/>" + kSheetTail}));
+  SpreadsheetReader r;
+  ASSERT_EQ(r.open(path), 1);
+  EXPECT_EQ(text(r.cell_text(1, 2, 1)), "1");
+  EXPECT_THROW(r.cell_type(1, 1'048'577, 1), RuntimeError);  // a row beyond the format
 }
 
 // Large sheets: the XLS compound file then needs more than 109 FAT sectors.

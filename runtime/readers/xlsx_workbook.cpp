@@ -5,11 +5,13 @@
 // lie), the shared strings (kept, as compact as their text: cells refer to them by
 // number), the styles (which cell formats are dates) and a sheet's cells.
 //
-// A sheet is read through once when it is first asked for (at open for the first one),
-// which checks all of it; a sheet whose cells fit in kHeldBytes is kept, a larger one is
-// read again as a stream, one row after the other, from its start whenever an earlier
-// row is asked for. Rows and the cells of a row must come in ascending order, as the
-// format requires. Elements are matched by local name, whatever their prefix.
+// A sheet is read when it is first asked for (at open for the first one): its first
+// kHeldBytes of rows are kept, all of it when it is no larger, and a workbook whose
+// first sheet does not read that far is not opened. A larger sheet goes on as a stream,
+// one row after the other as they are asked for, from its start again when an earlier
+// row is asked for; a part of it that does not read then raises a runtime error. Rows
+// and the cells of a row must come in ascending order, as the format requires.
+// Elements are matched by local name, whatever their prefix.
 #include <expat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -486,36 +488,27 @@ size_t row_size(const SheetRow& r) {
   return n;
 }
 
-// One sheet: read through once (the check), its rows kept when they fit, else streamed.
+// One sheet, read as a stream: its rows are kept from where the reading stands while
+// they take no more than kHeldBytes, and the stream goes on when a row after them is
+// asked for (the earlier ones are then let go); a row before them reads the sheet again
+// from its start.
 class Sheet {
  public:
   Sheet(zip_t* zip, std::string part, const std::vector<uint8_t>& xf_date)
       : zip_(zip), part_(std::move(part)), xf_date_(xf_date) {}
 
-  // Reads the sheet through; false when it cannot be read whole (error() says why).
+  // Starts the stream and reads the sheet's first kHeldBytes of rows, all of it when it
+  // is no larger; false when that part cannot be read (error() says why).
   bool load() {
     loaded_ = true;
-    size_t held = 0;
-    bool keep = true;
-    SheetEvents events(xf_date_, [&](SheetRow&& r) {
-      if (!keep) return;
-      held += row_size(r);
-      if (held > kHeldBytes) {
-        keep = false;
-        rows_.clear();
-        rows_.shrink_to_fit();
-        return;
-      }
-      rows_.push_back(std::move(r));
-    });
-    PartStream stream(events);
-    if (!stream.open(zip_, part_, kMaxXlsxPart) || !stream.run()) {
+    try {
+      restart();
+      while (!ended_ && held_ <= kHeldBytes) step();
+    } catch (const RuntimeError&) {
       rows_.clear();
-      error_ = stream.error;
       return false;
     }
     readable_ = true;
-    whole_ = keep;
     return true;
   }
 
@@ -524,9 +517,9 @@ class Sheet {
   const std::string& error() const { return error_; }
 
   // The cell at row, column; nullptr when the sheet holds none there. Throws
-  // RuntimeError when the streamed sheet no longer reads.
+  // RuntimeError when the rest of the sheet does not read.
   const RawCell* find(int64_t row, int column) {
-    const SheetRow* r = whole_ ? held_row(row) : streamed_row(row);
+    const SheetRow* r = row_at(row);
     if (!r) return nullptr;
     auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
                               [](const RawCell& x, int n) { return x.column < n; });
@@ -534,49 +527,58 @@ class Sheet {
   }
 
  private:
-  const SheetRow* held_row(int64_t row) const {
+  const SheetRow* row_at(int64_t row) {
+    if (row < floor_) restart();
+    if (rows_.empty() || row > rows_.back().number) {
+      // Beyond the rows kept: those before `row` go, and the stream goes on to it.
+      rows_.clear();
+      held_ = 0;
+      floor_ = row;
+      while (rows_.empty() && !ended_) step();
+    }
     auto r = std::lower_bound(rows_.begin(), rows_.end(), row,
                               [](const SheetRow& x, int64_t n) { return x.number < n; });
     return r != rows_.end() && r->number == row ? &*r : nullptr;
   }
 
-  const SheetRow* streamed_row(int64_t row) {
-    if (!stream_ || row < floor_) restart();
-    while (!rows_.empty() && rows_.front().number < row) rows_.pop_front();
-    floor_ = row;
-    while (rows_.empty() && !ended_) {
-      switch (stream_->step()) {
-        case PartStream::Step::More: break;
-        case PartStream::Step::End: ended_ = true; break;
-        case PartStream::Step::Failed:
-          throw RuntimeError("La hoja del libro ya no se puede leer: " + stream_->error);
-      }
+  void step() {
+    switch (stream_->step()) {
+      case PartStream::Step::More: return;
+      case PartStream::Step::End: ended_ = true; return;
+      case PartStream::Step::Failed:
+        error_ = stream_->error;
+        throw RuntimeError("La hoja del libro no se puede leer: " + error_);
     }
-    return !rows_.empty() && rows_.front().number == row ? &rows_.front() : nullptr;
   }
 
   void restart() {
     stream_.reset();
     rows_.clear();
+    held_ = 0;
     floor_ = 1;
     ended_ = false;
     events_ = std::make_unique<SheetEvents>(xf_date_, [this](SheetRow&& r) {
-      if (r.number >= floor_) rows_.push_back(std::move(r));
+      if (r.number < floor_) return;
+      held_ += row_size(r);
+      rows_.push_back(std::move(r));
     });
     stream_ = std::make_unique<PartStream>(*events_);
-    if (!stream_->open(zip_, part_, kMaxXlsxPart))
-      throw RuntimeError("La hoja del libro ya no se puede leer: " + stream_->error);
+    if (!stream_->open(zip_, part_, kMaxXlsxPart)) {
+      error_ = stream_->error;
+      throw RuntimeError("La hoja del libro no se puede leer: " + error_);
+    }
   }
 
   zip_t* zip_;
   std::string part_;
   const std::vector<uint8_t>& xf_date_;
   std::string error_;
-  bool loaded_ = false, readable_ = false, whole_ = false;
-  std::deque<SheetRow> rows_;  // all of them when whole_; else the next ones of the stream
+  bool loaded_ = false, readable_ = false;
+  std::deque<SheetRow> rows_;  // the rows kept, from floor_ on, in order
+  size_t held_ = 0;            // what they take
   std::unique_ptr<SheetEvents> events_;
   std::unique_ptr<PartStream> stream_;
-  int64_t floor_ = 1;  // rows below it have gone by
+  int64_t floor_ = 1;  // the rows before it have been let go
   bool ended_ = false;
 };
 
@@ -618,7 +620,7 @@ class XlsxWorkbook : public Workbook {
 
   int sheet_count() const override { return static_cast<int>(sheets_.size()); }
 
-  // The sheet the imports read, read through at open so that a broken one is not opened.
+  // The sheet the imports read, begun at open so that a broken one is not opened.
   bool first_sheet_readable() { return sheets_.front()->load(); }
 
   Cell cell(int sheet, int64_t row, int column) override {
