@@ -14,8 +14,10 @@ namespace tq5::readers_detail {
 namespace {
 
 // Element content as written (no whitespace nodes), references left as written, the
-// DOCTYPE kept to refuse it.
-constexpr unsigned kParseFlags = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_doctype;
+// DOCTYPE kept to refuse it. An element's first text is kept in the element itself
+// (a node less for every element that holds a value).
+constexpr unsigned kParseFlags =
+    (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_doctype | pugi::parse_embed_pcdata;
 
 bool is_xml_char(uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -91,6 +93,7 @@ const char* bad_reference(const pugi::xml_document& doc) {
   pugi::xml_node n = doc.first_child();
   while (n) {
     if (n.type() == pugi::node_element) {
+      if (const char* bad = bad_reference(n.value())) return bad;  // its first text
       for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
         if (const char* bad = bad_reference(a.value())) return bad;
       }
@@ -226,6 +229,7 @@ std::string unescaped(const char* raw) {
 }
 
 std::string element_text(const pugi::xml_node& e) {
+  if (const char* first = e.value(); *first) return unescaped(first);
   for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
     if (c.type() == pugi::node_pcdata) return unescaped(c.value());
     if (c.type() == pugi::node_cdata) return c.value();

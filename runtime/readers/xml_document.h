@@ -33,7 +33,8 @@ void keep_checked(std::string_view path, std::unique_ptr<pugi::xml_document> doc
 // A raw attribute value or text of the tree with its references replaced (the parse
 // has checked them).
 std::string unescaped(const char* raw);
-// The text of an element: its first text or CDATA child, unescaped; "" when none.
+// The text of an element: its first text (kept in the element) or its first text or
+// CDATA child, texts unescaped; "" when none.
 std::string element_text(const pugi::xml_node& e);
 
 // The local name of an element ("dte:Emisor" gives "Emisor").
