@@ -59,24 +59,6 @@ size_t reference(const char* p, uint32_t& cp) {
   return 0;
 }
 
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // The first reference of a raw value that is not accepted; nullptr when all are.
 const char* bad_reference(const char* raw) {
   uint32_t cp;
@@ -221,7 +203,7 @@ std::string unescaped(const char* raw) {
     if (n == 0) {
       out += *p++;
     } else {
-      append_utf8(out, cp);
+      services_detail::append_utf8(out, cp);
       p += n;
     }
   }

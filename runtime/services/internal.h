@@ -32,6 +32,8 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 // The path with every "\\" turned into "/": the file services read both as a separator
 // (paths built the Windows way, folder + "\\" + name, open here too).
 std::string native_path(std::string_view path);
+// Appends the UTF-8 bytes of code point `cp`.
+void append_utf8(std::string& out, uint32_t cp);
 // Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or code point
 // beyond U+10FFFF).
 bool valid_utf8(std::string_view s);
