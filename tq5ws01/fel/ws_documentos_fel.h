@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,8 @@ class ws_documentos_fel : public selection::ws_basica {
   // writes the whole list back into the caller's DataStore.
   void ue_seleccionar() override;
   // "OPERADO" or "PENDIENTE" in each row's `estado`; booked rows leave the list while
-  // only pending documents are shown. Returns 1.
+  // only pending documents are shown. A row whose count failed is "ERROR" and stays;
+  // the database's text is shown once. Returns 1.
   virtual int wf_marcar_estados();
 
   // --- imports (each replaces the list or adds to it as its comment says)
@@ -161,6 +163,12 @@ class ws_documentos_fel : public selection::ws_basica {
   void agregar_del_listado(const DocumentoListado& d, const Value& nit_empresa, ContraparteListado& contraparte);
   int importar_xls(const DisposicionXls& d);
   void mostrar_opciones(bool visible);
+  // The booked count of a document (gf_documentos_operados). Null when the count
+  // failed: the database's text then waits for informar_conteo(), which shows the
+  // first one ("Error") once.
+  Value conteo_operados(const Value& serie, const Value& numero);
+  void informar_conteo();
+  std::optional<std::string> is_error_conteo;
 
   // A DTE the XML import has read and decided, kept until its booked count is asked
   // together with those of the files after it (one query for many): before any box,
@@ -169,7 +177,6 @@ class ws_documentos_fel : public selection::ws_basica {
   struct DteLeido {
     std::string ruta;
     Value fecha, serie, numero, total, nit, nombre, tipo, moneda, comentario, iva, sucursal;
-    Value numero_decimal;  // the number's decimal text, as the booked count asks it
     std::string procesamiento;
     bool aceptado = false;
   };

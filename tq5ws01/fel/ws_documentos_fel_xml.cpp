@@ -15,7 +15,7 @@ namespace tq5::fel {
 namespace {
 
 using comun::es;
-using comun::iguales;
+using comun::es_de_la_empresa;
 
 constexpr const char* kPreguntaCompras1 =
     "Documento de compras (1). NIT del comprador no corresponde con el de esta contabilidad. ¿Desea abortar todo el "
@@ -98,9 +98,9 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   const Value& nit_receptor = lector.nit_receptor();
   const Value nit_empresa = gf_nit_limpio(gf_nit_de_empresa(gs_empresa), Value(" "));
   const Value& tipo = lector.tipo();
-  const std::string emisor_es_empresa = iguales(nit_emisor, nit_empresa) ? "S" : "N";
+  const std::string emisor_es_empresa = es_de_la_empresa(nit_emisor, nit_empresa) ? "S" : "N";
   std::string receptor_es_empresa;
-  if (emisor_es_empresa == "N") receptor_es_empresa = iguales(nit_receptor, nit_empresa) ? "S" : "N";
+  if (emisor_es_empresa == "N") receptor_es_empresa = es_de_la_empresa(nit_receptor, nit_empresa) ? "S" : "N";
 
   // Sale or purchase, the counterpart, and whether the document belongs to this company.
   static const Value kVacio("");
@@ -152,7 +152,6 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   d.fecha = Date(lector.fecha_emision());
   d.serie = lector.serie();
   d.numero = lector.numero();
-  d.numero_decimal = String(d.numero);
   d.total = lector.gran_total();
   d.nit = *nit;
   d.nombre = *nombre;
@@ -173,7 +172,7 @@ void ws_documentos_fel::agregar_dte_leidos() {
   // The booked counts of the accepted documents, asked together.
   std::vector<std::pair<Value, Value>> documentos;
   for (const DteLeido& d : dte_leidos_) {
-    if (d.aceptado) documentos.emplace_back(d.serie, d.numero_decimal);
+    if (d.aceptado) documentos.emplace_back(d.serie, String(d.numero));
   }
   const BookedCountsAhead conteos(gs_empresa, documentos);
   std::vector<DteLeido> leidos;
@@ -183,7 +182,7 @@ void ws_documentos_fel::agregar_dte_leidos() {
     Value cuenta = Value::null(ValueType::Long);
     DataWindow* destino = dw_2;
     if (d.aceptado) {
-      cuenta = gf_documentos_operados(gs_empresa, d.serie, d.numero_decimal);
+      cuenta = conteo_operados(d.serie, d.numero);
       if (comun::sin_operar(cuenta)) destino = dw_1;
     }
     const int64_t fila = destino->InsertRow(0);
@@ -202,7 +201,7 @@ void ws_documentos_fel::agregar_dte_leidos() {
     destino->SetItem(fila, "iva", d.iva);
     destino->SetItem(fila, "procesamiento", d.procesamiento);
     if (d.procesamiento == "V") destino->SetItem(fila, "sucursal", d.sucursal);
-    if (!d.aceptado) {
+    if (!d.aceptado || cuenta.is_null()) {
       destino->SetItem(fila, "estado", "ERROR");
     } else if (comun::operado(cuenta)) {
       destino->SetItem(fila, "estado", "OPERADO");
