@@ -514,7 +514,11 @@ TEST_F(ReadersTest, XlsxSheetIsReadAsAStream) {
   EXPECT_EQ(r.cell_number(1, ultima, 4), Value(*Decimal::parse("116.5")));
   EXPECT_EQ(text(r.cell_type(1, ultima + 1, 1)), kCellEmpty);
   EXPECT_EQ(text(r.cell_text(1, 3, 5)), "1");  // an earlier row: read again from the start
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer keeps freed memory back: its peak says nothing here
   EXPECT_LT(peak_kib() - antes, 32 * 1024) << "KiB";
+#else
+  (void)antes;
+#endif
 }
 
 // What the format does not allow, or what is larger than the reader accepts, is not
