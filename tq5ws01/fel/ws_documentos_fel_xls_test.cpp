@@ -177,6 +177,29 @@ TEST_F(FelXls, WorkbookThatDoesNotOpen) {
   EXPECT_EQ(cajas[0].text, "0");
 }
 
+// A workbook whose sheet unpacks to more than the reader reads (a small file all the
+// same) does not open: the box of a workbook that does not open, the lists unchanged.
+TEST_F(FelXls, WorkbookOverTheBoundDoesNotOpen) {
+  guardar({"Z", 99});
+  tq5::testing::GeneratedSheet hoja;
+  hoja.head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+  hoja.row = "<row><c t=\"inlineStr\"><is><t>2026-07-31</t></is></c><c><v>5</v></c></row>";
+  hoja.repeat = (130 << 20) / static_cast<int64_t>(hoja.row.size());
+  hoja.tail = "</sheetData></worksheet>";
+  const std::string ruta = carpeta("grande.xls");
+  ASSERT_TRUE(tq5::testing::write_xlsx(ruta, hoja));
+  script::answer_dialog(script::DialogAnswer::choose(ruta));
+  abrir({[&](Window& w) {
+    EXPECT_EQ(fel(w).wf_importar_xls(), -1);
+    EXPECT_EQ(column_texts(*fel(w).dw_1, "serie"), textos({"Z"}));
+    EXPECT_EQ(fel(w).dw_2->RowCount(), 0);
+  }});
+  auto cajas = script::take_message_boxes();
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0].title, "Error de apertura");
+  EXPECT_EQ(cajas[0].text, "0");
+}
+
 // The two older layouts read the same document from their own columns.
 TEST_F(FelXls, OlderLayouts) {
   auto en = [](std::vector<int> columnas) {
