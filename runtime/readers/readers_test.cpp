@@ -347,16 +347,8 @@ TEST_F(ReadersTest, CertifiedDocumentsAsCertifiersWriteThem) {
 // a built-in one), formulas with their values, texts in runs and with phonetic runs,
 // cells with a format and no value.
 TEST_F(ReadersTest, PortalWorkbookAsAnotherProgramWritesIt) {
-  std::vector<std::pair<std::string, std::string>> parts;
-  const fs::path folder = fixture("listado_sat_xlsx");
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    parts.emplace_back(fs::relative(e.path(), folder).generic_string(),
-                       std::string(std::istreambuf_iterator<char>(in), {}));
-  }
   const std::string path = (dir_ / "reporte.xlsx").string();
-  ASSERT_TRUE(testing::write_zip(path, parts));
+  ASSERT_TRUE(testing::write_zip_of_folder(path, fixture("listado_sat_xlsx").string()));
   SpreadsheetReader r;
   ASSERT_EQ(r.open(path), 1);
   EXPECT_EQ(text(r.cell_text(1, 1, 1)), "Fecha de emisión");

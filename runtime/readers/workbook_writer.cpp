@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "runtime/value/xml_escape.h"
@@ -482,6 +484,19 @@ bool write_xlsx(const std::string& path, const GeneratedSheet& sheet, const std:
 
 bool write_zip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
   return write_parts(path, parts);
+}
+
+bool write_zip_of_folder(const std::string& path, const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<std::string, std::string>> parts;
+  std::error_code error;
+  for (const auto& e : fs::recursive_directory_iterator(folder, error)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    parts.emplace_back(fs::relative(e.path(), folder).generic_string(),
+                       std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  return !error && !parts.empty() && write_parts(path, parts);
 }
 
 }  // namespace tq5::testing

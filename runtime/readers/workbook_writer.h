@@ -39,5 +39,8 @@ struct GeneratedSheet {
 bool write_xlsx(const std::string& path, const GeneratedSheet& sheet, const std::vector<std::string>& strings = {});
 // A zip of the parts (name, content) as they are given: a workbook written part by part.
 bool write_zip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts);
+// A zip of every file under `folder`, each named by its path below it ("xl/workbook.xml"):
+// a workbook kept unpacked beside the tests.
+bool write_zip_of_folder(const std::string& path, const std::string& folder);
 
 }  // namespace tq5::testing
