@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/transaction.h"
@@ -197,6 +198,20 @@ Value gf_aplicaciones_del_documento(const Value& company, const Value& document)
 // query; a null series matches documents without series. Null when the count fails
 // (never 0: a document whose count is unknown is not "not booked").
 Value gf_documentos_operados(const Value& company, const Value& serie, const Value& numero);
+// The booked counts of many documents of a company asked at once, a query for every 64
+// series: while the object lives, gf_documentos_operados answers a call with that
+// company and one of these series and numbers (the decimal text it is given) from
+// them, recorded and forced as any call; every other call queries as before. Documents
+// gf_documentos_operados answers without a query, and all of them when a test forces
+// it, are not asked; a failing query leaves its documents to their own queries. One
+// such object at a time.
+class BookedCountsAhead {
+ public:
+  BookedCountsAhead(const Value& company, const std::vector<std::pair<Value, Value>>& series_and_numbers);
+  ~BookedCountsAhead();
+  BookedCountsAhead(const BookedCountsAhead&) = delete;
+  BookedCountsAhead& operator=(const BookedCountsAhead&) = delete;
+};
 // The company's NIT in the form of gf_nit_limpio (upper case, without blanks or
 // hyphens); null when unknown. The current company's comes from its loaded context
 // (gf_cargar_contexto_empresa) while gs_empresa and gs_nit_empresa still hold what was

@@ -6,6 +6,7 @@
 #include "common/builtins.h"
 #include "common/host/context.h"
 #include "common/host/functions.h"
+#include "host/functions/booked_counts.h"
 #include "host/functions/recording.h"
 #include "runtime/db/fb_transaction.h"
 
@@ -338,6 +339,7 @@ Value gf_documentos_operados(const Value& company, const Value& serie, const Val
       return Value(int64_t{0});
     if (a[1].type() == ValueType::String && !a[1].is_null() && utf8_length(a[1].as_string()) > kLargoSerie)
       return Value(int64_t{0});
+    if (auto ahead = host_detail::booked_count_ahead(a[0], a[1], number)) return Value(*ahead);
     const Value count = single("conteo_de_documentos_por_serie_y_numero", {a[0], a[1], Value(std::move(number))},
                                Value(int64_t{0}));
     // A count that failed is no count: never "not booked".
