@@ -63,6 +63,8 @@ void during_retrieval(std::string control, int64_t row, std::function<void()> ac
 
 void clear_during_retrievals() { core().retrieval_rules.clear(); }
 
+bool watching_retrievals() { return !core().retrieval_rules.empty(); }
+
 void row_retrieved(Control& dw, int64_t row) {
   auto& rules = core().retrieval_rules;
   for (auto it = rules.begin(); it != rules.end();) {

@@ -152,6 +152,8 @@ void clear_during_retrievals();
 // Told by the DataWindow control of each row its retrieval fetched: queues the input
 // that during_retrieval scripted for it.
 void row_retrieved(Control& dw, int64_t row);
+// Whether a during_retrieval rule waits (a retrieval need not tell its rows otherwise).
+bool watching_retrievals();
 
 // Runs `action` now as an event dispatched by the runtime (a runtime error in it is
 // recorded). Returns false when one ended it.

@@ -60,7 +60,8 @@ long DataWindowEventBridge::retrievestart() {
 
 long DataWindowEventBridge::retrieverow(int64_t row) {
   if (deferred_) return 1;
-  if (auto* control = dynamic_cast<Control*>(&owner_)) user::row_retrieved(*control, row);
+  if (user::watching_retrievals())
+    if (auto* control = dynamic_cast<Control*>(&owner_)) user::row_retrieved(*control, row);
   if (!owner_.has_event("retrieverow")) return 0;
   try {
     return to_long(owner_.TriggerEvent("retrieverow", {Value(row)})) == -1 ? 1 : 0;
