@@ -57,7 +57,7 @@ class Transaction {
 
   // Told by a DataWindow's Update which definition the statements that follow are
   // sent for, and "" once the Update is over (the database's fault injection and
-  // statement log use it).
+  // statement log use it); by its Retrieve, "retrieve NAME" for its select.
   virtual void update_source(std::string_view dataobject) {}
 };
 

@@ -15,6 +15,7 @@
 // by-reference ones, and its result is returned instead of the function's own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ namespace tq5 {
 struct HostCall {
   std::string function;     // e.g. "gf_nuevo_id"
   std::vector<Value> args;  // the arguments as passed (by-reference ones at entry)
+  // Its place among every call the host records (these, the opener's and the frame's
+  // of common/host/windows.h), counted from the start of the process.
+  uint64_t order = 0;
 };
 
 // Calls recorded since the last clear, oldest first.
@@ -47,6 +51,8 @@ using HostOverride = std::function<Value(std::vector<Value>& args)>;
 void override_host_function(std::string_view function, HostOverride result);
 // Drops every override: each function runs its own body again.
 void clear_host_overrides();
+// Drops the override of `function` alone.
+void clear_host_override(std::string_view function);
 // Calls, overrides, the key generator's memory: all back to the start state.
 void reset_host_functions();
 

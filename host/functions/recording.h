@@ -17,6 +17,8 @@ template <class Impl>
 Value dispatch(std::string_view function, std::vector<Value>& args, Impl&& impl);
 
 void record(std::string_view function, const std::vector<Value>& args);
+// The next number of HostCall::order.
+uint64_t next_call_order();
 const HostOverride* find_override(std::string_view function);
 
 template <class Impl>

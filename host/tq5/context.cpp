@@ -1,5 +1,6 @@
 // The context commands: the user, company, clock and settings, how boxes, dialogs and
 // lookups are answered, injected faults, and the script's DataStores.
+#include <algorithm>
 #include <memory>
 
 #include "common/host/context.h"
@@ -50,7 +51,81 @@ std::string action_text(const WhenAction& a) {
   return "";
 }
 
+w_marco& frame_of(std::string_view what) {
+  w_marco* f = frame_window();
+  if (!f) throw RuntimeError("no frame is open for " + std::string(what));
+  return *f;
+}
+
+// Every host value a script sets with `context` and reads with `show context`.
+#define TQ5_GLOBAL(kind, name) \
+  {ContextValue::Kind::kind, #name, [](const Value& v) { name = v; }, [] { return name; }}
+const ContextValue kContextValues[] = {
+    TQ5_GLOBAL(Text, gs_empresa),
+    TQ5_GLOBAL(Text, gs_usuario),
+    TQ5_GLOBAL(Text, gs_mascara_cuenta),
+    TQ5_GLOBAL(Text, gs_moneda_local),
+    TQ5_GLOBAL(Text, gs_nit_empresa),
+    TQ5_GLOBAL(Number, gi_nivel_cuentas),
+    TQ5_GLOBAL(Number, gl_color_fondo),
+    TQ5_GLOBAL(Number, gl_color_campo),
+    TQ5_GLOBAL(Number, gl_color_encabezado),
+    TQ5_GLOBAL(Number, gl_color_numero),
+    TQ5_GLOBAL(Number, gl_color_resumen),
+    TQ5_GLOBAL(Number, gl_color_cxx),
+    TQ5_GLOBAL(Text, gs_version),
+    TQ5_GLOBAL(Text, gs_compilado),
+    {ContextValue::Kind::Number, "frame.toolbaralignment",
+     [](const Value& v) { frame_of("frame.toolbaralignment").ToolbarAlignment(v); },
+     [] { return frame_of("frame.toolbaralignment").ToolbarAlignment(); }},
+    {ContextValue::Kind::YesNo, "frame.toolbarvisible",
+     [](const Value& v) { frame_of("frame.toolbarvisible").ToolbarVisible(v); },
+     [] { return frame_of("frame.toolbarvisible").ToolbarVisible(); }},
+    {ContextValue::Kind::YesNo, "application.toolbartext", [](const Value& v) { GetApplication().ToolbarText = v; },
+     [] { return GetApplication().ToolbarText; }},
+    {ContextValue::Kind::YesNo, "application.toolbartips", [](const Value& v) { GetApplication().ToolbarTips = v; },
+     [] { return GetApplication().ToolbarTips; }},
+};
+#undef TQ5_GLOBAL
+
 }  // namespace
+
+const ContextValue* find_context_value(std::string_view name) {
+  for (const ContextValue& v : kContextValues)
+    if (iequal(v.name, name)) return &v;
+  return nullptr;
+}
+
+std::string context_value_names() {
+  std::string out;
+  for (const ContextValue& v : kContextValues) out += (out.empty() ? "" : ", ") + std::string(v.name);
+  return out;
+}
+
+std::optional<Value> context_value_of(const ContextValue& v, const Arg& a) {
+  const bool null = !a.quoted && a.text == "null";
+  switch (v.kind) {
+    case ContextValue::Kind::Text:
+      return null ? Value::null(ValueType::String) : Value(a.text);
+    case ContextValue::Kind::Number:
+      if (null) return Value::null(ValueType::Long);
+      if (std::optional<int64_t> n = parse_int(a.text)) return Value(*n);
+      return std::nullopt;
+    case ContextValue::Kind::YesNo:
+      if (null) return Value::null(ValueType::Boolean);
+      if (a.text == "true" || a.text == "false") return Value(a.text == "true");
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+Value host_value_of(const Arg& a) {
+  if (a.quoted) return Value(a.text);
+  if (a.text == "null") return Value::null(ValueType::String);
+  if (a.text == "true" || a.text == "false") return Value(a.text == "true");
+  if (std::optional<int64_t> n = parse_int(a.text)) return Value(*n);
+  return Value(a.text);
+}
 
 void Interpreter::run_user(const Command& c) { gs_usuario = Value(c.args[0].text); }
 
@@ -73,6 +148,33 @@ void Interpreter::run_seed(const Command& c) { script::seed_rand(static_cast<uin
 
 void Interpreter::run_setting(const Command& c) { set_setting(c.args[0].text, value_of(c.args[1])); }
 
+void Interpreter::run_context(const Command& c) {
+  const ContextValue* v = find_context_value(c.args[0].text);
+  try {
+    v->set(*context_value_of(*v, c.args[1]));
+  } catch (const RuntimeError& e) {
+    throw ScriptError(c.line, std::string("context: ") + e.what());
+  }
+}
+
+// The host function answers as the script says, each call shown in the transcript,
+// for as long as the interpreter runs.
+void Interpreter::run_host(const Command& c) {
+  const std::string name = c.args[0].text;
+  const Value result = host_value_of(c.args[1]);
+  std::vector<Value> outputs;
+  for (size_t i = 2; i < c.args.size(); ++i) outputs.push_back(host_value_of(c.args[i]));
+  std::string shown_answer = shown(result);
+  for (const Value& o : outputs) shown_answer += " " + shown(o);
+  override_host_function(name, [this, name, result, outputs, shown_answer](std::vector<Value>& args) {
+    for (size_t i = 0; i < outputs.size() && i < args.size(); ++i) args[i] = outputs[i];
+    report_new_errors();
+    out_ << "[host] " << name << " -> " << shown_answer << "\n";
+    return result;
+  });
+  if (std::find(hosted_.begin(), hosted_.end(), name) == hosted_.end()) hosted_.push_back(name);
+}
+
 void Interpreter::run_clipboard(const Command& c) { Clipboard(c.args[0].text); }
 
 void Interpreter::run_choose(const Command& c) {
@@ -84,7 +186,8 @@ void Interpreter::run_choose(const Command& c) {
 }
 
 void Interpreter::run_answer(const Command& c) {
-  int button = static_cast<int>(*parse_int(c.args.back().text));
+  const Arg& last = c.args.back();
+  const int button = !last.quoted && last.text == "close" ? kBoxClosed : static_cast<int>(*parse_int(last.text));
   if (c.args.size() == 2)
     script::answer_message_box_when_title(c.args[0].text, button, 1);
   else
@@ -123,9 +226,10 @@ void Interpreter::run_when(const Command& c) {
     user::stub_open(cls, [this, cls, result, answer](const OpenRecord& r) {
       report_new_errors();
       const std::string object = object_parameter();
-      openings_.push_back({cls, r.string_parm, object});
+      openings_.push_back({cls, r.string_parm, object, structure_parameter()});
       // It closes at once, leaving its result.
       last_result_ = result.kind == user::Result::Kind::Text ? result.text : Value("");
+      last_result_structure_ = nullptr;
       any_closed_ = true;
       out_ << "[stand-in] " << cls << " " << shown(r.string_parm) << (object.empty() ? "" : " " + object) << " -> "
            << answer << "\n";
@@ -193,13 +297,18 @@ void Interpreter::run_when(const Command& c) {
 void Interpreter::run_fail(const Command& c) {
   auto* t = dynamic_cast<db::FbTransaction*>(gnv_transaccion.get());
   if (!t) throw ScriptError(c.line, "fail: no database is connected");
-  const std::string& name = c.args[0].text;
+  // `fail retrieve DEFINITION ...`: the definition's retrieval, known as "retrieve NAME".
+  const bool retrieval = !c.args[0].quoted && c.args[0].text == "retrieve";
+  const size_t first = retrieval ? 2 : 1;
+  const std::string& name = c.args[first - 1].text;
   std::string why;
-  const bool known = iequal(name, "commit") || (t->catalogue() && t->catalogue()->find(name)) ||
-                     dw::DefinitionRegistry::global().find(name, &why);
+  const bool definition = dw::DefinitionRegistry::global().find(name, &why) != nullptr;
+  if (retrieval && !definition) throw ScriptError(c.line, "fail retrieve: no DataWindow definition " + name);
+  const bool known =
+      retrieval || definition || iequal(name, "commit") || (t->catalogue() && t->catalogue()->find(name));
   if (!known) throw ScriptError(c.line, "fail: no named statement or DataWindow definition " + name);
-  const int nth = c.args.size() > 1 ? static_cast<int>(*parse_int(c.args[1].text)) : 1;
-  const int code = c.args.size() > 2 ? static_cast<int>(*parse_int(c.args[2].text)) : -1;
+  const int nth = c.args.size() > first ? static_cast<int>(*parse_int(c.args[first].text)) : 1;
+  const int code = c.args.size() > first + 1 ? static_cast<int>(*parse_int(c.args[first + 1].text)) : -1;
   if (fault_hooked_ != t) {
     t->on_fault([this](const std::string& what, int sqlcode, const std::string& text) {
       report_new_errors();
@@ -207,7 +316,7 @@ void Interpreter::run_fail(const Command& c) {
     });
     fault_hooked_ = t;
   }
-  t->fail_named(name, nth, std::string(db::kInjectedFailureText), code);
+  t->fail_named(retrieval ? "retrieve " + name : name, nth, std::string(db::kInjectedFailureText), code);
 }
 
 void Interpreter::run_datastore(const Command& c) {

@@ -173,12 +173,19 @@ void Interpreter::run_focus(const Command& c) {
   }
 }
 
-void Interpreter::run_type(const Command& c) {
-  Control* f = GetFocus();
-  const std::string text = c.args[0].text;
+// What `type` and `clear` act on: the focused edit or DataWindow of the active window
+// (a control of the window underneath a modal one is not typed into from it).
+Control& Interpreter::focused_edit(const Command& c) const {
+  Window& w = window_of(c);
+  Control* f = focused_in(w);
   if (!dynamic_cast<DataWindow*>(f) && !dynamic_cast<SingleLineEdit*>(f))
-    throw ScriptError(c.line, "type: no edit or DataWindow has the focus");
-  ObjectRef ref = f->ref();
+    throw ScriptError(c.line, c.verb + ": no edit or DataWindow of " + w.ClassName() + " has the focus");
+  return *f;
+}
+
+void Interpreter::run_type(const Command& c) {
+  const std::string text = c.args[0].text;
+  ObjectRef ref = focused_edit(c).ref();
   int result = 0;
   act("type", [ref, text, &result] {
     if (auto* dw = ref.as<DataWindow>())
@@ -190,10 +197,7 @@ void Interpreter::run_type(const Command& c) {
 }
 
 void Interpreter::run_clear(const Command& c) {
-  Control* f = GetFocus();
-  if (!dynamic_cast<DataWindow*>(f) && !dynamic_cast<SingleLineEdit*>(f))
-    throw ScriptError(c.line, "clear: no edit or DataWindow has the focus");
-  ObjectRef ref = f->ref();
+  ObjectRef ref = focused_edit(c).ref();
   int result = 0;
   act("clear", [ref, &result] {
     if (auto* t = ref.as<Control>()) result = user::clear(*t);
@@ -276,6 +280,17 @@ void Interpreter::run_click(const Command& c) {
 void Interpreter::run_wait(const Command& c) {
   const int64_t ms = c.ms;
   act("wait", [ms] { user::wait(ms); });
+}
+
+// The action runs as the user's input while the retrieval fetches that row: when the
+// window lets the event loop run, or once the event that retrieves is over.
+void Interpreter::run_during(const Command& c) {
+  std::shared_ptr<const Command> then = c.then;
+  const std::string label = "[during] " + c.args[0].text + " row " + c.args[1].text;
+  user::during_retrieval(c.args[0].text, *parse_int(c.args[1].text), [this, then, label] {
+    out_ << label << "\n";
+    execute(*then);
+  });
 }
 
 void Interpreter::run_keep(const Command& c) {

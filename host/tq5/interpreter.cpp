@@ -9,6 +9,7 @@
 #include "common/controls.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
+#include "common/host/functions.h"
 #include "common/host/windows.h"
 #include "common/message.h"
 #include "common/services.h"
@@ -42,7 +43,9 @@ std::string one_line(std::string_view s) {
 }
 
 std::string box_line(const script::MessageBoxRecord& r) {
-  return "[box] " + one_line(r.title) + ": " + one_line(r.text) + " -> " + std::to_string(r.answer);
+  std::string answer = std::to_string(r.answer);
+  if (r.closed) answer = r.answer == kBoxClosed ? "close" : "close (" + answer + ")";
+  return "[box] " + one_line(r.title) + ": " + one_line(r.text) + " -> " + answer;
 }
 
 bool iequal(std::string_view a, std::string_view b) {
@@ -77,7 +80,7 @@ void press(PowerObject& target, const KeySpec& k) {
     user::press_key(target, k.code, k.flags);
 }
 
-void require_row(int line, const DataWindow& dw, int64_t row, const std::string& label) {
+void require_row(int line, const DataWindowEngine& dw, int64_t row, const std::string& label) {
   if (row > dw.RowCount()) throw ScriptError(line, label + " has " + std::to_string(dw.RowCount()) + " rows");
 }
 
@@ -147,7 +150,7 @@ class Interpreter::Observer : public ObjectObserver {
     if (!w) return;
     in_.report_new_errors();
     in_.opened_.push_back(w->ref());
-    in_.openings_.push_back({w->ClassName(), Message().StringParm, object_parameter()});
+    in_.openings_.push_back({w->ClassName(), Message().StringParm, object_parameter(), structure_parameter()});
     in_.out_ << "[open] " << w->ClassName() << " " << shown(Message().StringParm) << "\n";
   }
   void object_destroyed(PowerObject& o) override {
@@ -155,6 +158,7 @@ class Interpreter::Observer : public ObjectObserver {
     if (!w) return;
     in_.report_new_errors();
     in_.last_result_ = Message().StringParm;
+    in_.last_result_structure_ = structure_parameter();
     in_.any_closed_ = true;
     in_.out_ << "[close] " << w->ClassName() << " -> " << shown(Message().StringParm) << "\n";
   }
@@ -166,6 +170,7 @@ class Interpreter::Observer : public ObjectObserver {
 Interpreter::Interpreter(std::ostream& out, std::ostream& err, std::string script_name)
     : out_(out), err_(err), script_(std::move(script_name)), observer_(std::make_unique<Observer>(*this)) {
   errors_seen_ = runtime_errors().size();
+  calls_after_ = last_host_call_order();
   set_object_observer(observer_.get());
   script::on_message_box([this](const script::MessageBoxRecord& r) {
     report_new_errors();
@@ -181,6 +186,9 @@ Interpreter::Interpreter(std::ostream& out, std::ostream& err, std::string scrip
 }
 
 Interpreter::~Interpreter() {
+  for (const std::string& f : hosted_) clear_host_override(f);
+  // Its `during` actions run in it: none is left for a retrieval after it.
+  user::clear_during_retrievals();
   if (fault_hooked_ && fault_hooked_ == gnv_transaccion.get())
     static_cast<db::FbTransaction*>(fault_hooked_)->on_fault({});
   script::on_message_box({});
@@ -249,6 +257,7 @@ std::string Interpreter::echo(const Command& c) const {
   if (c.modifiers.flags & keyflags::Control) s += "Ctrl+";
   if (c.modifiers.alt) s += "Alt+";
   s += c.verb;
+  if (c.negated) s += " not";
   if (!c.what.empty()) s += " " + c.what;
   for (const Arg& arg : c.args) s += " " + (arg.quoted ? quote(arg.text) : arg.text);
   return s;
@@ -278,7 +287,7 @@ void Interpreter::execute(const Command& written) {
   }
   // Nothing more can be done once the database connection is gone.
   if (auto* t = dynamic_cast<db::FbTransaction*>(gnv_transaccion.get()); t && t->connection_lost())
-    throw ScriptError(c.line, "the connection to the database was lost (" + one_line(t->SQLErrText) + ")");
+    throw ScriptError(c.line, "the connection to the database was lost (" + one_line(t->lost_connection_error()) + ")");
   out_.flush();
 }
 
@@ -347,18 +356,34 @@ DataWindow& Interpreter::datawindow_of(const Command& c, const std::string& name
   return *dw;
 }
 
+DataWindowEngine& Interpreter::list_of(const Command& c, const std::string& name) const {
+  Window& w = window_of(c);
+  const size_t dot = name.rfind('.');
+  if (!find_control(w, name) && dot != std::string::npos) {
+    if (auto* dw = dynamic_cast<DataWindow*>(find_control(w, name.substr(0, dot)))) {
+      DataWindowEngine* child = nullptr;
+      if (dw->DataWindowEngine::GetChild(name.substr(dot + 1), child) == 1 && child) return *child;
+      throw ScriptError(c.line, name.substr(0, dot) + " has no drop-down list in " + name.substr(dot + 1));
+    }
+  }
+  return datawindow_of(c, name);
+}
+
 void Interpreter::report_new_errors() {
   const auto& errors = runtime_errors();
   for (; errors_seen_ < errors.size(); ++errors_seen_) {
     const RuntimeErrorRecord& e = errors[errors_seen_];
-    out_ << "[error] " << e.where << ": " << one_line(e.message) << "\n";
+    // An error outside every handler (the user's action itself) is where it was dispatched.
+    out_ << "[error] " << (e.where.empty() ? e.dispatched : e.where) << ": " << one_line(e.message) << "\n";
   }
 }
 
 void Interpreter::expect(const Command& c, bool held, const std::string& expected, const std::string& found) {
-  if (held) return;
+  // `expect not ...` holds where the expect would fail.
+  if (held != c.negated) return;
   failed_ = true;
-  out_ << script_ << ":" << c.line << ": expected " << expected << ", found " << found << "\n";
+  out_ << script_ << ":" << c.line << ": expected " << (c.negated ? "not " : "") << expected << ", found " << found
+       << "\n";
 }
 
 PowerObject* Interpreter::object_named(const std::string& name) const {
@@ -366,6 +391,11 @@ PowerObject* Interpreter::object_named(const std::string& name) const {
   if (name == "frame") return frame_window();
   Window* w = active_window();
   return w ? find_control(*w, name) : nullptr;
+}
+
+std::shared_ptr<const Structure> Interpreter::structure_parameter() {
+  const Structure* s = Message().PowerObjectParm.structure();
+  return s ? std::shared_ptr<const Structure>(s->clone()) : nullptr;
 }
 
 std::string Interpreter::object_parameter() {

@@ -3,6 +3,7 @@
 // the controls it acts on.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,8 @@ std::string shown(const Value& v);
 // The text on one line: each line break as \n, carriage returns dropped.
 std::string one_line(std::string_view s);
 
-// How the transcript shows a message box: "[box] TITLE: TEXT -> ANSWER".
+// How the transcript shows a message box: "[box] TITLE: TEXT -> ANSWER" (the button's
+// number; "close" for one closed without a button, "close (N)" where closing answered N).
 std::string box_line(const script::MessageBoxRecord& r);
 
 bool iequal(std::string_view a, std::string_view b);
@@ -50,7 +52,30 @@ Control* find_control(Window& w, std::string_view path);
 // A key press on a control or window; Alt is held for its time (no key flag carries it).
 void press(PowerObject& target, const KeySpec& k);
 
+// A value of the host that windows read and `context NAME VALUE` sets.
+struct ContextValue {
+  enum class Kind { Text, Number, YesNo } kind;
+  std::string_view name;  // "gl_color_campo", "frame.toolbaralignment"
+  void (*set)(const Value&);
+  Value (*get)();
+};
+// The entry of `name` (any case); nullptr when there is none.
+const ContextValue* find_context_value(std::string_view name);
+// The names, in the table's order.
+std::string context_value_names();
+// The value `a` writes into `v`: a text verbatim, a whole number (any size) or a yes/no
+// (true, false) by its kind, or null; nullopt when it does not fit.
+std::optional<Value> context_value_of(const ContextValue& v, const Arg& a);
+
+// How `host FUNCTION RESULT [VALUE]...` reads a value: null, a bare whole number or
+// true/false as such, anything else (a quoted one too) as text.
+Value host_value_of(const Arg& a);
+
+// The HostCall::order of the last call the host recorded (its functions, the opener,
+// the frame); 0 before any.
+uint64_t last_host_call_order();
+
 // Stops the command at `line` when `row` is past the DataWindow's last row.
-void require_row(int line, const DataWindow& dw, int64_t row, const std::string& label);
+void require_row(int line, const DataWindowEngine& dw, int64_t row, const std::string& label);
 
 }  // namespace tq5::cmd

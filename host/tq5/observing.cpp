@@ -8,11 +8,13 @@
 #include "common/controls.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
+#include "common/host/functions.h"
 #include "common/host/windows.h"
 #include "common/services.h"
 #include "common/window.h"
 #include "host/tq5/interpreter.h"
 #include "host/tq5/interpreter_support.h"
+#include "host/tq5/structures.h"
 #include "runtime/core/scripted_user.h"
 #include "runtime/datawindow/graph_svg.h"
 #include "runtime/db/fb_transaction.h"
@@ -48,7 +50,7 @@ void Interpreter::show_messages(const Command&) {
 }
 
 void Interpreter::show_rows(const Command& c) {
-  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  DataWindowEngine& dw = list_of(c, c.args[0].text);
   int64_t n = dw.RowCount();
   out_ << "[rows] " << c.args[0].text << " (" << dw.DataObject() << "): " << n << (n == 1 ? " row" : " rows") << "\n";
   std::istringstream lines(dw.SaveAsString(SaveAsType::Text));
@@ -127,7 +129,7 @@ void Interpreter::show_crosstab(const Command& c) {
 }
 
 void Interpreter::show_value(const Command& c) {
-  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  DataWindowEngine& dw = list_of(c, c.args[0].text);
   out_ << "[value] " << c.args[0].text << " " << c.args[1].text << " " << c.args[2].text << " = "
        << shown(dw.GetItemString(*parse_int(c.args[1].text), c.args[2].text)) << "\n";
 }
@@ -167,20 +169,20 @@ void Interpreter::expect_messages(const Command& c) {
 }
 
 void Interpreter::expect_no(const Command& c) {
-  if (boxes_.size() == boxes_checked_) return;
-  const auto& b = boxes_.back();
-  expect(c, false, "no message box since the last expect", quote(b.title) + " " + quote(b.text));
+  const bool none = boxes_.size() == boxes_checked_;
+  expect(c, none, "no message box since the last expect",
+         none ? "none" : quote(boxes_.back().title) + " " + quote(boxes_.back().text));
 }
 
 void Interpreter::expect_value(const Command& c) {
-  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  DataWindowEngine& dw = list_of(c, c.args[0].text);
   Value found = dw.GetItemString(*parse_int(c.args[1].text), c.args[2].text);
   Value want = value_of(c.args[3]);
   expect(c, same(found, want), shown(want), shown(found));
 }
 
 void Interpreter::expect_rows(const Command& c) {
-  DataWindow& dw = datawindow_of(c, c.args[0].text);
+  DataWindowEngine& dw = list_of(c, c.args[0].text);
   int64_t want = *parse_int(c.args[1].text);
   expect(c, dw.RowCount() == want, std::to_string(want) + " rows", std::to_string(dw.RowCount()));
 }
@@ -190,12 +192,27 @@ void Interpreter::expect_text(const Command& c) {
   expect(c, found == c.args[1].text, quote(c.args[1].text), quote(found));
 }
 
+Value Interpreter::field_of(const Command& c, const Structure* s, const std::string& field,
+                           const std::string& whose) const {
+  if (!s) throw ScriptError(c.line, whose + " no structure");
+  try {
+    return structure_field(*s, field);
+  } catch (const StructError& e) {
+    throw ScriptError(c.line, e.what());
+  }
+}
+
+// `expect result TEXT`, or `expect result FIELD TEXT` of the structure the close left.
 void Interpreter::expect_result(const Command& c) {
-  Value want = value_of(c.args[0]);
-  if (!any_closed_)
-    expect(c, false, "result " + shown(want), "no window closed");
-  else
-    expect(c, same(last_result_, want), "result " + shown(want), shown(last_result_));
+  Value want = value_of(c.args.back());
+  const std::string field = c.args.size() == 2 ? c.args[0].text + " " : "";
+  if (!any_closed_) {
+    expect(c, false, "result " + field + shown(want), "no window closed");
+    return;
+  }
+  const Value found = field.empty() ? last_result_
+                                    : field_of(c, last_result_structure_.get(), c.args[0].text, "the last close left");
+  expect(c, same(found, want), "result " + field + shown(want), shown(found));
 }
 
 void Interpreter::expect_title(const Command& c) {
@@ -249,10 +266,30 @@ std::optional<std::string> control_property(Control& ctl, std::string_view name)
   }
   if (n == "picturename")
     if (auto* pb = dynamic_cast<PictureButton*>(&ctl)) return pb->PictureName();
+  if (n == "disabledname")
+    if (auto* pb = dynamic_cast<PictureButton*>(&ctl)) return pb->DisabledName();
+  if (n == "url") {
+    if (auto* link = dynamic_cast<StaticHyperLink*>(&ctl)) return link->URL();
+    if (auto* link = dynamic_cast<PictureHyperLink*>(&ctl)) return link->URL();
+  }
   if (n == "dataobject")
     if (auto* dw = dynamic_cast<DataWindow*>(&ctl)) return dw->DataObject();
   if (n == "selectedtab")
     if (auto* tab = dynamic_cast<Tab*>(&ctl)) return std::to_string(tab->SelectedTab());
+  return std::nullopt;
+}
+
+// Properties of the window itself, by name (any case).
+std::optional<std::string> window_property(Window& w, std::string_view name) {
+  std::string n(name);
+  for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (n == "width") return std::to_string(w.Width());
+  if (n == "height") return std::to_string(w.Height());
+  if (n == "x") return std::to_string(w.X());
+  if (n == "y") return std::to_string(w.Y());
+  if (n == "visible") return yes_no(w.Visible());
+  if (n == "title") return w.Title();
+  if (n == "windowstate") return std::to_string(w.WindowState());
   return std::nullopt;
 }
 
@@ -287,6 +324,20 @@ std::vector<int64_t> selected_rows(DataWindow& dw) {
 
 std::string Interpreter::property_of(const Command& c, const std::string& control, int64_t row,
                                      const std::string& name) const {
+  Window& w = window_of(c);
+  if (!find_control(w, control)) {
+    // The window itself, by its class name.
+    if (iequal(control, w.ClassName())) {
+      if (std::optional<std::string> p = window_property(w, name)) return *p;
+      throw ScriptError(c.line, "no property " + name + " of the window " + control);
+    }
+    // A column's drop-down child: its definition's properties.
+    if (control.find('.') != std::string::npos) {
+      DataWindowEngine& child = list_of(c, control);
+      require_row(c.line, child, row, control);
+      return row > 0 ? child.EvaluateProperty(row, name) : child.Describe(name);
+    }
+  }
   Control& ctl = control_of(c, control);
   if (auto* bar = dynamic_cast<uo_barra_botones*>(&ctl)) {
     // "N.picture", "N.tip", "N.text", "N.event": a toolbar button's.
@@ -340,13 +391,18 @@ void Interpreter::show_opened(const Command& c) {
     out_ << "[opened] " << cls << ": not opened\n";
 }
 
+// `expect opened CLASS TEXT`, or `expect opened CLASS FIELD TEXT` of the structure it received.
 void Interpreter::expect_opened(const Command& c) {
   const std::string& cls = c.args[0].text;
-  Value want = value_of(c.args[1]);
-  if (const Opening* o = last_opening(cls))
-    expect(c, same(o->text, want), cls + " opened with " + shown(want), shown(o->text));
-  else
-    expect(c, false, cls + " opened with " + shown(want), "not opened");
+  Value want = value_of(c.args.back());
+  const std::string field = c.args.size() == 3 ? c.args[1].text + " " : "";
+  const Opening* o = last_opening(cls);
+  if (!o) {
+    expect(c, false, cls + " opened with " + field + shown(want), "not opened");
+    return;
+  }
+  const Value found = field.empty() ? o->text : field_of(c, o->structure.get(), c.args[1].text, cls + " received");
+  expect(c, same(found, want), cls + " opened with " + field + shown(want), shown(found));
 }
 
 namespace {
@@ -450,7 +506,11 @@ std::vector<std::string> Interpreter::window_lines(const Command& c) const {
         if (TabPage* p = tab->page(tab->SelectedTab())) walk(p->controls());
         continue;
       }
-      if (dynamic_cast<StaticText*>(ctl))
+      if (auto* link = dynamic_cast<StaticHyperLink*>(ctl))
+        lines.push_back("link " + ctl->name() + off + " " + quote(link->URL()) + " " + quote(ctl->Text()));
+      else if (auto* picture_link = dynamic_cast<PictureHyperLink*>(ctl))
+        lines.push_back("link " + ctl->name() + off + " " + quote(picture_link->URL()) + " " + quote(ctl->Text()));
+      else if (dynamic_cast<StaticText*>(ctl))
         lines.push_back("text " + ctl->name() + off + " " + quote(ctl->Text()));
       else if (dynamic_cast<SingleLineEdit*>(ctl))
         lines.push_back("edit " + ctl->name() + off + " " + quote(ctl->Text()));
@@ -515,6 +575,116 @@ void Interpreter::expect_sql(const Command& c) {
   std::string found;
   for (size_t i = 0; i < rows.size(); ++i) found += (i ? "\n" : "") + rows[i];
   expect(c, found == c.args.back().text, quote(c.args.back().text), quote(found));
+}
+
+}  // namespace tq5::cmd
+
+// --- the host's values --------------------------------------------------------------------------
+
+namespace tq5::cmd {
+
+Value Interpreter::context_now(const Command& c) const {
+  try {
+    return find_context_value(c.args[0].text)->get();
+  } catch (const RuntimeError& e) {
+    throw ScriptError(c.line, c.verb + " context: " + e.what());
+  }
+}
+
+void Interpreter::show_context(const Command& c) {
+  out_ << "[context] " << c.args[0].text << " = " << shown(context_now(c)) << "\n";
+}
+
+void Interpreter::expect_context(const Command& c) {
+  const Value found = context_now(c);
+  const Value want = value_of(c.args[1]);
+  expect(c, same(found, want), c.args[0].text + " " + shown(want), shown(found));
+}
+
+}  // namespace tq5::cmd
+
+// --- what the host received ------------------------------------------------------------------
+
+namespace tq5::cmd {
+namespace {
+
+// One call the host received: a host function's, the window opener's or the frame's.
+struct CallLine {
+  uint64_t order;
+  std::string name;  // "f_abrir_url", "gnv_ventanas.of_abrir_ventana", "gw_marco.ue_mastersearch"
+  std::vector<Value> args;
+};
+
+// The host's calls after `after`, in the order they came.
+std::vector<CallLine> calls_since(uint64_t after) {
+  std::vector<CallLine> out;
+  for (const HostCall& c : host_calls())
+    if (c.order > after) out.push_back({c.order, c.function, c.args});
+  for (const OpenerCall& c : opener_calls())
+    if (c.order > after) out.push_back({c.order, "gnv_ventanas.of_abrir_ventana", {Value(c.class_name), c.string_parm}});
+  for (const FrameCall& c : frame_calls()) {
+    if (c.order <= after) continue;
+    // A window or menu handed over; the NIT of ue_open_clientes; nothing for ue_mastersearch.
+    std::vector<Value> args;
+    if (!c.object_class.empty())
+      args.emplace_back(c.object_class);
+    else if (c.function == "ue_open_clientes")
+      args.push_back(c.string_parm);
+    out.push_back({c.order, "gw_marco." + c.function, std::move(args)});
+  }
+  std::sort(out.begin(), out.end(), [](const CallLine& a, const CallLine& b) { return a.order < b.order; });
+  return out;
+}
+
+// NAME as written, its part after the dot ("of_abrir_ventana"), or the object before
+// it ("gw_marco": every call of the frame), any case.
+bool call_named(const CallLine& c, std::string_view name) {
+  const size_t dot = c.name.find('.');
+  const std::string_view full = c.name;
+  return iequal(full, name) ||
+         (dot != std::string::npos && (iequal(full.substr(dot + 1), name) || iequal(full.substr(0, dot), name)));
+}
+
+std::string call_text(const CallLine& c) {
+  std::string out = c.name;
+  for (const Value& v : c.args) out += " " + shown(v);
+  return out;
+}
+
+}  // namespace
+
+uint64_t last_host_call_order() {
+  uint64_t last = 0;
+  if (!host_calls().empty()) last = std::max(last, host_calls().back().order);
+  if (!opener_calls().empty()) last = std::max(last, opener_calls().back().order);
+  if (!frame_calls().empty()) last = std::max(last, frame_calls().back().order);
+  return last;
+}
+
+void Interpreter::show_calls(const Command& c) {
+  size_t shown_calls = 0;
+  for (const CallLine& call : calls_since(calls_after_)) {
+    if (!c.args.empty() && !call_named(call, c.args[0].text)) continue;
+    out_ << "[call] " << call_text(call) << "\n";
+    ++shown_calls;
+  }
+  if (shown_calls == 0) out_ << "[call] " << (c.args.empty() ? "" : c.args[0].text + ": ") << "none\n";
+}
+
+// The last call of NAME, with ARGs: its first arguments are those (null as null).
+void Interpreter::expect_call(const Command& c) {
+  const std::string& name = c.args[0].text;
+  std::string wanted = "call " + name;
+  for (size_t i = 1; i < c.args.size(); ++i) wanted += " " + shown(value_of(c.args[i]));
+  const std::vector<CallLine> calls = calls_since(calls_after_);
+  auto last = std::find_if(calls.rbegin(), calls.rend(), [&](const CallLine& l) { return call_named(l, name); });
+  if (last == calls.rend()) {
+    expect(c, false, wanted, "no call of " + name);
+    return;
+  }
+  bool held = c.args.size() - 1 <= last->args.size();
+  for (size_t i = 1; held && i < c.args.size(); ++i) held = same(last->args[i - 1], value_of(c.args[i]));
+  expect(c, held, wanted, call_text(*last));
 }
 
 }  // namespace tq5::cmd

@@ -36,6 +36,12 @@ struct StubRule {
   std::function<user::Result(const OpenRecord&)> answer;  // when set, chooses the result
 };
 
+struct RetrievalRule {
+  std::string control;
+  int64_t row;
+  std::function<void()> action;
+};
+
 struct CoreState {
   std::deque<PostedItem> queue;
   bool log_on = true;
@@ -50,6 +56,7 @@ struct CoreState {
   ObjectRef last_opened;
   std::vector<OpenRule> open_rules;
   std::vector<StubRule> stubs;
+  std::vector<RetrievalRule> retrieval_rules;
   ObjectObserver* observer = nullptr;
   std::function<void(std::string_view)> unknown_class;  // user::on_unknown_class
   // The last failure of the scripted user's own code or of the runtime giving up (see

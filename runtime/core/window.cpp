@@ -406,6 +406,7 @@ void reset_runtime() {
   st.last_opened = ObjectRef();
   st.open_rules.clear();
   st.stubs.clear();
+  st.retrieval_rules.clear();
   st.driver_failure = nullptr;
   Message() = MessageObject{};
   // A copy: a hook may remove itself (or add another) while the hooks run.
