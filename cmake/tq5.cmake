@@ -1,3 +1,8 @@
+# Every test program links tq5_test_source_dir: TQ5_SOURCE_DIR defaults to this source
+# tree, so that a test program finds the project's SQL and definitions from any folder.
+add_library(tq5_test_source_dir OBJECT ${CMAKE_CURRENT_LIST_DIR}/test_source_dir.cpp)
+target_compile_definitions(tq5_test_source_dir PRIVATE TQ5_BUILT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
 # tq5_module(NAME DIR [DEPS ...]): a static library from DIR's sources (files ending
 # in _test.cpp excluded) and, when DIR has tests, one test executable NAME_test.
 function(tq5_module name dir)
@@ -16,7 +21,8 @@ function(tq5_module name dir)
   endif()
   if(tests)
     add_executable(${name}_test ${tests})
-    target_link_libraries(${name}_test PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}_test PRIVATE ${name} ${M_TEST_DEPS} tq5_test_source_dir GTest::gtest GTest::gmock
+                                               GTest::gtest_main)
     gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TQ5_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
 endfunction()
@@ -33,7 +39,8 @@ function(tq5_deliverable name dir)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   if(tests)
     add_executable(${name}_test ${tests})
-    target_link_libraries(${name}_test PRIVATE ${name} tq5host tq5rt GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}_test PRIVATE ${name} tq5host tq5rt tq5_test_source_dir GTest::gtest GTest::gmock
+                                               GTest::gtest_main)
     gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "TQ5_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()

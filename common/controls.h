@@ -52,9 +52,10 @@ class Control : public PowerObject {
   int TabOrder() const { return tab_order_; }
   void TabOrder(int v) { tab_order_ = v; }
 
-  // Gives this control the focus: raises losefocus on the control that had it, then
-  // getfocus on this one, before it returns. Returns 1; -1 when it is not visible
-  // or not enabled.
+  // Gives this control the focus: raises losefocus on the control that had it (when
+  // that one is in the same window: a control of another window keeps its state, its
+  // pending edit too), then getfocus on this one, before it returns. Returns 1; -1
+  // when it is not visible or not enabled.
   int SetFocus();
   bool has_focus() const;
 

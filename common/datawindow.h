@@ -217,7 +217,8 @@ class DataWindowEngine {
   int press_shift_tab();
   // Enter: accepts the edit; the current cell stays.
   int press_enter();
-  // A click on a cell: accepts the edit, then moves there. -1 when refused.
+  // A click on a cell: accepts the edit, then moves there. -1 when refused. A click in
+  // the current cell keeps its pending edit as it is.
   int click_cell(int64_t row, std::string_view column);
 
   // --- filter, find, sort -----------------------------------------------------------

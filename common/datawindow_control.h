@@ -33,8 +33,9 @@ class DataWindowInput {
  public:
   enum class Click { Single, Double, Right };
   virtual ~DataWindowInput() = default;
-  // Focus on the control, then on the cell (the pending edit accepted first). 1, or
-  // -1 when the edit was refused or the cell does not exist.
+  // Focus on the control, then on the cell (the pending edit accepted first; the
+  // current cell keeps its own). 1, or -1 when the edit was refused or the cell does
+  // not exist.
   virtual int user_focus_cell(int64_t row, std::string_view column) = 0;
   // Types `text` over the current cell (focus on the control first): a pending edit.
   // -1 when there is no current cell or it is protected.

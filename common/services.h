@@ -68,6 +68,14 @@ int MessageBox(std::string_view title, std::string_view text, Icon icon = Icon::
 int MessageBox(std::string_view title, int64_t number, Icon icon = Icon::Information,
                Buttons buttons = Buttons::OK, int default_button = 1);
 
+// What a box answers when the user closes it without a button (its close box, Esc):
+// MessageBox answers the box's Cancel button, or OK for a box of OK alone; a box that
+// cannot be closed (Yes/No, Abort/Retry/Ignore) takes its default button instead. A
+// question window of the host, which can always be closed, asks through QuestionBox,
+// which answers kBoxClosed.
+inline constexpr int kBoxClosed = 0;
+int QuestionBox(std::string_view title, std::string_view text, Icon icon, Buttons buttons, int default_button);
+
 // --- clipboard ---------------------------------------------------------------------
 
 // Replaces the clipboard's text; returns the text it held before.
@@ -287,8 +295,9 @@ struct MessageBoxRecord {
   int default_button = 1;
   int answer = 1;
   bool scripted = false;  // false: nobody answered, the default button was taken
+  bool closed = false;    // closed without a button (answered kBoxClosed)
 };
-// Queues the answer of the next box not answered by a title rule.
+// Queues the answer of the next box not answered by a title rule; kBoxClosed closes it.
 void answer_message_box(int button);
 // Rule: a box whose title is exactly `title` is answered `button`; `times` < 0 means
 // for every such box, otherwise the rule is used that many times. Rules come before

@@ -9,6 +9,7 @@
 // the event loop's thread; reset_host_windows() empties the records.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -93,7 +94,8 @@ struct str_calculadora_valor : StructureOf<str_calculadora_valor> {
 
 struct OpenerCall {
   std::string class_name;
-  Value string_parm;  // StringParm when the call was made
+  Value string_parm;   // StringParm when the call was made
+  uint64_t order = 0;  // its place among the host's calls (HostCall::order)
 };
 
 class WindowOpener {
@@ -115,6 +117,7 @@ struct FrameCall {
   std::string function;      // "wf_ventana_abierta", "wf_menu_de_ventana", "ue_mastersearch", ...
   std::string object_class;  // the window or menu handed over; "" for none
   Value string_parm;         // StringParm when it ran
+  uint64_t order = 0;        // its place among the host's calls (HostCall::order)
 };
 // The frame calls since the last reset_host_windows(), oldest first.
 const std::vector<FrameCall>& frame_calls();
@@ -184,10 +187,11 @@ struct QuestionRecord {
 const std::vector<QuestionRecord>& host_questions();
 
 // A modal question with two captioned buttons, `por_defecto` preselected: shown as the
-// message box (kTituloPregunta, text, Question, YesNo, por_defecto). Returns the number
-// of the button answered (1 or 2). A null text or caption shows as "".
+// question box (kTituloPregunta, text, Question, YesNo, por_defecto). Returns the number
+// of the button answered (1 or 2); closed without one, its default button. A null text
+// or caption shows as "".
 int gf_pregunta(const Value& texto, const Value& boton1, const Value& boton2, const Value& por_defecto);
-// Three buttons (YesNoCancel); returns 1 to 3.
+// Three buttons (YesNoCancel); returns 1 to 3, or 0 when closed without one.
 int gf_pregunta3(const Value& texto, const Value& boton1, const Value& boton2, const Value& boton3,
                  const Value& por_defecto);
 // Told that `ventana` has opened; does nothing else. Returns null.

@@ -29,6 +29,11 @@ void override_host_function(std::string_view function, HostOverride result) {
 
 void clear_host_overrides() { recorder().overrides.clear(); }
 
+void clear_host_override(std::string_view function) {
+  auto& overrides = recorder().overrides;
+  if (auto it = overrides.find(function); it != overrides.end()) overrides.erase(it);
+}
+
 void reset_host_functions() {
   recorder().calls.clear();
   recorder().overrides.clear();
@@ -40,7 +45,12 @@ namespace host_detail {
 
 void record(std::string_view function, const std::vector<Value>& args) {
   Recorder& r = recorder();
-  if (r.recording) r.calls.push_back(HostCall{std::string(function), args});
+  if (r.recording) r.calls.push_back(HostCall{std::string(function), args, next_call_order()});
+}
+
+uint64_t next_call_order() {
+  static uint64_t next = 0;
+  return ++next;
 }
 
 const HostOverride* find_override(std::string_view function) {

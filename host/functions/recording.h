@@ -17,6 +17,8 @@ template <class Impl>
 Value dispatch(std::string_view function, std::vector<Value>& args, Impl&& impl);
 
 void record(std::string_view function, const std::vector<Value>& args);
+// The next number of HostCall::order.
+uint64_t next_call_order();
 const HostOverride* find_override(std::string_view function);
 
 template <class Impl>
@@ -29,7 +31,8 @@ Value dispatch(std::string_view function, std::vector<Value>& args, Impl&& impl)
 // Forgets what the key generator issued.
 void reset_key_generator();
 
-// The NIT upper-cased, without any character of `drop`.
-std::string clean_nit(std::string_view nit, std::string_view drop);
+// The one form in which NITs are compared: upper case, without blanks, hyphens or any
+// character of `extra` ("100008-k" and " 100008 K" both give "100008K").
+std::string clean_nit(std::string_view nit, std::string_view extra);
 
 }  // namespace tq5::host_detail

@@ -106,6 +106,25 @@ SELECT COUNT(*)
    AND d.serie IS NOT DISTINCT FROM ?
    AND d.numero = ?;
 
+-- statement: conteos_de_documentos_por_series
+-- Los conteos de muchos documentos a la vez (gf_documentos_operados los pide por
+-- adelantado para los documentos de una carpeta): la empresa y 64 series; cada
+-- documento de la empresa con una de ellas da su serie, su número y cuántos hay. Las
+-- series se enlazan con el tipo de su columna, como en la cuenta de uno.
+SELECT d.serie, d.numero, COUNT(*)
+  FROM documentos_contables d
+ WHERE EXISTS (SELECT 1 FROM periodos_mensuales p
+                WHERE p.idf_empresa = ? AND p.id_periodo_mensual = d.idf_periodo_mensual)
+   AND d.serie IN (?, ?, ?, ?, ?, ?, ?, ?,
+                   ?, ?, ?, ?, ?, ?, ?, ?,
+                   ?, ?, ?, ?, ?, ?, ?, ?,
+                   ?, ?, ?, ?, ?, ?, ?, ?,
+                   ?, ?, ?, ?, ?, ?, ?, ?,
+                   ?, ?, ?, ?, ?, ?, ?, ?,
+                   ?, ?, ?, ?, ?, ?, ?, ?,
+                   ?, ?, ?, ?, ?, ?, ?, ?)
+ GROUP BY d.serie, d.numero;
+
 -- statement: nit_de_empresa
 SELECT nit FROM empresas WHERE id_empresa = ?;
 
@@ -116,11 +135,11 @@ SELECT abierto FROM periodos_mensuales WHERE idf_empresa = ? AND id_periodo_mens
 SELECT nombre FROM empresas WHERE id_empresa = ?;
 
 -- statement: informacion_de_la_conexion
--- Sin protocolo de red la conexión es local (el motor embebido): "local".
+-- Sin protocolo de red la conexión es local (el motor embebido): "local". La dirección
+-- del servidor no la sabe la base de datos (solo la del cliente): la da la conexión.
 SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION'),
        RDB$GET_CONTEXT('SYSTEM', 'DB_NAME'),
-       COALESCE(RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL'), 'local'),
-       RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS')
+       COALESCE(RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL'), 'local')
   FROM RDB$DATABASE;
 
 -- statement: configuracion_de_tipo_de_documento

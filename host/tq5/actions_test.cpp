@@ -316,6 +316,9 @@ TEST_F(Actions, ScriptGoesOnInsideAModalWindowUntilItCloses) {
 
   expect_stop("open w_tq5_acciones\nwhen w_tq5_pregunta click cb_9\nevent ue_preguntar\n",
               "t.tq5:2: no control cb_9 on w_tq5_pregunta");
+  // Typing in the question does not reach the edit of the window underneath it.
+  expect_stop("open w_tq5_acciones\nfocus sle_2\nwhen w_tq5_pregunta stay\nevent ue_preguntar\ntype \"x\"\n",
+              "t.tq5:5: type: no edit or DataWindow of w_tq5_pregunta has the focus");
 }
 
 // A person typing (`tq5 run -` on a terminal): a mistake inside the modal window is

@@ -182,8 +182,29 @@ TEST_F(Command, InitCreatesTheDemoDatabaseOnceAndRefusesToOverwrite) {
 
   Outcome second = tq5("init --db " + quoted(db));
   EXPECT_EQ(second.exit_code, 1);
-  EXPECT_NE(second.output.find("already exists"), std::string::npos) << second.output;
+  EXPECT_EQ(second.output, "tq5: " + db.string() + " already exists; not overwritten\n");
   EXPECT_EQ(fs::file_size(db), size);
+
+  // A database the engine cannot create: said once, with the engine's reason.
+  const fs::path nowhere = folder_ / "no_folder" / "demo.fdb";
+  Outcome third = tq5("init --db " + quoted(nowhere));
+  EXPECT_EQ(third.exit_code, 1);
+  EXPECT_TRUE(third.output.starts_with("tq5: cannot create " + nowhere.string() + ": I/O error")) << third.output;
+  EXPECT_EQ(third.output.find("cannot create", 10), std::string::npos) << third.output;
+}
+
+TEST_F(Command, HelpAndVersionGoToStandardOutput) {
+  for (const char* asked : {"help", "--help", "-h"}) {
+    Child c({asked}, false);
+    c.close_input();
+    EXPECT_EQ(c.finish(), 0) << asked;
+    EXPECT_TRUE(c.out.starts_with("usage: tq5 init [--db PATH]\n")) << asked << ": " << c.out;
+    EXPECT_EQ(c.err, "") << asked;
+  }
+  Child v({"--version"}, false);
+  v.close_input();
+  EXPECT_EQ(v.finish(), 0);
+  EXPECT_EQ(v.out, "tq5 5.0\n");
 }
 
 TEST_F(Command, ReplayExitCodesNameTheLine) {
@@ -277,6 +298,9 @@ TEST_F(Command, ErrorsExitTwoOnStandardError) {
         db.string()},
        "class.tq5:2: no library registers the class no_such_window"},
       {{"frob"}, "usage: tq5 init"},
+      // The libraries' folder: never the system's search path, never a folder that is not there.
+      {{"run", script("lib.tq5", "user admin\n"), "--db", db.string(), "--lib", ""}, "tq5: --lib needs a folder"},
+      {{"classes", "--lib", (folder_ / "none").string()}, "tq5: " + (folder_ / "none").string() + " is not a folder"},
   };
   for (const Case& c : cases) {
     Child child(c.arguments, false);
@@ -285,6 +309,11 @@ TEST_F(Command, ErrorsExitTwoOnStandardError) {
     EXPECT_NE(child.err.find(c.error), std::string::npos) << child.err;
     EXPECT_EQ(child.out.find(c.error), std::string::npos) << child.out;
     EXPECT_EQ(child.out.find("> expect"), std::string::npos) << child.out;
+    // The transcript names where the unknown class was opened.
+    if (c.error.find("no_such_window") != std::string::npos) {
+      EXPECT_NE(child.out.find("[error] open no_such_window: No existe la clase no_such_window\n"), std::string::npos)
+          << child.out;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "host/tq5/interpreter.h"
+#include "host/tq5/interpreter_support.h"
 #include "host/tq5/structures.h"
 
 namespace tq5::cmd {
@@ -35,7 +36,34 @@ void check_date(Command& c) {
 
 void check_seed(Command& c) { number_arg(c, 0, "the seed", 0); }
 
-void check_answer(Command& c) { number_arg(c, c.args.size() - 1, "the button", 1); }
+const ContextValue& context_arg(const Command& c) {
+  const ContextValue* v = find_context_value(c.args[0].text);
+  if (!v) fail(c, "context: no host value " + c.args[0].text + " (one of " + context_value_names() + ")");
+  return *v;
+}
+
+void check_context_name(Command& c) { context_arg(c); }
+
+void check_context(Command& c) {
+  const ContextValue* v = &context_arg(c);
+  if (!context_value_of(*v, c.args[1]))
+    fail(c, "context: " + std::string(v->name) + " takes " +
+                (v->kind == ContextValue::Kind::Number ? "a whole number" : "true or false") + " or null, not \"" +
+                c.args[1].text + "\"");
+}
+
+// Host functions are named gf_... and f_...
+void check_host(Command& c) {
+  const std::string& f = c.args[0].text;
+  if (c.args[0].quoted || !(f.starts_with("gf_") || f.starts_with("f_")))
+    fail(c, "host: a host function is named gf_... or f_..., not \"" + f + "\"");
+}
+
+// `answer [TITLE] BUTTON|close`: a button's number, or the bare word close.
+void check_answer(Command& c) {
+  const Arg& last = c.args.back();
+  if (last.quoted || last.text != "close") number_arg(c, c.args.size() - 1, "the button", 1);
+}
 
 void check_when(Command& c) {
   for (size_t i = 1; i < c.args.size(); ++i) {
@@ -104,11 +132,17 @@ void check_open(Command& c) {
   if (c.args.size() > 2) wrong_arguments(c);
 }
 
+// Whether a `fail` line names a retrieval: `fail retrieve DEFINITION [N] [SQLCODE]`.
+bool fails_retrieval(const Command& c) { return !c.args[0].quoted && c.args[0].text == "retrieve"; }
+
 void check_fail(Command& c) {
-  if (c.args.size() >= 2) number_arg(c, 1, "the run", 1);
-  if (c.args.size() == 3) {
-    std::optional<int64_t> code = parse_int(c.args[2].text);
-    if (!code || *code >= 0) fail(c, "fail: the SQLCODE is a negative number, not \"" + c.args[2].text + "\"");
+  const size_t first = fails_retrieval(c) ? 2 : 1;  // where N goes
+  if (c.args.size() < first || c.args.size() > first + 2) wrong_arguments(c);
+  if (c.args.size() > first) number_arg(c, first, "the run", 1);
+  if (c.args.size() > first + 1) {
+    std::optional<int64_t> code = parse_int(c.args[first + 1].text);
+    if (!code || *code >= 0)
+      fail(c, "fail: the SQLCODE is a negative number, not \"" + c.args[first + 1].text + "\"");
   }
 }
 
@@ -126,6 +160,22 @@ void check_key(Command& c) { c.key = key_arg(c, c.args[0]); }
 void check_click(Command& c) {
   if (c.args.size() == 2) wrong_arguments(c);
   if (c.args.size() == 3) number_arg(c, 1, "the row", 0);
+}
+
+// `during CONTROL ROW ACTION...`: the action is a user action of its own line.
+void check_during(Command& c) {
+  number_arg(c, 1, "the row", 1);
+  std::string line;
+  for (size_t i = 2; i < c.args.size(); ++i) line += (i > 2 ? " " : "") + (c.args[i].quoted ? quote(c.args[i].text) : c.args[i].text);
+  std::optional<Command> then;
+  try {
+    then = parse_line(line, c.line);
+  } catch (const ScriptError& e) {
+    fail(c, std::string("during: ") + e.what());
+  }
+  if (then->nowait) fail(c, "during: the action takes no nowait (it runs during the retrieval)");
+  if (!then->spec->action) fail(c, "during: " + then->verb + " is not a user action");
+  c.then = std::make_shared<const Command>(std::move(*then));
 }
 
 void check_first_number(Command& c) { number_arg(c, c.args.size() - 1, "the number", 1); }
@@ -207,11 +257,14 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"date", "date dd/mm/yyyy [hh:mm:ss[.mmm]]", 1, 2, check_date, &I::run_date},
       {"seed", "seed N", 1, 1, check_seed, &I::run_seed},
       {"setting", "setting NAME VALUE", 2, 2, nullptr, &I::run_setting},
+      {"context", "context NAME VALUE", 2, 2, check_context, &I::run_context},
+      {"host", "host FUNCTION RESULT [VALUE]...", 2, kAny, check_host, &I::run_host},
       {"clipboard", "clipboard TEXT", 1, 1, nullptr, &I::run_clipboard},
       {"choose", "choose PATH|cancel", 1, 1, nullptr, &I::run_choose},
-      {"answer", "answer [TITLE] BUTTON", 1, 2, check_answer, &I::run_answer},
+      {"answer", "answer [TITLE] BUTTON|close", 1, 2, check_answer, &I::run_answer},
       {"when", "when CLASS ACTION...", 2, kAny, check_when, &I::run_when},
-      {"fail", "fail STATEMENT|DEFINITION|commit [N] [SQLCODE]", 1, 3, check_fail, &I::run_fail},
+      {"fail", "fail STATEMENT|DEFINITION|commit|retrieve DEFINITION [N] [SQLCODE]", 1, 4, check_fail,
+       &I::run_fail},
       {"datastore", "datastore NAME DEFINITION", 2, 2, nullptr, &I::run_datastore},
       {"row", "row NAME COLUMN VALUE [COLUMN VALUE]...", 3, kAny, check_row, &I::run_row},
       // windows
@@ -234,6 +287,7 @@ std::span<const CommandSpec> Interpreter::commands() {
        true},
       {"rclick", "[Shift+][Ctrl+][Alt+]rclick [CONTROL [ROW OBJECT]]", 0, 3, check_click, &I::run_click, true},
       {"wait", "wait SECONDS", 1, 1, check_wait, &I::run_wait, true},
+      {"during", "during CONTROL ROW ACTION...", 3, kAny, check_during, &I::run_during},
       {"idle", "idle", 0, 0, nullptr, &I::run_idle},
       {"keep", "keep NAME CONTROL ROW COLUMN", 4, 4, check_keep, &I::run_keep},
       // observing
@@ -250,7 +304,7 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"expect no", "expect no message", 1, 1, check_no, &I::expect_no},
       {"expect value", "expect value CONTROL ROW COLUMN TEXT", 4, 4, check_row_arg, &I::expect_value},
       {"expect rows", "expect rows CONTROL N", 2, 2, check_rows, &I::expect_rows},
-      {"expect result", "expect result TEXT", 1, 1, nullptr, &I::expect_result},
+      {"expect result", "expect result [FIELD] TEXT", 1, 2, nullptr, &I::expect_result},
       {"show window", "show window", 0, 0, nullptr, &I::show_window},
       {"expect window", "expect window CLASS open|closed, or expect window TEXT", 1, 2, check_window,
        &I::expect_window},
@@ -260,7 +314,7 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"show property", "show property CONTROL [ROW] PROPERTY", 2, 3, check_property, &I::show_property},
       {"expect property", "expect property CONTROL [ROW] PROPERTY TEXT", 3, 4, check_property, &I::expect_property},
       {"show opened", "show opened CLASS", 1, 1, nullptr, &I::show_opened},
-      {"expect opened", "expect opened CLASS TEXT", 2, 2, nullptr, &I::expect_opened},
+      {"expect opened", "expect opened CLASS [FIELD] TEXT", 2, 3, nullptr, &I::expect_opened},
       {"show focus", "show focus", 0, 0, nullptr, &I::show_focus},
       {"expect focus", "expect focus CONTROL [COLUMN]", 1, 2, nullptr, &I::expect_focus},
       {"show row", "show row CONTROL", 1, 1, nullptr, &I::show_row},
@@ -269,6 +323,10 @@ std::span<const CommandSpec> Interpreter::commands() {
       {"expect selected", "expect selected CONTROL [ROW]...", 1, kAny, check_selected, &I::expect_selected},
       {"show status", "show status CONTROL ROW [COLUMN]", 2, 3, check_status, &I::show_status},
       {"expect status", "expect status CONTROL ROW [COLUMN] STATUS", 3, 4, check_status, &I::expect_status},
+      {"show context", "show context NAME", 1, 1, check_context_name, &I::show_context},
+      {"expect context", "expect context NAME TEXT", 2, 2, check_context_name, &I::expect_context},
+      {"show calls", "show calls [NAME]", 0, 1, nullptr, &I::show_calls},
+      {"expect call", "expect call NAME [ARG]...", 1, kAny, nullptr, &I::expect_call},
       {"show sql", "show sql \"SELECT ...\" [VALUE]...", 1, kAny, check_sql, &I::show_sql},
       {"expect sql", "expect sql \"SELECT ...\" [VALUE]... TEXT", 2, kAny, check_sql, &I::expect_sql},
   };

@@ -83,7 +83,10 @@ class Interpreter {
   // A control of the active window by name or by path ("tab_1.tabpage_2.dw_x").
   Control& control_of(const Command& c, const std::string& name) const;
   DataWindow& datawindow_of(const Command& c, const std::string& name) const;
+  // A DataWindow control, or the drop-down child of one of its columns ("dw_1.moneda").
+  DataWindowEngine& list_of(const Command& c, const std::string& name) const;
   Window& window_of(const Command& c) const;
+  Control& focused_edit(const Command& c) const;
   // The next commands of the script, run inside a modal window until it closes.
   void stay_in(Window& w);
   std::string echo(const Command& c) const;
@@ -94,6 +97,8 @@ class Interpreter {
   void run_date(const Command& c);
   void run_seed(const Command& c);
   void run_setting(const Command& c);
+  void run_context(const Command& c);
+  void run_host(const Command& c);
   void run_clipboard(const Command& c);
   void run_choose(const Command& c);
   void run_answer(const Command& c);
@@ -113,6 +118,7 @@ class Interpreter {
   void run_release(const Command& c);
   void run_click(const Command& c);
   void run_wait(const Command& c);
+  void run_during(const Command& c);
   void run_keep(const Command& c);
   void show_rows(const Command& c);
   void show_graph(const Command& c);
@@ -145,6 +151,11 @@ class Interpreter {
   void show_status(const Command& c);
   void expect_status(const Command& c);
   void show_window(const Command& c);
+  void show_calls(const Command& c);
+  void show_context(const Command& c);
+  void expect_context(const Command& c);
+  Value context_now(const Command& c) const;
+  void expect_call(const Command& c);
   void show_sql(const Command& c);
   void expect_sql(const Command& c);
   void run_fail(const Command& c);
@@ -157,6 +168,10 @@ class Interpreter {
   PowerObject* object_named(const std::string& name) const;
   // How the transcript shows the object parameter of the message object.
   static std::string object_parameter();
+  // A copy of the message object's structure; nullptr when it holds none.
+  static std::shared_ptr<const Structure> structure_parameter();
+  // The field of a structure that `expect opened` / `expect result` reads.
+  Value field_of(const Command& c, const Structure* s, const std::string& field, const std::string& whose) const;
 
   // What `property` reads: a control's property, a DataWindow's Describe (per row with
   // a row), a toolbar button's ("2.picture").
@@ -170,7 +185,8 @@ class Interpreter {
   struct Opening {
     std::string cls;
     Value text;
-    std::string object;  // the object parameter's class; "" for none
+    std::string object;                           // the object parameter's class; "" for none
+    std::shared_ptr<const Structure> structure;  // a copy of the structure it received
   };
   // The last opening of the class `cls` (any case); nullptr when it never opened.
   const Opening* last_opening(const std::string& cls) const;
@@ -186,6 +202,7 @@ class Interpreter {
   size_t boxes_checked_ = 0;                     // boxes_ shown before the last expect
   std::vector<script::MessageBoxRecord> boxes_;  // every box shown, in order
   Value last_result_ = Value::null(ValueType::String);
+  std::shared_ptr<const Structure> last_result_structure_;  // the structure the last close left
   bool any_closed_ = false;
   size_t errors_seen_ = 0;
   bool failed_ = false;
@@ -194,6 +211,8 @@ class Interpreter {
   std::vector<std::string> unknown_classes_;        // opened by code, registered by no library
   std::map<std::string, DataStoreRef> datastores_;  // made by `datastore`, by name
   void* fault_hooked_ = nullptr;                    // the database transaction told to report faults here
+  std::vector<std::string> hosted_;                 // host functions that `host` answers for
+  uint64_t calls_after_ = 0;                        // the host's calls before the session (HostCall::order)
 };
 
 }  // namespace tq5::cmd

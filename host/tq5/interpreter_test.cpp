@@ -247,7 +247,7 @@ TEST_F(Interpreter, ScriptErrorsStopTheReplay) {
       {"open w_tq5_prueba\nfly\nclose\n", "t.tq5:2: unknown command \"fly\"\n"},
       {"open w_tq5_prueba\nfocus nada\nclose\n", "t.tq5:2: no control nada on w_tq5_prueba\n"},
       {"open w_tq5_prueba\nfocus st_respuesta 1 x\n", "t.tq5:2: st_respuesta is not a DataWindow\n"},
-      {"open w_tq5_prueba\ntype \"x\"\n", "t.tq5:2: type: no edit or DataWindow has the focus\n"},
+      {"open w_tq5_prueba\ntype \"x\"\n", "t.tq5:2: type: no edit or DataWindow of w_tq5_prueba has the focus\n"},
       {"show rows dw_1\n", "t.tq5:1: no window is open\n"},
   };
   for (const Case& c : cases) {
@@ -315,8 +315,16 @@ TEST_F(Interpreter, ALostDatabaseConnectionStopsTheReplay) {
   ASSERT_EQ(other->execute("DELETE FROM mon$attachments WHERE mon$attachment_id <> CURRENT_CONNECTION", {}, {}), 0);
   ASSERT_EQ(other->COMMIT(), 0);
   EXPECT_EQ(run("user mlopez\ncompany EMP-DEMO-2\nexpect window w_tq5_prueba open\n"), cmd::kScriptError) << both();
-  EXPECT_NE(errors().find("t.tq5:2: the connection to the database was lost ("), std::string::npos) << both();
+  EXPECT_NE(errors().find("t.tq5:2: the connection to the database was lost (connection shutdown)\n"),
+            std::string::npos)
+      << both();
   EXPECT_FALSE(shows("> expect")) << transcript();
+  // The engine's error that found the loss is told, not what a later statement left.
+  t_->SQLErrText = "Cursor is not open";
+  EXPECT_EQ(run("user mlopez\n"), cmd::kScriptError) << both();
+  EXPECT_NE(errors().find("t.tq5:1: the connection to the database was lost (connection shutdown)\n"),
+            std::string::npos)
+      << both();
   gnv_transaccion.set(nullptr);
   reset_context();
 }

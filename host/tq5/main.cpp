@@ -4,6 +4,7 @@
 //   tq5 init [--db PATH]
 //   tq5 run SCRIPT|- [--db PATH] [--lib DIR]
 //   tq5 classes [--lib DIR]
+//   tq5 help | --help | -h       tq5 --version
 //
 // `tq5 run -` reads the commands from standard input and runs each as it comes (with a
 // prompt on a terminal).
@@ -55,10 +56,12 @@ struct Options {
   std::optional<std::string> lib;
 };
 
-void usage(std::ostream& err) {
-  err << "usage: tq5 init [--db PATH]\n"
+void usage(std::ostream& out) {
+  out << "usage: tq5 init [--db PATH]\n"
          "       tq5 run SCRIPT|- [--db PATH] [--lib DIR]\n"
-         "       tq5 classes [--lib DIR]\n";
+         "       tq5 classes [--lib DIR]\n"
+         "       tq5 help | --help | -h\n"
+         "       tq5 --version\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::ostream& err) {
@@ -68,8 +71,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::ostream& err) {
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--db" || a == "--lib") {
-      if (i + 1 >= argc) {
-        err << "tq5: " << a << " needs a value\n";
+      // An empty value would send the library loader to the system's own folders.
+      if (i + 1 >= argc || !*argv[i + 1]) {
+        err << "tq5: " << a << (a == "--db" ? " needs a database" : " needs a folder") << "\n";
         return std::nullopt;
       }
       (a == "--db" ? o.db : o.lib) = argv[++i];
@@ -125,26 +129,26 @@ int create_database(const fs::path& path, std::ostream& err) {
     db::ConnectionSettings settings;
     settings.database = connection_string(path);
     session = db::Session::create(settings);
+  } catch (const std::exception& e) {
+    // The engine's reason names the database already (one that exists on a server).
+    const auto* refused = dynamic_cast<const db::DbError*>(&e);
+    err << "tq5: " << e.what() << "\n";
+    return refused && refused->gds() == db::login_refused_error() ? kScriptError : 1;
+  }
+  try {
     db::run_script_file(*session, sql / "schema.sql");
     db::run_script_file(*session, sql / "demo.sql", demo_placeholders(Today().year));
     db::recompute_index_statistics(*session);
   } catch (const std::exception& e) {
-    const auto* refused = dynamic_cast<const db::DbError*>(&e);
-    if (refused && refused->gds() == db::login_refused_error()) {
-      err << "tq5: " << e.what() << "\n";
-      return kScriptError;
-    }
     err << "tq5: cannot create " << path.string() << ": " << e.what() << "\n";
     // Only a database this call created is removed.
-    if (session) {
-      try {
-        session->drop();
-      } catch (const std::exception&) {
-      }
-      session.reset();
-      std::error_code ec;
-      if (file) fs::remove(path, ec);
+    try {
+      session->drop();
+    } catch (const std::exception&) {
     }
+    session.reset();
+    std::error_code ec;
+    if (file) fs::remove(path, ec);
     return 1;
   }
   return 0;
@@ -171,6 +175,12 @@ void stop_on_signals() {
 
 // Loads both class libraries; false (with the reason written) when one cannot be.
 bool load_libraries(const Options& o, std::ostream& err) {
+  std::error_code ec;
+  if (!fs::is_directory(lib_dir(o), ec)) {
+    err << "tq5: " << lib_dir(o).string() << " is not a folder (--lib DIR: the folder of " << kLibraries[0]
+        << " and " << kLibraries[1] << ")\n";
+    return false;
+  }
   for (const char* name : kLibraries) {
     std::string why;
     if (load_class_library((lib_dir(o) / name).string(), &why) < 0) {
@@ -297,6 +307,15 @@ int main(int argc, char** argv) {
   if (!options) {
     usage(std::cerr);
     return kUsage;
+  }
+  if (options->command == "help" || options->command == "--help" || options->command == "-h") {
+    usage(std::cout);
+    return 0;
+  }
+  if (options->command == "--version") {
+    tq5::reset_context();
+    std::cout << "tq5 " << tq5::gs_version.to_display() << "\n";
+    return 0;
   }
   if (options->command == "init") return cmd_init(*options, std::cout, std::cerr);
   if (options->command == "run") return cmd_run(*options, std::cout, std::cerr);

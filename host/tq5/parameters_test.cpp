@@ -10,6 +10,7 @@
 #include "common/host/functions.h"
 #include "common/host/windows.h"
 #include "common/registry.h"
+#include "common/structures/str_documento_fel.h"
 #include "common/structures/str_filtra_facil.h"
 #include "common/structures/str_opciones.h"
 #include "common/structures/str_parametro_fel.h"
@@ -78,11 +79,80 @@ class w_tq5_llama : public Window {
 TQ5_HANDLERS(w_tq5_llama, TQ5_ON(ue_abrir_falta), TQ5_ON(ue_abrir_estructura), TQ5_ON(ue_posteo), TQ5_ON(ue_tarde))
 TQ5_REGISTER_CLASS(w_tq5_llama)
 
+constexpr const char* kCuentas = R"json({
+  "sql": "SELECT FIRST 3 id_cuenta_contable FROM cuentas_contables ORDER BY 1",
+  "columns": [{"name": "id_cuenta_contable", "type": "char(20)"}]
+})json";
+
+// Reads three accounts into its list, showing how many came.
+class w_tq5_lee : public Window {
+  TQ5_CLASS(w_tq5_lee, Window)
+ public:
+  void create() override {
+    add_control<StaticText>("st_filas");
+    add_control<DataWindow>("dw_1").DataObject("d_tq5_param_cuentas");
+  }
+  void open() override { ue_leer(); }
+  virtual void ue_leer() {
+    auto* dw = control<DataWindow>("dw_1");
+    dw->SetTransObject(&gnv_transaccion.of_transaccion());
+    control("st_filas")->Text(std::to_string(dw->Retrieve()));
+  }
+};
+TQ5_HANDLERS(w_tq5_lee, TQ5_ON(ue_leer))
+TQ5_REGISTER_CLASS(w_tq5_lee)
+
+// Retrieves in its open as the smart search does: each fetched row lets the event loop
+// run, a stop request ends the retrieval, and the window cannot close while it runs.
+class dw_tq5_consulta : public DataWindow {
+  TQ5_CLASS(dw_tq5_consulta, DataWindow)
+ public:
+  bool detener = false;
+  long retrieverow(int64_t) override {
+    Yield();
+    return detener ? -1 : 0;
+  }
+};
+TQ5_HANDLERS(dw_tq5_consulta)
+
+class cb_tq5_detener : public CommandButton {
+  TQ5_CLASS(cb_tq5_detener, CommandButton)
+ public:
+  int clicked() override {
+    owner_window()->control<dw_tq5_consulta>("dw_consultas")->detener = true;
+    Close(*owner_window());
+    return 0;
+  }
+};
+TQ5_HANDLERS(cb_tq5_detener)
+
+class w_tq5_busca : public Window {
+  TQ5_CLASS(w_tq5_busca, Window)
+ public:
+  bool buscando = false;
+  void create() override {
+    add_control<StaticText>("st_filas");
+    add_control<dw_tq5_consulta>("dw_consultas").DataObject("d_tq5_param_cuentas");
+    add_control<cb_tq5_detener>("cb_detener");
+  }
+  void open() override {
+    auto* dw = control<DataWindow>("dw_consultas");
+    dw->SetTransObject(&gnv_transaccion.of_transaccion());
+    buscando = true;
+    control("st_filas")->Text(std::to_string(dw->Retrieve()));
+    buscando = false;
+  }
+  int closequery() override { return buscando ? 1 : 0; }
+};
+TQ5_HANDLERS(w_tq5_busca)
+TQ5_REGISTER_CLASS(w_tq5_busca)
+
 class Parameters : public cmd::testing::Replay {
  protected:
   void SetUp() override {
     Replay::SetUp();
     dw::DefinitionRegistry::global().add("d_tq5_param_nombres", kNombres);
+    dw::DefinitionRegistry::global().add("d_tq5_param_cuentas", kCuentas);
   }
 };
 
@@ -159,7 +229,12 @@ TEST_F(Parameters, StandInsAnswerForClassesNoLibraryRegisters) {
       "event ue_abrir_falta\n"
       "expect text st_r \"(nulo)\"\n"
       "when ws_tq5_falta close\n"
-      "event ue_abrir_estructura\n");
+      "event ue_abrir_estructura\n"
+      // The structure's fields, as the stand-in received them.
+      "expect opened ws_tq5_falta titulo \"T\"\n"
+      "expect opened ws_tq5_falta opciones \"a;b\"\n"
+      "expect opened ws_tq5_falta fila_inicial null\n"
+      "expect not opened ws_tq5_falta titulo \"U\"\n");
   EXPECT_EQ(rc, cmd::kPassed) << both();
   EXPECT_TRUE(shows("[stand-in] ws_tq5_falta \"abc\" -> \"42\"\n")) << transcript();
   EXPECT_TRUE(shows("[stand-in] ws_tq5_falta \"abc\" -> null\n")) << transcript();
@@ -174,6 +249,39 @@ TEST_F(Parameters, StandInsAnswerForClassesNoLibraryRegisters) {
   expect_stop("open w_tq5_llama\nevent ue_abrir_falta\nclose\n",
               "t.tq5:2: no library registers the class ws_tq5_falta");
   expect_stop("when ws_tq5_falta pick 1\n", "t.tq5:1: when: no library registers ws_tq5_falta");
+  expect_stop("open w_tq5_llama\nwhen ws_tq5_falta close\nevent ue_abrir_estructura\n"
+              "expect opened ws_tq5_falta nada \"x\"\n",
+              "t.tq5:4: str_opciones has no field nada");
+  expect_stop("open w_tq5_llama\nwhen ws_tq5_falta close\nevent ue_abrir_falta\nexpect opened ws_tq5_falta titulo \"x\"\n",
+              "t.tq5:4: ws_tq5_falta received no structure");
+}
+
+// Returns the invoice the user chose as a structure, as the FEL window does.
+class w_tq5_elige : public Window {
+  TQ5_CLASS(w_tq5_elige, Window)
+ public:
+  virtual void ue_elegir() {
+    str_documento_fel d;
+    d.elegido = true;
+    d.serie = Value("A1");
+    d.total = Value(*Decimal::parse("112.50"));
+    CloseWithReturn(*this, d);
+  }
+};
+TQ5_HANDLERS(w_tq5_elige, TQ5_ON(ue_elegir))
+TQ5_REGISTER_CLASS(w_tq5_elige)
+
+TEST_F(Parameters, TheFieldsOfAStructureAWindowReturned) {
+  int rc = run(
+      "open w_tq5_elige\n"
+      "event ue_elegir\n"
+      "expect result elegido true\n"
+      "expect result serie \"A1\"\n"
+      "expect result total \"112.5\"\n"
+      "expect result nombre null\n"
+      "expect not result elegido false\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  expect_stop("open w_tq5_elige\nclose\nexpect result elegido true\n", "t.tq5:3: the last close left no structure");
 }
 
 TEST_F(Parameters, NowaitLeavesPostedEventsForIdle) {
@@ -215,6 +323,46 @@ TEST_F(Parameters, FaultsInNamedStatementsAndTheCommit) {
   EXPECT_TRUE(shows("[fault] guardar_ultimo_valor fails: SQLCODE -1 injected failure\n")) << transcript();
   EXPECT_EQ(run("fail nada 2\n"), cmd::kScriptError);
   EXPECT_NE(errors().find("t.tq5:1: fail: no named statement or DataWindow definition nada"), std::string::npos);
+
+  // A definition's retrieval: the second one fails with the database's error box.
+  rc = run(
+      "fail retrieve d_tq5_param_cuentas 2 -902\n"
+      "open w_tq5_lee\n"
+      "expect text st_filas \"3\"\n"
+      "event ue_leer\n"
+      "expect text st_filas \"-1\"\n"
+      "expect message \"Error\" \"Error en la base de datos:\\ninjected failure\"\n"
+      "event ue_leer\n"
+      "expect text st_filas \"3\"\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  EXPECT_TRUE(shows("[fault] retrieve d_tq5_param_cuentas fails: SQLCODE -902 injected failure\n")) << transcript();
+  expect_stop("fail retrieve nada\n", "t.tq5:1: fail retrieve: no DataWindow definition nada");
+
+  // Acting while a retrieval runs: a close is refused, the stop ends it at that row.
+  rc = run(
+      "during dw_consultas 1 close\n"
+      "during DW_CONSULTAS 2 click cb_detener\n"
+      "open w_tq5_busca\n"
+      "expect window w_tq5_busca open\n"
+      "expect text st_filas \"2\"\n"
+      // Without a handler that yields, the action comes once the retrieving event is over.
+      "during dw_1 1 event ue_leer\n"
+      "open w_tq5_lee\n");
+  EXPECT_EQ(rc, cmd::kPassed) << both();
+  EXPECT_TRUE(shows("[during] dw_consultas row 1\n> close\n[refused] close\n[during] DW_CONSULTAS row 2\n"
+                    "> click cb_detener\n"))
+      << transcript();
+  const size_t opened = transcript().find("[open] w_tq5_lee");
+  EXPECT_LT(opened, transcript().find("[during] dw_1 row 1\n> event ue_leer\n")) << transcript();
+  // A `during` that never came ends with its session.
+  EXPECT_EQ(run("during dw_1 1 event ue_leer\n"), cmd::kPassed) << both();
+  EXPECT_EQ(run("open w_tq5_lee\n"), cmd::kPassed) << both();
+  EXPECT_FALSE(shows("[during]")) << transcript();
+  expect_stop("during dw_1 0 close\n", "t.tq5:1: the row must be a whole number from 1, not \"0\"");
+  expect_stop("during dw_1 1 expect rows dw_1 1\n", "t.tq5:1: during: expect is not a user action");
+  expect_stop("during dw_1 1 fly\n", "t.tq5:1: during: unknown command \"fly\"");
+  expect_stop("fail retrieve\n", "t.tq5:1: wrong arguments: fail STATEMENT|DEFINITION|commit|retrieve DEFINITION");
+  expect_stop("fail retrieve d_tq5_param_cuentas 1 -1 5\n", "t.tq5:1: wrong arguments: fail ");
   t_->ROLLBACK();
   gnv_transaccion.set(nullptr);
   reset_context();

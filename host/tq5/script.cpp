@@ -262,6 +262,10 @@ std::optional<Command> parse_line(std::string_view line, int line_number) {
   }
   c.verb = verb;
   std::string name = verb;
+  if (verb == "expect" && i < args.size() && !args[i].quoted && args[i].text == "not") {
+    c.negated = true;
+    ++i;
+  }
   if (verb == "show" || verb == "expect") {
     std::string list;
     for (std::string_view f : command_forms(verb)) list += (list.empty() ? "" : "|") + std::string(f);

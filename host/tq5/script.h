@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,6 +70,7 @@ struct Command {
   std::vector<Arg> args;  // the arguments after verb (and `what`)
   const CommandSpec* spec = nullptr;
   bool nowait = false;  // `nowait COMMAND`: the queue is not drained after it
+  bool negated = false;  // `expect not ...`: holds where the expect would fail
   KeySpec modifiers;    // `Shift+click ...`: the keys held during a click (code 0)
   // Parsed forms, filled where the verb has them.
   std::optional<KeySpec> key;         // key, hold, release
@@ -78,6 +80,8 @@ struct Command {
   // open CLASS struct TYPE FIELD VALUE...: the structure's type and its fields, in order.
   std::string struct_type;
   std::vector<std::pair<std::string, std::string>> struct_fields;
+  // during CONTROL ROW ACTION...: the action, a command of its own.
+  std::shared_ptr<const Command> then;
 };
 
 // A line that is not a command; `what` is the message without the location.

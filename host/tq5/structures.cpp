@@ -106,10 +106,28 @@ std::string text_of(const ObjectRef& ref) {
 }
 std::string text_of(const DataStoreRef& ref) { return ref.get() ? ref.get()->DataObject() : "null"; }
 
+// A field as a value: itself, a yes/no as "true"/"false", a list as its text, an
+// object as its class or path, a DataStore as its definition (null when none).
+Value value_of(const Value& v) { return v; }
+Value value_of(bool b) { return Value(b ? "true" : "false"); }
+Value value_of(const std::vector<Value>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? ";" : "") + items[i].to_display();
+  return Value(out);
+}
+Value value_of(const ObjectRef& ref) {
+  PowerObject* o = ref.get();
+  return o ? Value(o->as_window() ? o->ClassName() : o->path()) : Value::null(ValueType::String);
+}
+Value value_of(const DataStoreRef& ref) {
+  return ref.get() ? Value(ref.get()->DataObject()) : Value::null(ValueType::String);
+}
+
 struct Field {
   std::string_view name;
   std::function<void(Structure&, const std::string& text, const ObjectResolver&)> set;
   std::function<std::string(const Structure&)> get;
+  std::function<Value(const Structure&)> value;
 };
 
 struct Type {
@@ -124,7 +142,8 @@ Field field(std::string_view name, M T::*member) {
                [name, member](Structure& s, const std::string& text, const ObjectResolver& resolve) {
                  assign(static_cast<T&>(s).*member, std::string(name), text, resolve);
                },
-               [member](const Structure& s) { return text_of(static_cast<const T&>(s).*member); }};
+               [member](const Structure& s) { return text_of(static_cast<const T&>(s).*member); },
+               [member](const Structure& s) { return value_of(static_cast<const T&>(s).*member); }};
 }
 
 template <class T>
@@ -192,6 +211,14 @@ std::string describe_structure(const Structure& s) {
   for (size_t i = 0; i < t->fields.size(); ++i)
     out += (i ? " " : "") + std::string(t->fields[i].name) + " " + t->fields[i].get(s);
   return out + "}";
+}
+
+Value structure_field(const Structure& s, std::string_view field) {
+  const Type* t = find_type(s.ClassName());
+  if (!t) throw StructError("the fields of " + std::string(s.ClassName()) + " are not known");
+  for (const Field& f : t->fields)
+    if (f.name == field) return f.value(s);
+  throw StructError(std::string(s.ClassName()) + " has no field " + std::string(field));
 }
 
 std::vector<std::string> structure_types() {

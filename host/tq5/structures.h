@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/object.h"
+#include "common/value.h"
 
 namespace tq5::cmd {
 
@@ -40,6 +41,12 @@ std::unique_ptr<Structure> build_structure(std::string_view type, const std::vec
 // `str_x{field "text" list "a;b" ...}` for a type of the table, its class name alone for
 // another.
 std::string describe_structure(const Structure& s);
+
+// A field of a structure of the table as a value: a text, number, decimal or date as
+// itself, a yes/no as "true"/"false", a list as its items joined by ";", an object as
+// its class or path and a DataStore as its definition, null where it is null. Throws
+// StructError for a type or field the table does not know.
+Value structure_field(const Structure& s, std::string_view field);
 
 // The structure types of the table, in alphabetical order.
 std::vector<std::string> structure_types();

@@ -32,6 +32,17 @@ TEST_F(Questions, UnscriptedTakesTheDefaultAndThreeButtonsReachThree) {
   EXPECT_EQ(script::message_boxes().back().buttons, Buttons::YesNoCancel);
 }
 
+// Closed without a choice: the two-button question answers its default, the
+// three-button one none of its buttons.
+TEST_F(Questions, AClosedQuestionAnswersItsDefaultOrNoneOfThree) {
+  script::answer_message_box_when_title(std::string(kTituloPregunta), kBoxClosed);
+  EXPECT_EQ(gf_pregunta(Value("t"), Value("Si"), Value("No"), Value(2)), 2);
+  EXPECT_EQ(gf_pregunta(Value("t"), Value("DTE:FACT"), Value("DTE:FCAM"), Value(1)), 1);
+  EXPECT_EQ(gf_pregunta3(Value("t"), Value("Bienes"), Value("Servicios"), Value("Combustibles"), Value(3)), 0);
+  EXPECT_EQ(host_questions().back().answer, 0);
+  EXPECT_TRUE(script::message_boxes().back().closed);
+}
+
 TEST_F(Questions, ForcedResultSkipsTheBox) {
   override_host_function("gf_pregunta", [](std::vector<Value>&) { return Value(1); });
   EXPECT_EQ(gf_pregunta(Value("t"), Value("Si"), Value("No"), Value(2)), 1);

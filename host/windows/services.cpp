@@ -1,6 +1,7 @@
 // The window opener, the frame, the question functions and the host's start-up.
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "common/host/functions.h"
 #include "common/host/windows.h"
@@ -36,17 +37,20 @@ int int_of(const Value& v, int fallback) {
 }
 
 void record_frame(std::string function, std::string object_class) {
-  records().frame.push_back({std::move(function), std::move(object_class), Message().StringParm});
+  records().frame.push_back(
+      {std::move(function), std::move(object_class), Message().StringParm, host_detail::next_call_order()});
 }
 
-// Asks through the message-box service so the answer is scripted like any box.
-int ask(std::string_view function, std::vector<Value> args, Buttons buttons) {
+// Asks through the message-box service so the answer is scripted like any box. The
+// question can be closed without a button: it then answers `closed`.
+int ask(std::string_view function, std::vector<Value> args, Buttons buttons, std::optional<int> closed) {
   Value answer = host_detail::dispatch(function, args, [&](std::vector<Value>& a) {
     QuestionRecord q;
     q.text = text_of(a[0]);
     for (size_t i = 1; i + 1 < a.size(); ++i) q.captions.push_back(text_of(a[i]));
     q.default_button = int_of(a.back(), 1);
-    q.answer = MessageBox(kTituloPregunta, q.text, Icon::Question, buttons, q.default_button);
+    q.answer = QuestionBox(kTituloPregunta, q.text, Icon::Question, buttons, q.default_button);
+    if (q.answer == kBoxClosed) q.answer = closed.value_or(q.default_button);
     int answered = q.answer;
     records().questions.push_back(std::move(q));
     return Value(answered);
@@ -62,7 +66,7 @@ WindowOpener gnv_ventanas;
 
 int WindowOpener::of_abrir_ventana(std::string_view class_name) {
   Value parm = Message().StringParm;
-  records().opener.push_back({std::string(class_name), parm});
+  records().opener.push_back({std::string(class_name), parm, host_detail::next_call_order()});
   if (w_marco* frame = frame_window()) return OpenSheetWithParm(class_name, parm, *frame);
   return OpenWithParm(class_name, parm);
 }
@@ -122,13 +126,15 @@ ApplicationObject& GetApplication() { return records().application; }
 
 const std::vector<QuestionRecord>& host_questions() { return records().questions; }
 
+// Closed without a choice, the two-button question answers its default button, as the
+// host's question window does; the three-button one answers 0, none of its buttons.
 int gf_pregunta(const Value& texto, const Value& boton1, const Value& boton2, const Value& por_defecto) {
-  return ask("gf_pregunta", {texto, boton1, boton2, por_defecto}, Buttons::YesNo);
+  return ask("gf_pregunta", {texto, boton1, boton2, por_defecto}, Buttons::YesNo, std::nullopt);
 }
 
 int gf_pregunta3(const Value& texto, const Value& boton1, const Value& boton2, const Value& boton3,
                  const Value& por_defecto) {
-  return ask("gf_pregunta3", {texto, boton1, boton2, boton3, por_defecto}, Buttons::YesNoCancel);
+  return ask("gf_pregunta3", {texto, boton1, boton2, boton3, por_defecto}, Buttons::YesNoCancel, 0);
 }
 
 Value gf_al_abrir_ventana(Window& ventana, const Value& texto) {

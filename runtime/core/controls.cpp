@@ -52,7 +52,9 @@ int Control::SetFocus() {
   Control* old = st.focus.as<Control>();
   if (old == this) return 1;
   ObjectRef self = ref();
-  if (old) old->TriggerEvent("losefocus");
+  // Focus that goes to another window leaves the control it comes from as it was, as
+  // a window that is no longer the active one: no losefocus, its pending edit kept.
+  if (old && old->owner_window() == owner_window()) old->TriggerEvent("losefocus");
   if (!self.get()) return 1;
   st.focus = self;
   TriggerEvent("getfocus");

@@ -224,7 +224,8 @@ TEST_F(Controls, KeyReleaseRaisesOnlyTheSecondKeyEvent) {
   user::when_opens("w_controls_t", {user::release("sle_buscar", vk::Enter)});
   Open("w_controls_t");
   run_until_idle();
-  EXPECT_EQ(trace, (std::vector<std::string>{"losefocus sle_buscar", "getfocus sle_buscar", "keyup"}));
+  // The second window takes the focus without a losefocus on the first one's edit.
+  EXPECT_EQ(trace, (std::vector<std::string>{"getfocus sle_buscar", "keyup"}));
 }
 
 // --- tab controls and pages built across ancestors, created and destroyed by the runtime

@@ -57,6 +57,26 @@ void stub_open(std::string class_name, std::function<Result(const OpenRecord&)> 
 
 void on_unknown_class(std::function<void(std::string_view)> hook) { core().unknown_class = std::move(hook); }
 
+void during_retrieval(std::string control, int64_t row, std::function<void()> action) {
+  core().retrieval_rules.push_back({std::move(control), row, std::move(action)});
+}
+
+void clear_during_retrievals() { core().retrieval_rules.clear(); }
+
+bool watching_retrievals() { return !core().retrieval_rules.empty(); }
+
+void row_retrieved(Control& dw, int64_t row) {
+  auto& rules = core().retrieval_rules;
+  for (auto it = rules.begin(); it != rules.end();) {
+    if (it->row != row || !iequals(it->control, dw.name())) {
+      ++it;
+      continue;
+    }
+    post_input(dw.path() + ".(durante)", std::move(it->action));
+    it = rules.erase(it);
+  }
+}
+
 bool perform(const std::string& label, const std::function<void()>& action) {
   return dispatch_guarded(label, action);
 }
@@ -134,11 +154,12 @@ void type_text(SingleLineEdit& edit, std::string_view text) {
 void click(Control& c) {
   WindowHold window(c);
   dispatch_guarded(c.path() + ".clicked", [&] {
-    // Acting on another control takes the focused DataWindow's pending edit first; a
-    // refused edit keeps the focus there and the click does not happen, nor does it
-    // when taking the edit closed the control's window.
+    // Acting on another control of the same window takes the focused DataWindow's
+    // pending edit first (a click in another window, a modal one above it, leaves it
+    // pending); a refused edit keeps the focus there and the click does not happen, nor
+    // does it when taking the edit closed the control's window.
     auto* focused = dynamic_cast<DataWindowInput*>(GetFocus());
-    if (focused && GetFocus() != &c) {
+    if (focused && GetFocus() != &c && GetFocus()->owner_window() == c.owner_window()) {
       WindowHold focused_window(*GetFocus());
       if (focused->user_leave() != 1 || c.is_gone()) return;
     }

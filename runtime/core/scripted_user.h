@@ -142,6 +142,19 @@ void stub_open(std::string class_name, std::function<Result(const OpenRecord&)> 
 // first). Empty removes it; reset_runtime() leaves it.
 void on_unknown_class(std::function<void(std::string_view)> hook);
 
+// Input while a retrieval runs: when a retrieval into a DataWindow control named
+// `control` (any case, in any window) has fetched its row `row`, `action` is queued as
+// user input, before the control's row-retrieved handler runs, so that a handler that
+// lets the event loop run (Yield) meets it during the retrieval. Used once.
+void during_retrieval(std::string control, int64_t row, std::function<void()> action);
+// Drops the during_retrieval rules not used yet.
+void clear_during_retrievals();
+// Told by the DataWindow control of each row its retrieval fetched: queues the input
+// that during_retrieval scripted for it.
+void row_retrieved(Control& dw, int64_t row);
+// Whether a during_retrieval rule waits (a retrieval need not tell its rows otherwise).
+bool watching_retrievals();
+
 // Runs `action` now as an event dispatched by the runtime (a runtime error in it is
 // recorded). Returns false when one ended it.
 bool perform(const std::string& label, const std::function<void()>& action);
@@ -194,8 +207,8 @@ void tick(Window& w, int n = 1);
 // recorded); `dw` must be a DataWindow control (else std::runtime_error). Keys go
 // through press_key / press (the key event, then default processing).
 
-// Focus on the control, then on the cell (the pending edit accepted first); 1, or -1
-// when the edit was refused or the cell does not exist.
+// Focus on the control, then on the cell (the pending edit accepted first; the current
+// cell keeps its own); 1, or -1 when the edit was refused or the cell does not exist.
 int focus_cell(Control& dw, int64_t row, std::string_view column);
 // Types `text` over the current cell: the edit text, a pending edit until Tab, Enter,
 // a click elsewhere or AcceptText commits it. -1 when there is no current cell or it

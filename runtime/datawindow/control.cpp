@@ -5,6 +5,7 @@
 #include "common/datawindow_control.h"
 #include "common/services.h"
 #include "common/window.h"
+#include "runtime/core/scripted_user.h"
 #include "runtime/datawindow/definition.h"
 #include "runtime/datawindow/engine.h"
 #include "runtime/value/text_case.h"
@@ -59,6 +60,8 @@ long DataWindowEventBridge::retrievestart() {
 
 long DataWindowEventBridge::retrieverow(int64_t row) {
   if (deferred_) return 1;
+  if (user::watching_retrievals())
+    if (auto* control = dynamic_cast<Control*>(&owner_)) user::row_retrieved(*control, row);
   if (!owner_.has_event("retrieverow")) return 0;
   try {
     return to_long(owner_.TriggerEvent("retrieverow", {Value(row)})) == -1 ? 1 : 0;

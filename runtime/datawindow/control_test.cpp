@@ -63,12 +63,14 @@ class dw_lineas_t : public DataWindow {
   bool post_after = false;
   std::string set_in_handler;  // SetItem into the edited column before answering
   bool close_window = false;   // closes its window before answering
+  bool open_modal = false;     // opens w_dwc_modal before answering (a registration)
 
   long itemchanged(int64_t row, std::string dwo, std::string data) override {
     note("itemchanged " + std::to_string(row) + " " + dwo + " " + data + " [" + GetColumnName() + "]");
     if (post_after) PostEvent("ue_despues");
     if (!set_in_handler.empty()) SetItem(row, dwo, set_in_handler);
     if (close_window) Close(*owner_window());
+    if (open_modal) Open("w_dwc_modal");
     return changed_answer;
   }
   long itemerror(int64_t row, std::string dwo, std::string data) override {
@@ -98,6 +100,8 @@ class dw_lineas_t : public DataWindow {
   }
   long ue_tecla(int key, int keyflags) override {
     note("tecla " + std::to_string(key) + " " + std::to_string(keyflags));
+    // F2 opens a lookup over the cell being edited, as the header fields do.
+    if (key == vk::F2) Open("w_dwc_modal");
     return key == handled_key ? 1 : 0;
   }
   void scrollvertical(long scrollpos) override { note("scrollvertical " + std::to_string(scrollpos)); }
@@ -123,6 +127,35 @@ class w_dwc_destino : public Window {
 };
 TQ5_HANDLERS(w_dwc_destino)
 TQ5_REGISTER_CLASS(w_dwc_destino)
+
+class cb_cerrar_t : public CommandButton {
+  TQ5_CLASS(cb_cerrar_t, CommandButton)
+
+ public:
+  int clicked() override {
+    note("clicked " + name());
+    Close(*owner_window());
+    return 0;
+  }
+};
+TQ5_HANDLERS(cb_cerrar_t)
+
+// A modal window of its own controls (a registration, a lookup): its open puts the
+// focus in its edit.
+class w_dwc_modal : public Window {
+  TQ5_CLASS(w_dwc_modal, Window)
+
+ public:
+  SingleLineEdit* sle_1 = nullptr;
+  w_dwc_modal() { Type(WindowType::Response); }
+  void create() override {
+    sle_1 = &add_control<SingleLineEdit>("sle_1");
+    add_control<cb_cerrar_t>("cb_cancelar");
+  }
+  void open() override { sle_1->SetFocus(); }
+};
+TQ5_HANDLERS(w_dwc_modal)
+TQ5_REGISTER_CLASS(w_dwc_modal)
 
 class w_dwc_prueba : public Window {
   TQ5_CLASS(w_dwc_prueba, Window)
@@ -425,6 +458,37 @@ TEST_F(ControlTest, FocusMovesThroughLoseFocusWhichTakesThePendingEdit) {
   trace.clear();
   user::focus_cell(*dw, 2, "cuenta");
   EXPECT_EQ(trace.at(0), "getfocus dw_1");
+}
+
+// A modal window opened while an edit is pending acts on its own controls: its focus
+// and its clicks leave the list's edit pending, and the focus goes back to the list.
+TEST_F(ControlTest, AModalWindowLeavesTheEditOfTheWindowUnderneathAlone) {
+  // A registration opened by itemchanged and cancelled: the edit is validated once.
+  dw->open_modal = true;
+  dw->changed_answer = 1;
+  type_at(1, "cuenta", "zz");
+  user::when_opens("w_dwc_modal", {user::click("cb_cancelar")});
+  user::press_key(*dw, vk::Tab);
+  EXPECT_EQ(trace, (std::vector<std::string>{"tecla 9 0", "itemchanged 1 cuenta zz [cuenta]", "clicked cb_cancelar",
+                                             "itemerror 1 cuenta zz"}));
+  EXPECT_EQ(GetFocus(), dw);
+  // Focus on the cell that holds the refused edit: nothing is validated again.
+  trace.clear();
+  EXPECT_EQ(user::focus_cell(*dw, 1, "cuenta"), 1);
+  EXPECT_TRUE(trace.empty()) << trace.front();
+  EXPECT_EQ(dw->GetText(), "zz");
+
+  // A lookup opened from the cell: typing and closing it leave the edit pending.
+  dw->open_modal = false;
+  trace.clear();
+  user::when_opens("w_dwc_modal", {[](Window& m) {
+                     user::type_text(*static_cast<w_dwc_modal&>(m).sle_1, "a");
+                     user::click(*m.control("cb_cancelar"));
+                   }});
+  user::press_key(*dw, vk::F2);
+  EXPECT_EQ(trace, (std::vector<std::string>{"tecla 113 0", "clicked cb_cancelar"}));
+  EXPECT_EQ(GetFocus(), dw);
+  EXPECT_EQ(dw->GetText(), "zz");
 }
 
 TEST(DataStoreLife, ApplicationRestartDropsDataStoresNeverDestroyed) {

@@ -167,6 +167,9 @@ int DataWindowEngine::click_cell(int64_t row, std::string_view column) {
   auto& d = *d_;
   int c = d.col_number(column);
   if (!d.loaded() || c == 0 || row < 1 || row > d.nrows()) return -1;
+  // A click in the cell being edited keeps its edit as it is (a refused one is not
+  // validated again).
+  if (row == d.cur_row && c == d.current_col) return 1;
   if (accept_edit(d) != 1) return -1;
   if (row != d.cur_row) d.change_row(row, false);
   d.change_column(c);

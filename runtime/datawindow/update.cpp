@@ -139,6 +139,8 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
   const auto& types = d.store->types();
   int64_t fetched = 0;
   auto sink = [&](SqlRow in) {
+    // What the row handlers run during the fetch is not the retrieval's.
+    if (fetched == 0) d.trans->update_source("");
     std::vector<Value> items;
     items.reserve(types.size());
     for (size_t c = 0; c < types.size(); ++c)
@@ -150,7 +152,11 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
     ++fetched;
     return d.ev().retrieverow(d.nrows()) == 0;
   };
+  // The statement is the definition's retrieval (the database's fault injection knows it
+  // as "retrieve NAME").
+  d.trans->update_source("retrieve " + d.dataobject);
   int rc = d.trans->execute(*d.def->sql, params, sink);
+  d.trans->update_source("");
   if (rc < 0) {
     d.db_error(*d.trans, *d.def->sql, DWBuffer::Primary, 0);
     d.after_rows_changed();

@@ -14,6 +14,57 @@ namespace {
 // prepares more (generated SQL) starts over rather than growing without bound.
 constexpr size_t kMaxCachedStatements = 512;
 
+// The words of a query outside its texts and comments, upper-cased; a quoted name
+// as it is written between its quotes.
+std::vector<std::string> query_words(std::string_view sql) {
+  std::vector<std::string> words;
+  auto word_char = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' ||
+           (static_cast<unsigned char>(c) & 0x80);
+  };
+  for (size_t i = 0; i < sql.size();) {
+    const char c = sql[i];
+    if (c == '\'') {
+      // A text: '' inside it is one quote.
+      for (++i; i < sql.size(); ++i)
+        if (sql[i] == '\'' && !(i + 1 < sql.size() && sql[i + 1] == '\'' && ++i)) break;
+      ++i;
+    } else if (c == '"') {
+      size_t end = sql.find('"', i + 1);
+      words.emplace_back(sql.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1));
+      i = end == std::string_view::npos ? sql.size() : end + 1;
+    } else if (sql.substr(i, 2) == "--") {
+      i = sql.find('\n', i);
+    } else if (sql.substr(i, 2) == "/*") {
+      size_t end = sql.find("*/", i + 2);
+      i = end == std::string_view::npos ? sql.size() : end + 2;
+    } else if (word_char(c)) {
+      std::string w;
+      for (; i < sql.size() && word_char(sql[i]); ++i) w += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+      words.push_back(std::move(w));
+    } else {
+      ++i;
+    }
+  }
+  return words;
+}
+
+// Why a query changes something although its transaction is read-only (generators and
+// the session's context are not transactional, and the database's own procedures and
+// functions may use either); "" when nothing does.
+std::string what_changes(const std::vector<std::string>& words, const std::vector<std::string>& routines) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "GEN_ID") return "GEN_ID moves a generator";
+    if (w == "NEXT" && i + 2 < words.size() && words[i + 1] == "VALUE" && words[i + 2] == "FOR")
+      return "NEXT VALUE FOR moves a generator";
+    if (w == "RDB$SET_CONTEXT") return "RDB$SET_CONTEXT changes the session's context";
+    if (std::find(routines.begin(), routines.end(), w) != routines.end())
+      return w + " is a procedure or function of the database, which may change it";
+  }
+  return "";
+}
+
 }  // namespace
 
 FbTransaction::FbTransaction(std::unique_ptr<Session> session) : session_(std::move(session)) {}
@@ -41,7 +92,10 @@ int FbTransaction::set_result(int code, std::string text, int64_t rows) {
 }
 
 const std::string& FbTransaction::note_error(const SqlError& e) {
-  if (e.connection_lost) connection_lost_ = true;
+  if (e.connection_lost && !connection_lost_) {
+    connection_lost_ = true;
+    lost_connection_error_ = e.text;
+  }
   return e.text;
 }
 
@@ -120,11 +174,6 @@ int FbTransaction::run_sql(std::string_view name, std::string_view sql, std::spa
 
 int FbTransaction::run(std::string_view statement_name, std::span<const Value> inputs,
                        std::vector<Value>* outputs) {
-  const std::string* sql = catalogue_ ? catalogue_->find(statement_name) : nullptr;
-  if (!sql) {
-    record(statement_name, {}, inputs);
-    return set_result(-1, "unknown SQL statement: " + std::string(statement_name), 0);
-  }
   RowSink first_row;
   if (outputs) {
     first_row = [outputs](SqlRow row) {
@@ -132,7 +181,16 @@ int FbTransaction::run(std::string_view statement_name, std::span<const Value> i
       return false;
     };
   }
-  return run_sql(statement_name, *sql, inputs, first_row);
+  return run_rows(statement_name, inputs, first_row);
+}
+
+int FbTransaction::run_rows(std::string_view statement_name, std::span<const Value> inputs, const RowSink& sink) {
+  const std::string* sql = catalogue_ ? catalogue_->find(statement_name) : nullptr;
+  if (!sql) {
+    record(statement_name, {}, inputs);
+    return set_result(-1, "unknown SQL statement: " + std::string(statement_name), 0);
+  }
+  return run_sql(statement_name, *sql, inputs, sink);
 }
 
 int FbTransaction::finish(bool commit) {
@@ -176,11 +234,16 @@ int FbTransaction::select_read_only(std::string_view sql, std::span<const Value>
   int code = -1;
   {
     SqlError e;
-    std::unique_ptr<Statement> stmt = Statement::prepare(session_->attachment(), tra, sql, e);
+    std::vector<std::string> routines;
+    std::unique_ptr<Statement> stmt;
+    if (list_routines(tra, routines, e)) stmt = Statement::prepare(session_->attachment(), tra, sql, e);
+    const std::string changes = what_changes(query_words(sql), routines);
     if (!stmt) {
       error = note_error(e);
     } else if (stmt->type() != isc_info_sql_stmt_select) {
       error = "only a single SELECT is run";
+    } else if (!changes.empty()) {
+      error = "only a query that changes nothing is run: " + changes;
     } else if (stmt->parameter_count() != params.size()) {
       error = "the query has " + std::to_string(stmt->parameter_count()) + " markers (?) and " +
               std::to_string(params.size()) + " values";
@@ -198,6 +261,22 @@ int FbTransaction::select_read_only(std::string_view sql, std::span<const Value>
   tra->rollback(&end);
   if (failed(end)) tra->release();
   return code;
+}
+
+bool FbTransaction::list_routines(Firebird::ITransaction* tra, std::vector<std::string>& names, SqlError& error) {
+  std::unique_ptr<Statement> stmt = Statement::prepare(
+      session_->attachment(), tra,
+      "SELECT TRIM(rdb$procedure_name) FROM rdb$procedures WHERE COALESCE(rdb$system_flag, 0) = 0 "
+      "UNION SELECT TRIM(rdb$function_name) FROM rdb$functions WHERE COALESCE(rdb$system_flag, 0) = 0 "
+      "UNION SELECT TRIM(rdb$package_name) FROM rdb$packages WHERE COALESCE(rdb$system_flag, 0) = 0",
+      error);
+  int64_t rows = 0;
+  return stmt && stmt->run(session_->attachment(), tra, {},
+                           [&names](SqlRow row) {
+                             names.push_back(row[0].as_string());
+                             return true;
+                           },
+                           rows, error) >= 0;
 }
 
 int FbTransaction::COMMIT() { return finish(true); }

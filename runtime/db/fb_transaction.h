@@ -55,6 +55,7 @@ class FbTransaction final : public Transaction {
   int execute(std::string_view sql, std::span<const Value> params, const RowSink& sink) override;
   int run(std::string_view statement_name, std::span<const Value> inputs,
           std::vector<Value>* outputs = nullptr) override;
+  int run_rows(std::string_view statement_name, std::span<const Value> inputs, const RowSink& sink) override;
   int COMMIT() override;
   int ROLLBACK() override;
 
@@ -69,13 +70,18 @@ class FbTransaction final : public Transaction {
   // transaction of its own, so that it changes nothing and sees what is committed;
   // `params` bind its "?" markers (their count must match). The unit of work is not
   // touched. `columns` (when given) gets the column names. Returns 0, 100 for no row,
-  // or -1 with `error` set: anything but a single SELECT is refused before it runs.
+  // or -1 with `error` set: anything but a single SELECT is refused before it runs, and
+  // so is a SELECT that would change what a read-only transaction does not keep from
+  // changing: a generator (GEN_ID, NEXT VALUE FOR), the session's context
+  // (RDB$SET_CONTEXT), or a call of one of the database's procedures or functions.
   int select_read_only(std::string_view sql, std::span<const Value> params, const RowSink& sink,
                        std::vector<std::string>* columns, std::string& error);
 
   // True once a statement or COMMIT failed because the connection to the database is
   // gone (the engine shut it, the server went away): nothing more can be done on it.
   bool connection_lost() const { return connection_lost_; }
+  // The engine's error that found the connection gone ("" while it is not).
+  const std::string& lost_connection_error() const { return lost_connection_error_; }
   Session& session() { return *session_; }
   size_t cached_statements() const { return cache_.size(); }
 
@@ -87,8 +93,9 @@ class FbTransaction final : public Transaction {
   void clear_faults();
   // The `nth` run from now (1 = the next) of the catalogue statement `name`, or of a
   // statement an Update of the DataWindow definition `name` sends (a row each), fails
-  // the same way; the name "commit" (any case) counts COMMITs. Each waits for its own
-  // name, beside the faults above.
+  // the same way; "retrieve NAME" counts the retrievals of the definition NAME, and the
+  // name "commit" (any case) COMMITs. Each waits for its own name, beside the faults
+  // above.
   void fail_named(std::string name, int nth, std::string text = std::string(kInjectedFailureText), int code = -1);
   // Told what failed each time an injected fault happens (the catalogue name, the
   // definition, or "COMMIT"); empty removes it.
@@ -125,6 +132,8 @@ class FbTransaction final : public Transaction {
   int set_error(const SqlError& e);
   // Notes a lost connection; the error's text.
   const std::string& note_error(const SqlError& e);
+  // The names of the database's own procedures, functions and packages, read in `tra`.
+  bool list_routines(Firebird::ITransaction* tra, std::vector<std::string>& names, SqlError& error);
   void record(std::string_view name, std::string_view sql, std::span<const Value> params);
 
   std::unique_ptr<Session> session_;
@@ -147,6 +156,7 @@ class FbTransaction final : public Transaction {
   bool logging_ = false;
   std::vector<LoggedStatement> log_;
   bool connection_lost_ = false;
+  std::string lost_connection_error_;
 };
 
 }  // namespace tq5::db

@@ -334,6 +334,11 @@ TEST_F(TransactionTest, AConnectionEndedFromOutsideIsReportedAsLost) {
   ASSERT_EQ(other->COMMIT(), 0);
   EXPECT_LT(tr_->execute("SELECT COUNT(*) FROM empresas", {}, {}), 0);
   EXPECT_TRUE(tr_->connection_lost()) << tr_->SQLErrText;
+  // The error that found the loss stays, whatever the later statements answer.
+  const std::string found = tr_->lost_connection_error();
+  EXPECT_FALSE(found.empty());
+  EXPECT_LT(tr_->execute("SELECT COUNT(*) FROM cuentas", {}, {}), 0);
+  EXPECT_EQ(tr_->lost_connection_error(), found);
 }
 
 TEST_F(TransactionTest, CatalogueRunsNamedStatements) {

@@ -1,5 +1,6 @@
 // Message boxes: answered by title rules, then by the queue, then by the default.
 #include <deque>
+#include <optional>
 
 #include "common/services.h"
 #include "runtime/services/internal.h"
@@ -54,8 +55,29 @@ int button_count(Buttons b) {
   return 1;
 }
 
-int MessageBox(std::string_view title, std::string_view text, Icon icon, Buttons buttons,
-               int default_button) {
+namespace {
+
+// What closing a box without a button answers: its Cancel button, OK for a box of OK
+// alone; nullopt for a box that has no close box.
+std::optional<int> closing_answer(Buttons b) {
+  switch (b) {
+    case Buttons::OK:
+      return 1;
+    case Buttons::OKCancel:
+    case Buttons::RetryCancel:
+      return 2;
+    case Buttons::YesNoCancel:
+      return 3;
+    case Buttons::YesNo:
+    case Buttons::AbortRetryIgnore:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// `closable`: a question window that any box closes (kBoxClosed is its answer).
+int show_box(std::string_view title, std::string_view text, Icon icon, Buttons buttons, int default_button,
+             bool closable) {
   script::MessageBoxRecord box;
   box.title = title;
   box.text = text;
@@ -68,9 +90,25 @@ int MessageBox(std::string_view title, std::string_view text, Icon icon, Buttons
   } else {
     box.answer = box.default_button;
   }
+  if (box.scripted && box.answer == kBoxClosed) {
+    const std::optional<int> cancel = closable ? std::optional<int>(kBoxClosed) : closing_answer(buttons);
+    box.closed = cancel.has_value();
+    box.answer = cancel.value_or(box.default_button);
+  }
   g_boxes.record.push_back(box);
   if (g_boxes.hook) g_boxes.hook(box);
   return box.answer;
+}
+
+}  // namespace
+
+int MessageBox(std::string_view title, std::string_view text, Icon icon, Buttons buttons,
+               int default_button) {
+  return show_box(title, text, icon, buttons, default_button, false);
+}
+
+int QuestionBox(std::string_view title, std::string_view text, Icon icon, Buttons buttons, int default_button) {
+  return show_box(title, text, icon, buttons, default_button, true);
 }
 
 int MessageBox(std::string_view title, int64_t number, Icon icon, Buttons buttons, int default_button) {

@@ -97,6 +97,29 @@ TEST_F(ServicesTest, BoxesAnsweredByTitleRulesFirstThenByTheQueueInOrder) {
   EXPECT_TRUE(script::message_boxes().empty());
 }
 
+// Closed without a button: a box answers its Cancel (OK alone: OK), one without a close
+// box its default; a question window answers kBoxClosed.
+TEST_F(ServicesTest, AClosedBoxAnswersItsCancelAndAQuestionWindowThatItWasClosed) {
+  struct Case {
+    Buttons buttons;
+    int default_button;
+    int answer;
+    bool closed;
+  };
+  const Case cases[] = {{Buttons::OK, 1, 1, true},          {Buttons::OKCancel, 1, 2, true},
+                        {Buttons::YesNoCancel, 1, 3, true}, {Buttons::RetryCancel, 1, 2, true},
+                        {Buttons::YesNo, 2, 2, false},      {Buttons::AbortRetryIgnore, 3, 3, false}};
+  for (const Case& c : cases) {
+    script::answer_message_box(kBoxClosed);
+    EXPECT_EQ(MessageBox("T", "x", Icon::Question, c.buttons, c.default_button), c.answer);
+    EXPECT_EQ(script::message_boxes().back().closed, c.closed);
+  }
+  script::answer_message_box_when_title("Pregunta", kBoxClosed, 1);
+  EXPECT_EQ(QuestionBox("Pregunta", "y", Icon::Question, Buttons::YesNo, 2), kBoxClosed);
+  EXPECT_TRUE(script::message_boxes().back().closed);
+  EXPECT_EQ(QuestionBox("Pregunta", "z", Icon::Question, Buttons::YesNo, 2), 2);  // the rule was used once
+}
+
 TEST_F(ServicesTest, HookSeesEachBoxWithItsAnswer) {
   std::vector<std::string> seen;
   script::on_message_box([&](const script::MessageBoxRecord& b) {

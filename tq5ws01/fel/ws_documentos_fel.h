@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/controls.h"
 #include "common/datawindow_control.h"
@@ -102,7 +104,8 @@ class ws_documentos_fel : public selection::ws_basica {
   // writes the whole list back into the caller's DataStore.
   void ue_seleccionar() override;
   // "OPERADO" or "PENDIENTE" in each row's `estado`; booked rows leave the list while
-  // only pending documents are shown. Returns 1.
+  // only pending documents are shown. A row whose count failed is "ERROR" and stays;
+  // the database's text is shown once. Returns 1.
   virtual int wf_marcar_estados();
 
   // --- imports (each replaces the list or adds to it as its comment says)
@@ -160,6 +163,27 @@ class ws_documentos_fel : public selection::ws_basica {
   void agregar_del_listado(const DocumentoListado& d, const Value& nit_empresa, ContraparteListado& contraparte);
   int importar_xls(const DisposicionXls& d);
   void mostrar_opciones(bool visible);
+  // The booked count of a document (gf_documentos_operados). Null when the count
+  // failed: the database's text then waits for informar_conteo(), which shows the
+  // first one ("Error") once.
+  Value conteo_operados(const Value& serie, const Value& numero);
+  void informar_conteo();
+  std::optional<std::string> is_error_conteo;
+
+  // A DTE the XML import has read and decided, kept until its booked count is asked
+  // together with those of the files after it (one query for many): before any box,
+  // every kLoteDte documents and at the end, the kept ones go into the lists in file
+  // order.
+  struct DteLeido {
+    std::string ruta;
+    Value fecha, serie, numero, total, nit, nombre, tipo, moneda, comentario, iva, sucursal;
+    std::string procesamiento;
+    bool aceptado = false;
+  };
+  static constexpr size_t kLoteDte = 256;
+  std::vector<DteLeido> dte_leidos_;
+  bool leyendo_carpeta_ = false;  // wf_importar_xml is walking a folder
+  void agregar_dte_leidos();
 };
 
 }  // namespace tq5::fel

@@ -106,6 +106,30 @@ TEST_F(FelCsv, EveryLineBecomesADocument) {
   EXPECT_EQ(live_datastores(), 1u);  // only the caller's: the import's was destroyed
 }
 
+// Mode 0 finds the company's sales by the issuer's NIT, whatever form the company's NIT
+// takes; its purchases and another company's documents are purchases.
+TEST_F(FelCsv, TheCompanysNitInItsUsualForms) {
+  for (const FormaDelNit& forma : kFormasDelNit) {
+    SCOPED_TRACE(std::string("empresa '") + forma.empresa + "', documento '" + forma.documento + "'");
+    nit_de_empresa(forma.empresa);
+    Linea venta{"V1", "11", forma.documento};
+    venta.receptor = "3141592";
+    Linea compra{"C1", "12"};
+    compra.receptor = forma.documento;
+    Linea otra{"O1", "13", "8002003"};
+    otra.receptor = "5550001";
+    elegir(archivo({kEncabezado, linea(venta), linea(compra), linea(otra)}));
+    abrir({[&](Window& w) {
+            auto& f = fel(w);
+            EXPECT_EQ(f.wf_importar_csv(), 1);
+            EXPECT_EQ(documentos(*f.dw_1),
+                      textos({"V1 V 3141592 <null>", "C1 C 7001002 <null>", "O1 C 8002003 <null>"}));
+          }},
+          "0");
+    EXPECT_TRUE(script::take_message_boxes().empty());
+  }
+}
+
 // Modes 1 to 3 and 6 to 8 compare no NIT.
 TEST_F(FelCsv, ModesOfSalesAndPurchasesCompareNoNit) {
   elegir(archivo({kEncabezado, linea({"A", "1"})}));
@@ -197,6 +221,30 @@ TEST_F(FelCsv, CancelledDialogChangesNothing) {
     EXPECT_EQ(column_texts(*fel(w).dw_1, "serie"), textos({"Z"}));
   }});
   EXPECT_TRUE(script::message_boxes().empty());
+}
+
+// The portal's listing as users save it: in UTF-8 with a byte-order mark and in
+// Latin-1, lines ending in CR LF, names quoted for their commas and quotes.
+TEST_F(FelCsv, PortalListingsInBothEncodings) {
+  for (const char* nombre : {"listado_sat.csv", "listado_sat_latin1.csv"}) {
+    SCOPED_TRACE(nombre);
+    elegir(fijo(nombre).string());
+    abrir({[&](Window& w) {
+      auto& f = fel(w);
+      EXPECT_EQ(f.wf_importar_csv(), 1);
+      EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"8C6E27B4", "F1D2C3B4", "5E6F7A8B"}));
+      EXPECT_EQ(column_texts(*f.dw_1, "procesamiento"), textos({"V", "V", "C"}));
+      EXPECT_EQ(column_texts(*f.dw_1, "nombre"),
+                textos({"CONSUMIDOR FINAL", "PÉREZ,,LÓPEZ,JUAN,CARLOS", "FERRETERÍA LA CEIBA, SOCIEDAD ANÓNIMA"}));
+      EXPECT_EQ(column_texts(*f.dw_1, "anulado"), textos({"SI", "<null>", "<null>"}));
+      EXPECT_EQ(f.dw_1->GetItemDate(1, "fecha"), Date(Value("2021-11-18")));
+      EXPECT_EQ(f.dw_1->GetItemDate(3, "fecha"), Date(Value("2022-01-05")));
+      EXPECT_EQ(f.dw_1->GetItemDecimal(1, "total"), Value(*Decimal::parse("200.000001")));
+      EXPECT_EQ(compare(f.dw_1->GetItemNumber(2, "numero"), Value(int64_t{3019876543})), 0);
+    }},
+          "0");
+    EXPECT_TRUE(script::take_message_boxes().empty());
+  }
 }
 
 }  // namespace
