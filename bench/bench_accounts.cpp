@@ -1,18 +1,23 @@
 // The chart-of-accounts lookup over an embedded database holding 10,000 accounts:
 // opening it with the company's mask (create, list constructor, mask, Retrieve,
 // close), beside the same select read in a plain loop over Firebird's API; and one
-// keystroke in its search box over the three search columns.
+// keystroke in its search box over the three search columns, beside the same selection
+// by hand.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench/support.h"
+#include "common/builtins.h"
 #include "common/controls.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "common/window.h"
 #include "runtime/core/scripted_user.h"
+#include "runtime/expr/pattern.h"
+#include "runtime/value/text_case.h"
 #include "tq5ws01/selection/ws_basica.h"
 
 namespace {
@@ -118,5 +123,46 @@ void BM_CuentasContablesKeystroke(benchmark::State& state) {
   state.counters["rows_kept"] = static_cast<double>(kept);
 }
 BENCHMARK(BM_CuentasContablesKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same selection by hand over the same accounts: their three search texts copied
+// out of the lookup's list once, then for each account the texts upper-cased and
+// joined into one buffer and the pattern of "gastos de a" (compiled once) searched.
+void BM_CuentasContablesKeystrokeHandLoop(benchmark::State& state) {
+  Chart host;
+  user::when_opens("ws_cuentas_contables", {[&](Window& w) {
+                     auto& lookup = dynamic_cast<selection::ws_basica&>(w);
+                     const auto pattern = expr::Pattern::compile(
+                         Upper(Value(lookup.wf_patron_busqueda("gastos de a"))).as_string());
+                     std::vector<std::vector<std::string>> texts;
+                     for (int64_t r = 1; r <= lookup.dw_1->RowCount(); ++r) {
+                       std::vector<std::string> row;
+                       for (const std::string& column : lookup.is_columnas) {
+                         const Value v = lookup.dw_1->GetItemString(r, column);
+                         row.push_back(v.is_null() ? std::string() : v.as_string());
+                       }
+                       texts.push_back(std::move(row));
+                     }
+                     if (!pattern || static_cast<int64_t>(texts.size()) != state.range(0)) {
+                       state.SkipWithError("the accounts are not listed");
+                       return;
+                     }
+                     std::string joined;
+                     for (auto _ : state) {
+                       std::vector<size_t> keep;
+                       for (size_t i = 0; i < texts.size(); ++i) {
+                         joined.clear();
+                         for (size_t c = 0; c < texts[i].size(); ++c) {
+                           if (c > 0) joined += "ªºª";
+                           append_upper(texts[i][c], joined);
+                         }
+                         if (pattern->search(joined)) keep.push_back(i);
+                       }
+                       benchmark::DoNotOptimize(keep.data());
+                     }
+                   },
+                                             user::close_plain()});
+  OpenWithParm("ws_cuentas_contables", Value(""));
+}
+BENCHMARK(BM_CuentasContablesKeystrokeHandLoop)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,6 +35,22 @@ void BM_TriggerEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerEvent);
 
+// The handler called straight through the window, the reference of the two above.
+void BM_HandlerCall(benchmark::State& state) {
+  tq5::reset_runtime();
+  tq5::set_event_log_enabled(false);
+  tq5::Open("w_bench_core");
+  auto* w = dynamic_cast<w_bench_core*>(tq5::last_opened_window());
+  benchmark::DoNotOptimize(w);
+  for (auto _ : state) {
+    w->ue_seleccionar();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(w->count);
+  tq5::reset_runtime();
+}
+BENCHMARK(BM_HandlerCall);
+
 void BM_PostEventAndRun(benchmark::State& state) {
   tq5::reset_runtime();
   tq5::set_event_log_enabled(false);

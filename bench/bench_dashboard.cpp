@@ -75,20 +75,10 @@ const db::FreshDatabase& figures() {
 }
 
 // The same company for the drill-down, its documents of 50 clients (seven in a row
-// each), and the indexes' statistics brought up to date, as a database in use has
-// them.
+// each).
 const char* const kClientes = R"sql(
 UPDATE documentos_contables SET nit = 'NIT-' || MOD(CAST(SUBSTRING(id_documento_contable FROM 3) AS INTEGER) / 7, 50),
                                 nombre = 'Cliente ' || MOD(CAST(SUBSTRING(id_documento_contable FROM 3) AS INTEGER) / 7, 50);
-COMMIT;
-SET TERM ^ ;
-EXECUTE BLOCK AS
-  DECLARE n VARCHAR(63);
-BEGIN
-  FOR SELECT TRIM(rdb$index_name) FROM rdb$indices WHERE COALESCE(rdb$system_flag, 0) = 0 INTO :n DO
-    EXECUTE STATEMENT 'SET STATISTICS INDEX ' || n;
-END^
-SET TERM ; ^
 )sql";
 
 const db::FreshDatabase& clients() {

@@ -1,7 +1,10 @@
-// The DataWindow engine on 100,000 rows of two text columns: a search keystroke
-// (SetFilter + Filter), the same selection as a hand-written loop, Find and Sort.
+// The DataWindow engine on rows of two text columns: a search keystroke (SetFilter +
+// Filter), the same selection as a hand-written loop, Find, and Sort beside a
+// hand-written sort.
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,17 +29,19 @@ std::string text_of(int64_t i, int salt) {
   return std::string(kNames[(i * 7 + salt) % 9]) + " " + std::to_string(i * 31 % 1000);
 }
 
-DataStore& rows(int64_t n) {
-  static std::unique_ptr<DataStore> ds;
-  static int64_t made = 0;
-  if (!ds || made != n) {
+// n rows of two text columns, made once per size for the filter and find benchmarks,
+// which leave them in their first order; a sort gets rows of its own.
+enum class Use { search, sort };
+DataStore& rows(int64_t n, Use use = Use::search) {
+  static std::map<std::pair<int64_t, Use>, std::unique_ptr<DataStore>> made;
+  std::unique_ptr<DataStore>& ds = made[{n, use}];
+  if (!ds) {
     dw::DefinitionRegistry::global().add(
         "d_bench_names", R"J({"columns": [{"name": "c1", "type": "char(60)"}, {"name": "c2", "type": "char(60)"}]})J");
     ds = std::make_unique<DataStore>("d_bench_names");
     std::string csv;
     for (int64_t i = 0; i < n; ++i) csv += text_of(i, 0) + "," + (i % 13 == 0 ? "" : text_of(i, 3)) + "\n";
     ds->ImportString(csv);
-    made = n;
   }
   return *ds;
 }
@@ -53,7 +58,7 @@ void BM_FilterKeystroke(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FilterKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystroke)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_FilterHandLoop(benchmark::State& state) {
   int64_t n = state.range(0);
@@ -78,7 +83,7 @@ void BM_FilterHandLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(keep.data());
   }
 }
-BENCHMARK(BM_FilterHandLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterHandLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_Find(benchmark::State& state) {
   DataStore& ds = rows(state.range(0));
@@ -87,20 +92,44 @@ void BM_Find(benchmark::State& state) {
 }
 BENCHMARK(BM_Find)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_Sort(benchmark::State& state) {
-  DataStore& ds = rows(state.range(0));
-  bool up = true;
-  for (auto _ : state) {
-    ds.SetSort(up ? "c1 A, c2 D" : "c2 A");
-    ds.Sort();
-    up = !up;
+// The same search of the same texts by hand: the first row whose two texts are the
+// ones sought.
+void BM_FindHandLoop(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  std::vector<std::string> c1, c2;
+  for (int64_t i = 0; i < n; ++i) {
+    c1.push_back(text_of(i, 0));
+    c2.push_back(i % 13 == 0 ? "" : text_of(i, 3));
   }
+  const std::string nadie = "Nadie", x = "x";
+  for (auto _ : state) {
+    int64_t found = 0;
+    for (size_t i = 0; i < c1.size() && !found; ++i)
+      if (c1[i] == nadie && c2[i] == x) found = static_cast<int64_t>(i) + 1;
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_FindHandLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Each iteration sorts the rows by "c1 A, c2 D", then by "c2 A", and both sorts move
+// them. The two sorts run once before the measurement too, so that every iteration (and
+// every repetition) starts from the same order: the one the second sort leaves.
+void BM_Sort(benchmark::State& state) {
+  DataStore& ds = rows(state.range(0), Use::sort);
+  auto both = [&ds] {
+    ds.SetSort("c1 A, c2 D");
+    ds.Sort();
+    ds.SetSort("c2 A");
+    ds.Sort();
+  };
+  both();
+  for (auto _ : state) both();
 }
 BENCHMARK(BM_Sort)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The same two sorts of the same rows by hand: each row's keys read once into an entry,
-// std::stable_sort of the entries with the same comparison (nulls and "" first, then
-// byte order), and the rows moved into the new order.
+// The same two sorts of the same rows by hand, from the same order: each row's keys
+// read once into an entry, std::stable_sort of the entries with the same comparison
+// (nulls and "" first, then byte order), and the rows moved into the new order.
 void BM_SortHandLoop(benchmark::State& state) {
   struct HandRow {
     std::string c1, c2;
@@ -124,10 +153,9 @@ void BM_SortHandLoop(benchmark::State& state) {
   };
   std::vector<Entry> entries(n);
   std::vector<HandRow> sorted(n);
-  bool up = true;
-  for (auto _ : state) {
+  auto sort_by = [&](bool first) {
     for (size_t i = 0; i < n; ++i) entries[i] = {i, &table[i].c1, &table[i].c2};
-    if (up) {
+    if (first) {
       std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         const int c = cmp(*a.c1, *b.c1);
         if (c != 0) return c < 0;
@@ -140,7 +168,12 @@ void BM_SortHandLoop(benchmark::State& state) {
     }
     for (size_t i = 0; i < n; ++i) sorted[i] = std::move(table[entries[i].row]);
     table.swap(sorted);
-    up = !up;
+  };
+  sort_by(true);
+  sort_by(false);
+  for (auto _ : state) {
+    sort_by(true);
+    sort_by(false);
   }
 }
 BENCHMARK(BM_SortHandLoop)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The document header's automatic number (ue_autonumeracion on `numero`) over 100,000
 // stored documents of the type and series, beside the host's statement for the last
-// number run directly on the transaction.
+// number run directly on the transaction, and that beside a plain indexed select (one
+// document read by its key through Firebird's client API).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -87,5 +88,18 @@ void BM_AutonumeracionStatement(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AutonumeracionStatement)->Arg(100000)->MinTime(2)->Unit(benchmark::kMillisecond);
+
+// One document of the fixture read by its primary key in a plain loop over the client
+// API: what one indexed read costs, the statement's reference.
+void BM_AutonumeracionIndexedSelect(benchmark::State& state) {
+  const db::FreshDatabase db = bench::database_with({kFixture});
+  const bench::PlainConnection c(db);
+  bench::PlainSelect select(c, "SELECT numero FROM documentos_contables WHERE id_documento_contable = ?");
+  select.set_text(0, "D0000100000");
+  bench::Touched first;
+  select.run_all(first);  // as the other two, not the first visit of the pages
+  bench::read_all(state, select, 1);
+}
+BENCHMARK(BM_AutonumeracionIndexedSelect)->Arg(100000)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

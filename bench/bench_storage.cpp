@@ -1,6 +1,7 @@
 // Storage benchmarks of the accounting document's lists over an embedded database made
 // from the host schema: retrieving the journal lines of a large document into a
-// DataStore, and saving a new document (the Updates and the COMMIT).
+// DataStore, and saving a new document (the Updates and the COMMIT), each beside the
+// same work done plainly.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -57,7 +58,8 @@ const FreshDatabase& ledger() {
 }
 
 // A DataStore Retrieve of every journal line of one document through the lines
-// definition (the select, the conversion of each column, the row buffers).
+// definition (the select, the conversion of each column, the row buffers), into an
+// empty DataStore every iteration.
 void BM_RetrieveJournalLines(benchmark::State& state) {
   bench::host_startup_once();
   const auto tr = ledger().connect();
@@ -68,6 +70,9 @@ void BM_RetrieveJournalLines(benchmark::State& state) {
   }
   const int64_t want = state.range(0);
   for (auto _ : state) {
+    state.PauseTiming();
+    lines.Reset();
+    state.ResumeTiming();
     const int64_t rows = lines.Retrieve("DOC-BIG");
     if (rows != want) {
       state.SkipWithError(("retrieved " + std::to_string(rows) + " rows: " + lines.last_error()).c_str());
@@ -160,6 +165,55 @@ void BM_SaveDocument(benchmark::State& state) {
   state.counters["documents"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SaveDocument)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The statements the save sends (the header's and the lines' INSERTs with their bound
+// values, taken from one save) run on the transaction in a plain loop, each document
+// under keys of its own, then the COMMIT: the database's share of the figure above.
+void BM_SaveDocumentPlainLoop(benchmark::State& state) {
+  bench::host_startup_once();
+  const auto db = fresh_database_from_text(small_ledger_scripts());
+  const auto tr = db.connect();
+  const int64_t n = state.range(0);
+  const std::string first = "DOC-00000000";
+  tr->set_logging(true);
+  NewDocument d(tr.get(), first, n);
+  if (const std::string error = d.save(*tr); !error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<LoggedStatement> saved;
+  for (const LoggedStatement& s : tr->log())
+    if (s.sql != "COMMIT") saved.push_back(s);
+  tr->set_logging(false);
+  int64_t document = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    char id[32];
+    std::snprintf(id, sizeof id, "DOC-%08lld", static_cast<long long>(++document));
+    // The same values under the document's keys: every text that starts with the first
+    // document's id starts with this one's.
+    std::vector<std::vector<Value>> params;
+    for (const LoggedStatement& s : saved) {
+      params.push_back(s.params);
+      for (Value& v : params.back())
+        if (!v.is_null() && v.type() == ValueType::String && v.as_string().starts_with(first))
+          v = Value(id + v.as_string().substr(first.size()));
+    }
+    state.ResumeTiming();
+    for (size_t i = 0; i < saved.size(); ++i) {
+      if (tr->execute(saved[i].sql, params[i], nullptr) != 0) {
+        state.SkipWithError(tr->SQLErrText.c_str());
+        break;
+      }
+    }
+    if (tr->COMMIT() != 0) {
+      state.SkipWithError(tr->SQLErrText.c_str());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SaveDocumentPlainLoop)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // N users at once through the test server (TQ5_TEST_SERVER, as scripts/test sets it):
 // each iteration, N threads with attachments of their own each save a new document of

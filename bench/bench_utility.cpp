@@ -59,14 +59,13 @@ END^
 SET TERM ; ^
 )sql";
 
-const FreshDatabase& documents() {
-  static const FreshDatabase db = bench::database_with({kFixture});
-  return db;
-}
-
-// The host's session on the benchmark's database.
-struct Documents : bench::HostSession {
-  Documents() : HostSession(documents()) {
+// The host's session on a copy of the benchmark's database of its own: each run of a
+// benchmark (each repetition) starts from the same rows, without the record versions
+// that an earlier run's updates left for the engine to collect.
+struct Documents {
+  const FreshDatabase db = bench::database_with({kFixture});
+  const bench::HostSession session{db};
+  Documents() {
     // Naming the class ties the program to its library, whose classes register on loading.
     benchmark::DoNotOptimize(&utility::w_actualiza_pequenos_contribuyentes::static_class_info());
   }
@@ -85,7 +84,7 @@ int64_t coded(FbTransaction& tr) {
 // Opening the window: the whole job, committed, the window closed.
 void BM_Reclasificacion(benchmark::State& state) {
   const Documents host;
-  const auto& tr = host.tr;
+  const auto& tr = host.session.tr;
   for (auto _ : state) {
     Open("w_actualiza_pequenos_contribuyentes");
     if (find_window("w_actualiza_pequenos_contribuyentes") != nullptr || tr->SQLCode != 0) {
@@ -104,7 +103,7 @@ BENCHMARK(BM_Reclasificacion)->Arg(kDocumentos)->Unit(benchmark::kMillisecond)->
 // share of the figure above.
 void BM_ReclasificacionPlainLoop(benchmark::State& state) {
   const Documents host;
-  const auto& tr = host.tr;
+  const auto& tr = host.session.tr;
   Open("w_actualiza_pequenos_contribuyentes");  // stores the codes the loop writes again
   std::vector<std::pair<Value, Value>> rows;
   tr->execute("SELECT codigo_reclasificacion, id_documento_contable FROM documentos_contables "

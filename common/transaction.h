@@ -17,8 +17,9 @@
 
 namespace tq5 {
 
-// A row handed to a row callback: one Value per selected column, in select order.
-using SqlRow = std::span<const Value>;
+// A row handed to a row callback: one Value per selected column, in select order. The
+// values are the fetch's own until the next row: a callback may move them out.
+using SqlRow = std::span<Value>;
 // Receives each fetched row; returning false stops the fetch.
 using RowSink = std::function<bool(SqlRow)>;
 

@@ -68,7 +68,10 @@ class Decimal {
   friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
  private:
-  int128 mantissa_ = 0;
+  // Held eight-byte aligned, so that a Value (a column's item in every row) takes 48
+  // bytes rather than 64.
+  typedef int128 eight_aligned_int128 __attribute__((aligned(8)));
+  eight_aligned_int128 mantissa_ = 0;
   int scale_ = 0;
 };
 

@@ -278,6 +278,34 @@ TEST_F(HostDatabase, DocumentsAndNumbers) {
   expect_no_failed_statement();
 }
 
+// The last number of a type and series is the largest one of 1 to 18 digits, by value,
+// as the documents stand after every insert and update (uncommitted, rolled back).
+TEST_F(HostDatabase, UltimoNumeroIsTheLargestNumberByValue) {
+  auto put = [&](const char* sql) {
+    ASSERT_EQ(t_->execute(sql, {}, nullptr), 0) << sql << ": " << t_->SQLErrText;
+  };
+  auto insert = [&](const char* id, const char* numero) {
+    put(("INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_periodo_mensual, serie, numero) "
+         "VALUES ('" + std::string(id) + "', 'T2', 'P1', 'B', '" + numero + "')").c_str());
+  };
+  insert("U1", "0000123");
+  insert("U2", "99");
+  EXPECT_EQ(gf_ultimo_numero(text("T2"), text("B")).as_long(), 123);
+  insert("U3", "1234567890123456789");  // 19 digits: no number
+  insert("U4", "12 5");
+  EXPECT_EQ(gf_ultimo_numero(text("T2"), text("B")).as_long(), 123);
+  put("UPDATE documentos_contables SET numero = '124' WHERE id_documento_contable = 'U2'");
+  EXPECT_EQ(gf_ultimo_numero(text("T2"), text("B")).as_long(), 124);
+  put("UPDATE documentos_contables SET numero = 'S/N' WHERE id_documento_contable = 'U2'");
+  EXPECT_EQ(gf_ultimo_numero(text("T2"), text("B")).as_long(), 123);
+  put("UPDATE documentos_contables SET serie = 'C' WHERE id_documento_contable = 'U1'");
+  EXPECT_TRUE(gf_ultimo_numero(text("T2"), text("B")).is_null());
+  EXPECT_EQ(gf_ultimo_numero(text("T2"), text("C")).as_long(), 123);
+  insert("U5", "999999999999999999");
+  EXPECT_EQ(gf_ultimo_numero(text("T2"), text("B")).as_long(), 999999999999999999);
+  expect_no_failed_statement();
+}
+
 // Where "no row" is an answer a caller decides on (not booked, not applied, not a
 // summary account, nothing to withhold, not a small taxpayer, not registered), a read
 // that fails answers null instead, with the database's text on the transaction; the

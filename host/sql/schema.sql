@@ -407,6 +407,10 @@ CREATE TABLE documentos_contables (
     serie                      VARCHAR(40) COLLATE UTF8,
     -- number as a text of digits (holds the 64-bit number of a FEL invoice)
     numero                     VARCHAR(30) COLLATE UTF8,
+    -- numero as a whole number when it is 1 to 18 digits, else null (set by
+    -- trg_doc_numero_entero), so that the last number of a type and series is the
+    -- first entry of ix_doc_tipo_serie_entero
+    numero_entero              BIGINT,
     nit                        d_nit,
     nombre                     d_nombre,
     tipo_fiscal                VARCHAR(20) COLLATE UTF8,
@@ -460,6 +464,14 @@ CREATE TABLE documentos_contables (
 CREATE INDEX ix_doc_serie_numero ON documentos_contables (serie, numero);
 CREATE INDEX ix_doc_nit ON documentos_contables (nit);
 CREATE INDEX ix_doc_fecha ON documentos_contables (fecha);
+CREATE DESCENDING INDEX ix_doc_tipo_serie_entero ON documentos_contables (idf_documento, serie, numero_entero);
+
+SET TERM ^ ;
+CREATE TRIGGER trg_doc_numero_entero FOR documentos_contables ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  NEW.numero_entero = IIF(NEW.numero SIMILAR TO '[0-9]{1,18}', CAST(NEW.numero AS BIGINT), NULL);
+END^
+SET TERM ; ^
 
 -- ---------------------------------------------------------------------------
 -- Journal lines

@@ -71,9 +71,13 @@ SELECT pais FROM empresas WHERE id_empresa = ?;
 SELECT tasa_iva FROM periodos_mensuales WHERE id_periodo_mensual = ?;
 
 -- statement: ultimo_numero_de_tipo_y_serie
-SELECT MAX(CASE WHEN numero SIMILAR TO '[0-9]{1,18}' THEN CAST(numero AS BIGINT) END)
+-- El mayor número de 1 a 18 cifras del tipo y la serie: la primera entrada del índice
+-- descendente ix_doc_tipo_serie_entero en ese tipo y esa serie, una sola lectura.
+SELECT FIRST 1 numero_entero
   FROM documentos_contables
- WHERE idf_documento = ? AND serie IS NOT DISTINCT FROM CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8;
+ WHERE idf_documento = ? AND serie IS NOT DISTINCT FROM CAST(? AS VARCHAR(1000) CHARACTER SET UTF8) COLLATE UTF8
+   AND numero_entero IS NOT NULL
+ ORDER BY idf_documento DESC, serie DESC, numero_entero DESC;
 
 -- statement: nombre_de_periodo
 SELECT nombre FROM periodos_mensuales WHERE id_periodo_mensual = ?;

@@ -16,6 +16,8 @@
 #include <tuple>
 #include <vector>
 
+#include "runtime/db/fb_transaction.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -162,6 +164,20 @@ TEST_F(Command, InitCreatesTheDemoDatabaseOnceAndRefusesToOverwrite) {
   Outcome first = tq5("init --db " + quoted(db));
   ASSERT_EQ(first.exit_code, 0) << first.output;
   ASSERT_TRUE(fs::exists(db));
+  {
+    // The indexes' statistics are those of the demo rows, not of the empty tables.
+    tq5::db::ConnectionSettings settings;
+    settings.database = db.string();
+    const auto tr = tq5::db::FbTransaction::connect(settings);
+    int64_t unset = -1;
+    tr->execute("SELECT COUNT(*) FROM rdb$indices WHERE rdb$relation_name = 'DOCUMENTOS_CONTABLES' "
+                "AND COALESCE(rdb$statistics, 0) = 0",
+                {}, [&](tq5::SqlRow r) {
+                  unset = r[0].as_long();
+                  return true;
+                });
+    EXPECT_EQ(unset, 0);
+  }
   const auto size = fs::file_size(db);
 
   Outcome second = tq5("init --db " + quoted(db));

@@ -113,7 +113,8 @@ std::string connection_string(const fs::path& db) {
   return db::names_file(db.string()) ? fs::absolute(db).string() : db.string();
 }
 
-// Creates the database with the schema and the demo company (${YEAR}: this year).
+// Creates the database with the schema and the demo company (${YEAR}: this year), its
+// indexes' statistics worked out over the loaded rows.
 // Returns 0, or the exit code (with the reason written) when the file exists or
 // creation fails: 2 when the server refused the user or password.
 int create_database(const fs::path& path, std::ostream& err) {
@@ -137,6 +138,7 @@ int create_database(const fs::path& path, std::ostream& err) {
   try {
     db::run_script_file(*session, sql / "schema.sql");
     db::run_script_file(*session, sql / "demo.sql", demo_placeholders(Today().year));
+    db::recompute_index_statistics(*session);
   } catch (const std::exception& e) {
     err << "tq5: cannot create " << path.string() << ": " << e.what() << "\n";
     // Only a database this call created is removed.

@@ -148,6 +148,12 @@ std::optional<Value> convert_value(const Value& v, ValueType type) {
   return std::nullopt;
 }
 
+Value take_value(Value& v, ValueType type) {
+  if (!v.is_null() && (v.type() == type || type == ValueType::Any)) return std::move(v);
+  std::optional<Value> converted = convert_value(v, type);
+  return converted ? std::move(*converted) : Value::null(type);
+}
+
 std::string display_text(const Value& v) { return v.is_null() ? std::string() : v.to_display(); }
 
 }  // namespace tq5::dw

@@ -20,6 +20,9 @@ std::optional<Value> parse_text(std::string_view text, ValueType type);
 // numbers convert among themselves; a text is parsed (parse_text); anything becomes
 // a text through its display form; a date-time gives its date. nullopt otherwise.
 std::optional<Value> convert_value(const Value& v, ValueType type);
+// `v` as an item of type `type`: moved out of `v` when it already is one (or `type` is
+// Any), else converted; a null of `type` when it does not convert.
+Value take_value(Value& v, ValueType type);
 
 // The text a cell shows for a value: "" for null, otherwise Value::to_display().
 std::string display_text(const Value& v);

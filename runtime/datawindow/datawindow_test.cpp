@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "common/builtins.h"
@@ -13,6 +15,8 @@
 #include "runtime/datawindow/properties.h"
 #include "runtime/datawindow/rows.h"
 #include "runtime/datawindow/update.h"
+#include "runtime/expr/expression.h"
+#include "runtime/value/text_case.h"
 
 namespace tq5 {
 namespace {
@@ -524,6 +528,200 @@ TEST_F(Retrieved, TabMovesInTabOrderSkippingProtectedCells) {
 
 constexpr const char* kSearch =
     "Match(IF( IsNull(c1),'',Upper(c1))+'ªºª'+IF( IsNull(c2),'',Upper(c2)),'.*[AÁ]NGEL')";
+
+// A search filter keeps exactly the rows an obvious reference keeps: each column
+// upper-cased (or lower-cased) by the general mapping, the texts joined, the pattern
+// matched by Match. For every shape of join and pattern and every kind of item, over
+// rows in their first order, in a sorted order and coming back from the filter buffer;
+// a join over a computed field or a pattern that is not constant gives the same.
+TEST(Query, SearchFilterKeepsWhatTheReferenceKeeps) {
+  dw::DefinitionRegistry::global().add("d_t_search", R"J({
+    "columns": [{"name": "c1", "type": "char(40)"}, {"name": "c2", "type": "char(40)"}, {"name": "n", "type": "long"},
+                {"name": "p", "type": "char(40)"}],
+    "computes": [{"name": "k2", "expression": "c2", "type": "char(40)"}]
+  })J");
+  const Value null = Value::null(ValueType::String);
+  const std::vector<std::pair<Value, Value>> items = {
+      {"Ángel", "López"},        {"angelica", null},   {null, "San Ángel"},   {null, null},
+      {"", ""},                  {"straße", "ǅemal"},  {"µ ÿ ß", "ÑANDÚ"},     {"a\xC3(", "\xC3"},
+      {"ANGEL", "x"},            {"Evangelina 12", "Pérez"}, {"María José", "O'Brien"}, {"1.5", "ángel"},
+      {"The quick brown fox jumps over the lazy dog ÁÉÍ", "angel"}};
+  DataStore ds("d_t_search");
+  for (size_t i = 0; i < items.size(); ++i) {
+    const int64_t r = ds.InsertRow(0);
+    ds.SetItem(r, "c1", items[i].first);
+    ds.SetItem(r, "c2", items[i].second);
+    ds.SetItem(r, "n", Value(static_cast<int64_t>(i)));
+    ds.SetItem(r, "p", Value(".*[AÁ]NGEL"));
+  }
+  auto up = [](const Value& v) { return v.is_null() ? std::string() : icu_upper(v.as_string()); };
+  using Join = std::function<std::optional<std::string>(const Value&, const Value&)>;
+  const Join guarded = [&](const Value& a, const Value& b) { return up(a) + "ªºª" + up(b); };
+  const Join bare = [](const Value& a, const Value& b) -> std::optional<std::string> {
+    if (a.is_null() || b.is_null()) return std::nullopt;
+    return icu_upper(a.as_string()) + "|" + icu_lower(b.as_string());
+  };
+  const std::string kGuarded = "IF( IsNull(c1),'',Upper(c1))+'ªºª'+IF( IsNull(c2),'',Upper(c2))";
+  struct Case {
+    std::string join;
+    const Join* reference;
+    std::string pattern;
+  };
+  const Case cases[] = {
+      {kGuarded, &guarded, ".*[AÁ]NGEL"},
+      {kGuarded, &guarded, ".*MAR[IÍ]A.*J[OÓ]S[EÉ]"},
+      {kGuarded, &guarded, "^[AÁ]"},
+      {kGuarded, &guarded, "[LZ]$"},
+      {kGuarded, &guarded, ".*SS"},
+      {kGuarded, &guarded, ".*ǄEMAL"},
+      {kGuarded, &guarded, ".*\\'B"},
+      {kGuarded, &guarded, ".*1\\.5"},
+      {kGuarded, &guarded, ".*\xC3"},
+      {kGuarded, &guarded, ".*Q.*U.*I.*C.*K.*D[OÓ]G.*[AÁ][EÉ]"},
+      {kGuarded, &guarded, ""},
+      {"Upper(c1)+'|'+Lower(c2)", &bare, ".*[aá]ngel"},
+      {"IF( IsNull(c1),'',Upper(c1))+'ªºª'+IF( IsNull(k2),'',Upper(k2))", &guarded, ".*[AÁ]NGEL"},
+  };
+  for (const std::string sort : {"", "c2 D, c1 A"}) {
+    ds.SetFilter("");
+    ds.Filter();
+    ds.SetSort(sort);
+    ds.Sort();
+    for (const Case& c : cases) {
+      // Every filter judges the rows of both buffers, whatever the one before left out.
+      ASSERT_EQ(ds.SetFilter("Match(" + c.join + ",'" + lit(c.pattern) + "')"), 1) << c.join;
+      ASSERT_EQ(ds.Filter(), 1);
+      std::vector<int64_t> kept, expected;
+      for (int64_t r = 1; r <= ds.RowCount(); ++r) kept.push_back(ds.GetItem(r, "n").as_long());
+      std::sort(kept.begin(), kept.end());
+      for (size_t i = 0; i < items.size(); ++i) {
+        const std::optional<std::string> text = (*c.reference)(items[i].first, items[i].second);
+        if (text && expr::Match(*text, c.pattern).value_or(false)) expected.push_back(static_cast<int64_t>(i));
+      }
+      EXPECT_EQ(kept, expected) << c.join << " ~ " << c.pattern << ", sorted by '" << sort << "'";
+    }
+  }
+  // A pattern read from a column is no constant: the same rows, the general way.
+  ds.SetFilter("Match(" + kGuarded + ", p)");
+  ds.Filter();
+  std::vector<int64_t> kept;
+  for (int64_t r = 1; r <= ds.RowCount(); ++r) kept.push_back(ds.GetItem(r, "n").as_long());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<int64_t>{0, 1, 2, 8, 9, 11, 12}));
+}
+
+// Over a long list whose rows a sort has scattered through memory (so that the filter
+// judges them region by region), the search and a general condition keep the rows the
+// reference keeps, and the rows keep their order.
+TEST(Query, FilterOverScatteredRowsKeepsWhatTheReferenceKeeps) {
+  const char* names[] = {"Ángel", "María", "José", "angelica", "Pedro", "Lucía", "Raúl", "Sofía", "Evangelina"};
+  constexpr int64_t kRows = 20000;
+  std::vector<std::string> c1s;
+  std::string csv;
+  for (int64_t i = 0; i < kRows; ++i) {
+    c1s.push_back(std::string(names[(i * 7) % 9]) + " " + std::to_string(i * 31 % 1000));
+    csv += c1s.back() + "," + (i % 13 == 0 ? "" : names[(i * 7 + 3) % 9]) + "," + std::to_string(i) + "\n";
+  }
+  auto c1 = [&](int64_t i) -> const std::string& { return c1s[static_cast<size_t>(i)]; };
+  DataStore ds("d_t_names");
+  ASSERT_EQ(ds.ImportString(csv), kRows);
+  ds.SetSort("c1 A, n D");
+  ds.Sort();
+  const std::string pattern = ".*[AÁ]NGEL.*[OÓ]";
+  const std::string search = "Match(IF( IsNull(c1),'',Upper(c1))+'ªºª'+IF( IsNull(c2),'',Upper(c2)),'" + pattern + "')";
+  auto reference = [&](int64_t i) {
+    const std::string c2 = i % 13 == 0 ? "" : names[(i * 7 + 3) % 9];
+    return expr::Match(icu_upper(c1(i)) + "ªºª" + icu_upper(c2), pattern).value_or(false);
+  };
+  struct Case {
+    std::string filter;
+    std::function<bool(int64_t)> keeps;
+  };
+  const Case cases[] = {
+      {search, reference},
+      {"n < 15000 and " + search, [&](int64_t i) { return i < 15000 && reference(i); }},
+      {"n >= 5000 and n < 10000 or c2 = 'Pedro'",
+       [&](int64_t i) { return (i >= 5000 && i < 10000) || (i % 13 != 0 && names[(i * 7 + 3) % 9] == std::string("Pedro")); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ds.SetFilter(c.filter), 1) << c.filter;
+    ASSERT_EQ(ds.Filter(), 1);
+    std::vector<int64_t> kept, expected;
+    for (int64_t r = 1; r <= ds.RowCount(); ++r) kept.push_back(ds.GetItem(r, "n").as_long());
+    for (int64_t i = 0; i < kRows; ++i)
+      if (c.keeps(i)) expected.push_back(i);
+    EXPECT_EQ(ds.RowCount() + ds.FilteredCount(), kRows);
+    // In the sort's order: c1 ascending, then n descending.
+    EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end(), [&](int64_t a, int64_t b) {
+      return c1(a) != c1(b) ? c1(a) < c1(b) : a > b;
+    })) << c.filter;
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, expected) << c.filter;
+  }
+}
+
+// Clearing the selection of the list reaches every selected row however it came there:
+// selected more than once, gone out with a filter and back, sorted, deleted, inserted,
+// selected through an engine sharing the rows.
+TEST(Query, ClearingTheSelectionReachesEverySelectedRow) {
+  DataStore ds("d_t_names");
+  ds.ImportString("a,,1\nb,,2\nc,,3\nd,,4\ne,,5\n");
+  auto at = [&](int64_t n) { return ds.Find("n = " + std::to_string(n), 1, ds.RowCount()); };
+  auto select = [&](std::initializer_list<int64_t> ns) {
+    for (int64_t n : ns) ds.SelectRow(at(n), true);
+  };
+  auto selected = [&] {  // the n of each selected row, in the list's order
+    std::vector<int64_t> v;
+    for (int64_t r = ds.GetSelectedRow(0); r > 0; r = ds.GetSelectedRow(r)) v.push_back(ds.GetItem(r, "n").as_long());
+    return v;
+  };
+  using List = std::vector<int64_t>;
+  select({2, 4, 2, 4});
+  ds.SelectRow(at(4), false);
+  select({4});
+  EXPECT_EQ(selected(), (List{2, 4}));
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+
+  select({5});
+  ds.SetFilter("n < 5");
+  ds.Filter();
+  select({1});
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+  ds.SetFilter("");
+  ds.Filter();
+  EXPECT_EQ(selected(), List{5});  // back with its selection
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+
+  select({3, 1});
+  ds.SetSort("n D");
+  ds.Sort();
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+
+  select({2, 3});
+  ds.DeleteRow(at(2));
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+
+  ds.SetItem(ds.InsertRow(1), "n", Value(int64_t{6}));
+  ds.SelectRow(0, true);
+  ds.SetFilter("n > 3");
+  ds.Filter();
+  ds.SelectRow(at(6), false);
+  EXPECT_EQ(selected(), (List{5, 4}));
+  ds.SelectRow(0, false);
+  ds.SetFilter("n <> 4");
+  ds.Filter();
+  EXPECT_EQ(selected(), (List{3, 1}));  // the rows the filter had left out come back selected
+  DataStore view("d_t_names");
+  ASSERT_EQ(ds.ShareData(view), 1);
+  view.SelectRow(1, true);
+  ds.SelectRow(0, false);
+  EXPECT_EQ(selected(), List{});
+}
 
 TEST(Query, SearchFilterKeepsAccentedAndDropsNullRows) {
   DataStore ds("d_t_names");

@@ -573,12 +573,25 @@ int DataWindowEngine::SetColumn(int column) {
 
 int DataWindowEngine::SelectRow(int64_t row, bool select) {
   if (!d_->loaded()) return -1;
+  auto& store = *d_->store;
   if (row == 0) {
-    for (auto& r : d_->primary()) r.selected = select;
+    if (select) {
+      for (auto& r : d_->primary()) r.selected = true;
+      store.set_primary_selected(d_->nrows());
+      return 1;
+    }
+    // Clearing stops at the last selected row: a lookup clears one row a keystroke.
+    int64_t left = store.primary_selected();
+    for (auto it = d_->primary().begin(); left > 0 && it != d_->primary().end(); ++it) {
+      left -= it->selected;
+      it->selected = false;
+    }
+    store.set_primary_selected(0);
     return 1;
   }
-  Row* r = d_->store->row(DWBuffer::Primary, row);
+  Row* r = store.row(DWBuffer::Primary, row);
   if (!r) return -1;
+  if (r->selected != select) store.set_primary_selected(store.primary_selected() + (select ? 1 : -1));
   r->selected = select;
   return 1;
 }

@@ -186,6 +186,8 @@ struct DataWindowEngine::Impl : expr::RowContext {
   void apply_filter(bool follow_current = true);
   // Kept between filters, so that filtering reuses their storage.
   std::vector<uint8_t> filter_pass;
+  std::vector<size_t> filter_order, filter_counts;  // the order the rows are judged in
+  std::string filter_scratch;  // the text a search joins for each row
   dw::RowBuffer::Handles filter_out, filter_back;
   int apply_sort(std::string* error);
   // The sort criteria the primary rows were last found or put in order by, and the

@@ -33,9 +33,12 @@ class FakeTransaction : public Transaction {
     SQLCode = 0;
     SQLErrText.clear();
     SQLNRows = rows_touched;
-    if (sink)
-      for (const auto& r : rows)
-        if (!sink(SqlRow(r))) break;
+    if (sink) {
+      for (const auto& r : rows) {
+        std::vector<Value> fetched = r;  // a sink may take the values
+        if (!sink(SqlRow(fetched))) break;
+      }
+    }
     return 0;
   }
   int run(std::string_view, std::span<const Value>, std::vector<Value>*) override { return SQLCode = -1; }

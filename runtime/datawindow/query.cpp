@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <span>
+#include <numeric>
 
 #include "runtime/datawindow/engine.h"
 
@@ -94,30 +94,55 @@ int compare_keys(const Value& a, const Value& b, bool descending) {
   return descending ? -c : c;
 }
 
-// Once sorted, a buffer's rows lie scattered in memory, and a pass that reads them one
-// by one waits for each row's memory in turn. Reading a block of rows first, in two
-// tight loops of plain loads (the rows, then the items named), lets those waits overlap;
-// the pass then finds the block in the cache.
-constexpr size_t kBlock = 64;
-// An expression's columns are not known here: lookups search their first columns.
-constexpr int kFirstColumns[] = {0, 1, 2, 3};
-void read_block(const dw::RowBuffer& rows, size_t from, std::span<const int> columns = kFirstColumns) {
-  const size_t end = std::min(rows.size(), from + kBlock);
-  const Value* items[kBlock];
-  size_t counts[kBlock];
-  for (size_t r = from; r < end; ++r) {
-    items[r - from] = rows[r].items.data();
-    counts[r - from] = rows[r].items.size();
+// Once sorted, a buffer's rows lie scattered in memory, and a pass that reads them in
+// turn would wait for each row's memory. Asking ahead for the row kRowAhead places on
+// (row_at(k) the row at place k of n), and for the first two items of the row half as
+// far on (whose own memory was asked for then), lets those waits overlap. Always
+// inlined: the compiler takes a call of a function that only prefetches for one that
+// does nothing, and drops it.
+constexpr size_t kRowAhead = 64;
+template <class RowAt>
+[[gnu::always_inline]] inline void fetch_ahead(const RowAt& row_at, size_t k, size_t n) {
+  if (k + kRowAhead < n) __builtin_prefetch(row_at(k + kRowAhead));
+  if (k + kRowAhead / 2 < n) {
+    const auto* items = reinterpret_cast<const char*>(row_at(k + kRowAhead / 2)->items.data());
+    __builtin_prefetch(items);
+    __builtin_prefetch(items + sizeof(Value));
+    __builtin_prefetch(items + 2 * sizeof(Value) - 1);
   }
-  size_t seen = 0;
-  for (size_t i = 0; i < end - from; ++i) {
-    for (const int c : columns) {
-      if (static_cast<size_t>(c) >= counts[i]) continue;
-      const Value& v = items[i][c];
-      seen += v.is_null() ? 0 : (v.type() == ValueType::String ? v.as_string().size() : 1);
-    }
+}
+
+// Scattered rows also cost a page walk at nearly every row: their pages are far more than
+// the processor keeps translated. A pass whose work for a row does not depend on the
+// order visits them region by region instead, so that each region's pages are walked
+// once. `order` receives the places 0..n-1 of the rows of `first` and then `second`,
+// grouped stably by the 2 MB region each row lies in (coarser regions when the rows
+// span very far), in the order of the regions; `counts` is room for the counting.
+void by_region(const dw::RowBuffer::Handles& first, const dw::RowBuffer::Handles& second, std::vector<size_t>& order,
+               std::vector<size_t>& counts) {
+  const size_t n1 = first.size(), n = n1 + second.size();
+  order.resize(n);
+  if (n == 0) return;
+  auto address = [&](size_t i) { return reinterpret_cast<uintptr_t>((i < n1 ? first[i] : second[i - n1]).get()); };
+  uintptr_t lo = address(0), hi = lo;
+  size_t far = 0;  // rows more than a page away from the row before
+  for (size_t i = 1; i < n; ++i) {
+    const uintptr_t a = address(i);
+    lo = std::min(lo, a);
+    hi = std::max(hi, a);
+    far += a - address(i - 1) + 4096 > 8192;
   }
-  asm volatile("" : : "r"(seen));  // the loads are the point: keep them
+  if (far < n / 16) {  // hardly scattered: as they are
+    std::iota(order.begin(), order.end(), size_t{0});
+    return;
+  }
+  constexpr size_t kMaxRegions = size_t{1} << 14;
+  int shift = 21;
+  while (((hi - lo) >> shift) >= kMaxRegions) ++shift;
+  counts.assign(((hi - lo) >> shift) + 2, 0);
+  for (size_t i = 0; i < n; ++i) ++counts[((address(i) - lo) >> shift) + 1];
+  for (size_t r = 1; r < counts.size(); ++r) counts[r] += counts[r - 1];
+  for (size_t i = 0; i < n; ++i) order[counts[(address(i) - lo) >> shift]++] = i;
 }
 
 // Eight bytes as a number that compares as the bytes do.
@@ -134,15 +159,39 @@ void DataWindowEngine::Impl::apply_filter(bool follow_current) {
   auto& prim = store->primary();
   auto& filt = store->buffer(DWBuffer::Filter);
   double cur_ord = cur_row >= 1 && cur_row <= nrows() ? prim[static_cast<size_t>(cur_row - 1)].ord : -1;
-  // Every row is judged before any moves, primary rows first, then the filter buffer.
-  filter_pass.clear();
+  // Every row is judged before any moves: the primary rows, then the filter buffer's,
+  // each to its own place of filter_pass, in the order of their memory.
+  const size_t nprim = prim.size(), total = nprim + filt.size();
+  filter_pass.assign(total, 1);
+  // A search of the lookups' shape reads the items straight from the rows.
+  const expr::TextSearch* search = filter_program ? filter_program->text_search() : nullptr;
+  if (search && search->last_column() >= ncols()) search = nullptr;  // a computed field
   auto saved = ctx_rows;
-  for (dw::RowBuffer* buffer : {&prim, &filt}) {
-    ctx_rows = buffer;
-    for (size_t r = 0; r < buffer->size(); ++r) {
-      if (filter_program && r % kBlock == 0) read_block(*buffer, r);
-      filter_pass.push_back(!filter_program || is_true(filter_program->evaluate(*this, static_cast<int64_t>(r) + 1)));
+  if (filter_program) {
+    by_region(prim.handles(), filt.handles(), filter_order, filter_counts);
+    auto row_at = [&](size_t k) {
+      const size_t i = filter_order[k];
+      return i < nprim ? &prim[i] : &filt[i - nprim];
+    };
+    int64_t selected = 0;  // among the rows that pass
+    for (size_t k = 0; k < total; ++k) {
+      fetch_ahead(row_at, k, total);
+      const size_t i = filter_order[k];
+      const dw::Row& row = *row_at(k);
+      if (search) {
+        filter_pass[i] = search->passes(row.items.data(), filter_scratch);
+      } else {
+        ctx_rows = i < nprim ? &prim : &filt;
+        const size_t r = i < nprim ? i : i - nprim;
+        filter_pass[i] = is_true(filter_program->evaluate(*this, static_cast<int64_t>(r) + 1));
+      }
+      selected += filter_pass[i] && row.selected;
     }
+    store->set_primary_selected(selected);
+  } else {
+    int64_t selected = store->primary_selected();
+    for (const dw::Row& row : filt) selected += row.selected;
+    store->set_primary_selected(selected);
   }
   ctx_rows = saved;
   // Passing primary rows stay in place; the others go out in order, primary ones first.
@@ -153,7 +202,6 @@ void DataWindowEngine::Impl::apply_filter(bool follow_current) {
   out.clear();
   back.clear();
   size_t kept = 0;
-  const size_t nprim = keep.size();
   for (size_t i = 0; i < nprim; ++i) {
     if (filter_pass[i]) keep[kept++] = std::move(keep[i]);
     else out.push_back(std::move(keep[i]));
@@ -214,15 +262,11 @@ int DataWindowEngine::Impl::apply_sort(std::string* err) {
   auto row_key = [&](size_t r, size_t k) -> const Value& {
     return values[k].empty() ? prim[r].items[static_cast<size_t>(keys[k].index)] : values[k][r];
   };
-  std::vector<int> key_columns;
-  for (size_t k = 0; k < nkeys; ++k) {
-    if (values[k].empty()) key_columns.push_back(keys[k].index);
-  }
   // Rows already in order (a lookup sorting what its filter left) stay as they are: one
   // pass over the rows, each compared with the one before it, tells.
   bool in_order = true;
   for (size_t r = 1; r < n && in_order; ++r) {
-    if (r % kBlock == 1) read_block(prim, r, key_columns);
+    fetch_ahead([&](size_t j) { return prim.handles()[j].get(); }, r, n);
     for (size_t k = 0; k < nkeys; ++k) {
       const int c = compare_keys(row_key(r - 1, k), row_key(r, k), keys[k].descending);
       if (c != 0) {

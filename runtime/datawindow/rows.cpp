@@ -17,9 +17,15 @@ const Row* RowStore::row(DWBuffer b, int64_t n) const {
 }
 
 Row RowStore::blank_row() {
+  std::vector<Value> items;
+  items.reserve(types_.size());
+  for (ValueType t : types_) items.push_back(Value::null(t));
+  return row_of(std::move(items));
+}
+
+Row RowStore::row_of(std::vector<Value> items) {
   Row r;
-  r.items.reserve(types_.size());
-  for (ValueType t : types_) r.items.push_back(Value::null(t));
+  r.items = std::move(items);
   r.id = ++next_id_;
   return r;
 }
@@ -46,6 +52,7 @@ double RowStore::ord_before(int64_t before) {
 int64_t RowStore::insert(DWBuffer b, int64_t before, Row r) {
   auto& v = buffer(b).handles();
   touch();
+  if (b == DWBuffer::Primary && r.selected) ++primary_selected_;
   auto p = std::make_unique<Row>(std::move(r));
   if (before < 1 || before > static_cast<int64_t>(v.size())) {
     v.push_back(std::move(p));
@@ -59,6 +66,7 @@ Row RowStore::take(DWBuffer b, int64_t n) {
   auto& v = buffer(b).handles();
   touch();
   Row r = std::move(*v[static_cast<size_t>(n - 1)]);
+  if (b == DWBuffer::Primary && r.selected) --primary_selected_;
   v.erase(v.begin() + (n - 1));
   return r;
 }
@@ -125,6 +133,7 @@ void RowStore::mark_stored(Row& r) {
 
 void RowStore::clear() {
   for (auto& b : buffers_) b.clear();
+  primary_selected_ = 0;
   touch();
 }
 

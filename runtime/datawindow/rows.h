@@ -12,14 +12,16 @@
 
 namespace tq5::dw {
 
+// What a pass over many rows reads (the items, the selection, the order) comes first,
+// so that it mostly shares the row's first cache line.
 struct Row {
   std::vector<Value> items;
-  std::vector<Value> original;    // the stored items, kept from the first change of a stored row
-  std::vector<uint8_t> modified;  // per column; empty while nothing is modified
   DWItemStatus status = DWItemStatus::New;
-  bool selected = false;
+  bool selected = false;  // set through the engine's SelectRow, which counts primary rows selected
   double ord = 0;  // relative order, so that rows coming back from the filter find their place
   uint64_t id = 0;  // the row's identity for as long as it lives (engines sharing the rows follow it)
+  std::vector<Value> original;    // the stored items, kept from the first change of a stored row
+  std::vector<uint8_t> modified;  // per column; empty while nothing is modified
 
   bool is_new() const { return status == DWItemStatus::New || status == DWItemStatus::NewModified; }
   bool item_modified(int c) const { return !modified.empty() && modified[static_cast<size_t>(c)]; }
@@ -83,6 +85,8 @@ class RowStore {
 
   // A row of nulls typed by the columns, status New, with an identity of its own.
   Row blank_row();
+  // The same row holding `items`, one of each column's type.
+  Row row_of(std::vector<Value> items);
   // Inserts before `before` (1-based; 0 or beyond the end appends); the row's number.
   int64_t insert(DWBuffer b, int64_t before, Row r);
   // Takes the row out of its buffer. Precondition: it exists.
@@ -108,6 +112,11 @@ class RowStore {
   uint64_t version() const { return version_; }
   void touch() { version_ = ++last_version_; }
 
+  // How many rows of the primary buffer are selected: insert, take and clear keep it;
+  // SelectRow and the filter, which set the flags or move rows themselves, set it.
+  int64_t primary_selected() const { return primary_selected_; }
+  void set_primary_selected(int64_t n) { primary_selected_ = n; }
+
   // A fresh order number after every row so far.
   double next_ord() { return next_ord_ += 1; }
   // An order number for a row placed before primary row `before` (appending when past
@@ -121,6 +130,7 @@ class RowStore {
   uint64_t version_ = ++last_version_;
   double next_ord_ = 0;
   uint64_t next_id_ = 0;
+  int64_t primary_selected_ = 0;
 };
 
 }  // namespace tq5::dw

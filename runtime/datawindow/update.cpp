@@ -141,12 +141,11 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
   auto sink = [&](SqlRow in) {
     // What the row handlers run during the fetch is not the retrieval's.
     if (fetched == 0) d.trans->update_source("");
-    dw::Row r = d.store->blank_row();
-    size_t n = std::min(in.size(), types.size());
-    for (size_t c = 0; c < n; ++c) {
-      auto v = dw::convert_value(in[c], types[c]);
-      if (v) r.items[c] = std::move(*v);
-    }
+    std::vector<Value> items;
+    items.reserve(types.size());
+    for (size_t c = 0; c < types.size(); ++c)
+      items.push_back(c < in.size() ? dw::take_value(in[c], types[c]) : Value::null(types[c]));
+    dw::Row r = d.store->row_of(std::move(items));
     r.status = DWItemStatus::NotModified;
     r.ord = d.store->next_ord();
     d.store->insert(DWBuffer::Primary, 0, std::move(r));

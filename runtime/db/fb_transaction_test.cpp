@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -431,6 +432,39 @@ TEST(FreshDatabaseTest, CopiesAreIndependentAndRemoved) {
   }
   EXPECT_FALSE(std::filesystem::exists(first_file));
   EXPECT_FALSE(std::filesystem::exists(first_file.parent_path()));
+}
+
+// The indexes were made over an empty table; the statistics are those of the rows the
+// scripts loaded (one in the number of distinct keys), quoted names too.
+TEST(FreshDatabaseTest, IndexStatisticsAreThoseOfTheLoadedRows) {
+  const FreshDatabase db = fresh_database_from_text({R"sql(
+CREATE TABLE filas (id INTEGER NOT NULL PRIMARY KEY, grupo INTEGER);
+CREATE INDEX ix_filas_grupo ON filas (grupo);
+CREATE INDEX "ix de filas" ON filas (grupo, id);
+)sql", R"sql(
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE i INTEGER = 0;
+BEGIN
+  WHILE (i < 200) DO
+  BEGIN
+    INSERT INTO filas VALUES (:i, MOD(:i, 4));
+    i = i + 1;
+  END
+END^
+SET TERM ; ^
+)sql"});
+  const auto tr = db.connect();
+  std::map<std::string, float> stats;  // by index name; the primary key's is RDB$PRIMARYn
+  tr->execute("SELECT TRIM(rdb$index_name), rdb$statistics FROM rdb$indices WHERE rdb$relation_name = 'FILAS'", {},
+              [&](SqlRow r) {
+                const std::string name = r[0].as_string();
+                stats[name.starts_with("RDB$PRIMARY") ? "pk" : name] = static_cast<float>(r[1].as_double());
+                return true;
+              });
+  const std::map<std::string, float> expected = {
+      {"IX_FILAS_GRUPO", 1.0f / 4}, {"ix de filas", 1.0f / 200}, {"pk", 1.0f / 200}};
+  EXPECT_EQ(stats, expected);
 }
 
 TEST(FreshDatabaseTest, AFailingScriptNamesItsLine) {

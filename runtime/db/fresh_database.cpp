@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Bump when the way templates are built changes, so old ones are not reused.
-constexpr std::string_view kTemplateFormat = "tq5-db-template-1";
+constexpr std::string_view kTemplateFormat = "tq5-db-template-2";
 
 uint64_t fnv1a(uint64_t h, std::string_view s) {
   for (const unsigned char c : s) {
@@ -73,6 +73,7 @@ fs::path template_for(const std::vector<std::string>& scripts, const std::vector
         throw DbError(e.code(), names[i] + ": " + e.what());
       }
     }
+    recompute_index_statistics(*session);
     session.reset();
     fs::rename(building, file);
   } catch (...) {

@@ -53,8 +53,9 @@ class FreshDatabase {
   std::string server_;  // "" embedded, else the server's address
 };
 
-// A fresh database from script files, run in order. Throws DbError when a script
-// cannot be read or fails (with its file name and line).
+// A fresh database from script files, run in order, then its indexes' statistics worked
+// out over the rows they loaded. Throws DbError when a script cannot be read or fails
+// (with its file name and line).
 FreshDatabase fresh_database(const std::vector<std::filesystem::path>& scripts, const Substitutions& subs = {});
 // The same from script texts.
 FreshDatabase fresh_database_from_text(const std::vector<std::string>& scripts, const Substitutions& subs = {});

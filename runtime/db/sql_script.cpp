@@ -182,4 +182,17 @@ void run_script_file(Session& session, const std::filesystem::path& file, const 
   run_script(session, read_text_file(file), subs);
 }
 
+void recompute_index_statistics(Session& session) {
+  run_script(session, R"sql(
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE name VARCHAR(63);
+BEGIN
+  FOR SELECT TRIM(rdb$index_name) FROM rdb$indices WHERE COALESCE(rdb$system_flag, 0) = 0 INTO :name DO
+    EXECUTE STATEMENT 'SET STATISTICS INDEX "' || REPLACE(name, '"', '""') || '"';
+END^
+SET TERM ; ^
+)sql");
+}
+
 }  // namespace tq5::db

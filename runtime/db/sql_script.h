@@ -37,6 +37,12 @@ void run_script(Session& session, std::string_view text, const Substitutions& su
 // The same for a file. Throws DbError when the file cannot be read.
 void run_script_file(Session& session, const std::filesystem::path& file, const Substitutions& subs = {});
 
+// Works out again the selectivity of every index of the database's own tables. The
+// engine works it out when an index is made, which a schema does over empty tables, and
+// plans joins and look-ups by it: run once the data is loaded. Throws DbError when it
+// fails.
+void recompute_index_statistics(Session& session);
+
 // The whole content of a file. Throws DbError when it cannot be read.
 std::string read_text_file(const std::filesystem::path& file);
 

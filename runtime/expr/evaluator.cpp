@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -269,32 +270,10 @@ std::optional<std::vector<TextPiece>> text_pieces(const Node& n) {
 }
 
 bool append_pieces(const std::vector<TextPiece>& pieces, const Ctx& c, std::string& out) {
-  for (const TextPiece& piece : pieces) {
-    std::string_view part = piece.text;
-    if (piece.column) {
-      const Value& item = *piece.column->ref(c);  // never null with slots
-      if (item.is_null()) {
-        if (!piece.null_gives_text) return false;
-      } else if (item.type() != ValueType::String) {
-        return false;
-      } else if (piece.map) {
-        // The table writes the mapping straight into the room made for it; a text it
-        // cannot map takes the general mapping.
-        const std::string& s = item.as_string();
-        const size_t at = out.size();
-        out.resize(at + s.size());
-        if (!piece.same_length || !piece.same_length(s, out.data() + at)) {
-          out.resize(at);
-          piece.map(s, out);
-        }
-        continue;
-      } else {
-        part = item.as_string();
-      }
-    }
-    out += part;
-  }
-  return true;
+  auto item = [&c](const ColumnNode& column) -> const Value& {
+    return *column.ref(c);  // never null with slots
+  };
+  return join_pieces(pieces, item, out);
 }
 
 Value MatchNode::eval(const Ctx& c) const {
@@ -311,6 +290,21 @@ Value MatchNode::eval(const Ctx& c) const {
   Value p = pattern->eval(c);
   if (p.is_null() || p.type() != ValueType::String) return null_bool();
   return Value(Match(text.str(), p.as_string()).value_or(false));
+}
+
+TextSearch::TextSearch(const MatchNode& match) : match_(&match) {
+  for (const TextPiece& piece : *match.subject_pieces)
+    if (piece.column) last_column_ = std::max(last_column_, piece.column->column);
+}
+
+bool TextSearch::passes(const Value* items, std::string& buffer) const {
+  buffer.clear();
+  auto item = [items](const ColumnNode& column) -> const Value& { return items[column.column]; };
+  try {
+    return join_pieces(*match_->subject_pieces, item, buffer) && match_->fixed->search(buffer);
+  } catch (const std::exception&) {
+    return false;  // as evaluate's null
+  }
 }
 
 Value TextMapNode::eval(const Ctx& c) const {

@@ -14,7 +14,10 @@ namespace {
 class CompiledProgram final : public Program {
  public:
   CompiledProgram(NodePtr root, bool aggregates, int slots)
-      : root_(std::move(root)), aggregates_(aggregates), slots_(static_cast<size_t>(slots)) {}
+      : root_(std::move(root)), aggregates_(aggregates), slots_(static_cast<size_t>(slots)) {
+    auto* match = dynamic_cast<const MatchNode*>(root_.get());
+    if (match && match->subject_pieces && match->fixed_state == MatchNode::Fixed::Valid) search_.emplace(*match);
+  }
 
   Value evaluate(const RowContext& rows, int64_t row) const override {
     try {
@@ -42,6 +45,7 @@ class CompiledProgram final : public Program {
   }
   bool uses_aggregates() const override { return aggregates_; }
   ValueType result_type() const override { return root_->type; }
+  const TextSearch* text_search() const override { return search_ ? &*search_ : nullptr; }
   const Node& root() const { return *root_; }
 
  private:
@@ -49,6 +53,7 @@ class CompiledProgram final : public Program {
   NodePtr root_;
   bool aggregates_;
   size_t slots_;
+  std::optional<TextSearch> search_;
 };
 
 class NoRows final : public RowContext {

@@ -33,6 +33,27 @@ class RowContext {
   virtual bool is_row_modified(int64_t row) const = 0;
 };
 
+class MatchNode;
+
+// A condition of the shape a lookup's search box filters with: Match over a join of
+// text columns (each as it is, Upper or Lower of it, or IF(IsNull(col), 'text', that))
+// and text literals, against a constant valid pattern. It judges a row from the row's
+// items themselves, without a RowContext between them.
+class TextSearch {
+ public:
+  explicit TextSearch(const MatchNode& match);
+  // The highest RowContext index among the columns it reads.
+  int last_column() const { return last_column_; }
+  // is_true(evaluate()) for the row whose items are `items` (indexed as RowContext
+  // columns, every index up to last_column() present). `buffer` is scratch room, kept
+  // by the caller so that a pass over many rows allocates nothing.
+  bool passes(const Value* items, std::string& buffer) const;
+
+ private:
+  const MatchNode* match_;  // owned by the Program
+  int last_column_ = -1;
+};
+
 // A compiled expression. Immutable and cheap to evaluate many times.
 class Program {
  public:
@@ -46,6 +67,9 @@ class Program {
   // The static type of the result, as far as the names and literals tell; Any when it
   // depends on the data (e.g. an IF whose branches differ in type).
   virtual ValueType result_type() const { return ValueType::Any; }
+  // Optional, for speed: the program as a TextSearch when it has that shape, valid as
+  // long as the program; null otherwise.
+  virtual const TextSearch* text_search() const { return nullptr; }
 };
 
 struct CompileResult {

@@ -136,9 +136,41 @@ struct TextPiece {
 // from its nodes, which must outlive them; nullopt otherwise.
 std::optional<std::vector<TextPiece>> text_pieces(const Node& n);
 
-// Appends the joined text of `pieces` for the row to `out`. False when it is null (or
-// a piece is not a text), like Node::append_text. Needs c.slots (where every item
-// read stays for the evaluation).
+// Appends the joined text of `pieces` to `out`, each column's item being
+// item_of(column node), a reference that stays valid while the join is made. False
+// when it is null (or a piece is not a text), like Node::append_text.
+template <class ItemOf>
+bool join_pieces(const std::vector<TextPiece>& pieces, ItemOf&& item_of, std::string& out) {
+  for (const TextPiece& piece : pieces) {
+    std::string_view part = piece.text;
+    if (piece.column) {
+      const Value& item = item_of(*piece.column);
+      if (item.is_null()) {
+        if (!piece.null_gives_text) return false;
+      } else if (item.type() != ValueType::String) {
+        return false;
+      } else if (piece.map) {
+        // The table writes the mapping straight into the room made for it; a text it
+        // cannot map takes the general mapping.
+        const std::string& s = item.as_string();
+        const size_t at = out.size();
+        out.resize(at + s.size());
+        if (!piece.same_length || !piece.same_length(s, out.data() + at)) {
+          out.resize(at);
+          piece.map(s, out);
+        }
+        continue;
+      } else {
+        part = item.as_string();
+      }
+    }
+    out += part;
+  }
+  return true;
+}
+
+// join_pieces over the items of the row of `c`. Needs c.slots (where every item read
+// stays for the evaluation).
 bool append_pieces(const std::vector<TextPiece>& pieces, const Ctx& c, std::string& out);
 
 class MatchNode final : public Node {
