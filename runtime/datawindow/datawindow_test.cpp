@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -490,6 +492,35 @@ TEST_F(Retrieved, EditPipelineTypeCheckThenItemchangedCodes) {
   EXPECT_EQ(ds.GetText(), "12.5");
   EXPECT_EQ(ds.AcceptText(), 1);  // nothing pending
   EXPECT_EQ(rec.log.size(), 1u);
+}
+
+// An itemchanged handler that opens a window moves the focus, and the control's
+// losefocus accepts the edit again while it is being validated: that nested
+// AcceptText takes nothing, so the handler runs once and its answer stands.
+TEST_F(Retrieved, AcceptTextWhileItemchangedRunsDoesNotValidateTheEditAgain) {
+  struct Nested : Recorder {
+    DataWindowEngine* dw = nullptr;
+    int nested = 0;
+    long itemchanged(int64_t row, const std::string& col, const std::string& data) override {
+      Recorder::itemchanged(row, col, data);
+      nested = dw->AcceptText();
+      return changed_answer;
+    }
+  } rec;
+  rec.dw = &ds;
+  ds.SetEvents(&rec);
+  ASSERT_EQ(ds.SetColumn("debe"), 1);
+  for (long answer : {0L, 1L}) {
+    SCOPED_TRACE(answer);
+    rec.log.clear();
+    rec.changed_answer = answer;
+    ds.type_text(answer == 0 ? "12.5" : "13");
+    EXPECT_EQ(ds.AcceptText(), answer == 0 ? 1 : -1);
+    EXPECT_EQ(rec.nested, 1);
+    EXPECT_EQ(rec.log.front(), std::string("itemchanged 1 debe ") + (answer == 0 ? "12.5" : "13"));
+    EXPECT_EQ(std::count_if(rec.log.begin(), rec.log.end(), [](const std::string& l) { return l.starts_with("itemchanged"); }), 1);
+  }
+  EXPECT_EQ(ds.GetItemDecimal(1, "debe").as_decimal(), *Decimal::parse("12.5"));
 }
 
 TEST_F(Retrieved, ProtectExpressionLetsANewRowBeTypedIntoOnly) {
