@@ -1,0 +1,466 @@
+// The simulated user in the accounting document window: new documents, lines and
+// amounts, saves, voids, deletions, moves between documents, copies, templates, FEL
+// invoices and NIT registrations.
+#include <algorithm>
+
+#include "common/datawindow_control.h"
+#include "common/host/functions.h"
+#include "common/window.h"
+#include "host/simulate/player.h"
+
+namespace tq5::sim {
+
+namespace {
+
+const char* const kMeses[] = {"enero", "febrero", "marzo",     "abril",   "mayo",      "junio",
+                              "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
+
+const char* const kDescripciones[] = {"Compra de papelería", "Pago de energía",     "Venta al contado",
+                                      "Traslado entre cajas", "Anticipo a proveedor", "Ajuste de inventario",
+                                      "Cobro a cliente",      "Depósito bancario",   "Pago de alquiler"};
+
+// An amount of up to two decimals, as a person types it.
+std::string amount(Rng& r) {
+  const int64_t cents = r.chance(30) ? r.between(1, 100) * 100 : r.between(100, 2000000);
+  std::string s = std::to_string(cents / 100);
+  if (cents % 100) {
+    const int64_t c = cents % 100;
+    s += "." + std::string(c < 10 ? "0" : "") + std::to_string(c);
+    if (s.back() == '0') s.pop_back();
+  }
+  return s;
+}
+
+// The statements a save of the document window sends, and its COMMIT.
+const std::vector<std::string> kSaveFaults = {"commit",
+                                              "commit",
+                                              "d_documentos_contables_encabezado",
+                                              "d_detalles_de_diario",
+                                              "d_detalles_de_diario",
+                                              "d_aplicaciones",
+                                              "siguiente_secuencia_del_periodo"};
+// Statements the window reads while the user works.
+const std::vector<std::string> kReadFaults = {"id_de_cuenta_por_codigo", "cuenta_es_totalizadora",
+                                              "configuracion_de_tipo_de_documento", "conteo_de_nit",
+                                              "nombre_de_nit", "periodo_y_tipo_de_documento"};
+
+}  // namespace
+
+void Player::step_documents() {
+  auto v = documents();
+  if (!v) {
+    step_without_window();
+    return;
+  }
+  const bool doc = v->has_doc();
+  const bool stored = v->stored();
+  const bool pending = v->pending();
+  const bool open_doc = doc && v->state() == "1";
+  const bool nit = doc && !v->header->GetItem(1, "nit").is_null() && !shown(v->header->GetItem(1, "nit")).empty();
+  enum { kNew, kHeader, kLine, kAmount, kDeleteLine, kBalance, kSave, kVoid, kDelete, kMove, kReload, kClose,
+         kCopy, kTemplateSave, kTemplateApply, kFel, kNit };
+  std::vector<int> w(17, 0);
+  w[kNew] = doc ? 6 : 30;
+  w[kHeader] = doc && open_doc ? 6 : 0;
+  w[kLine] = open_doc ? 24 : 0;
+  w[kAmount] = open_doc && v->lines->RowCount() > 0 ? 8 : 0;
+  w[kDeleteLine] = open_doc && v->lines->RowCount() > 0 ? 4 : 0;
+  w[kBalance] = open_doc && v->lines->RowCount() > 0 ? 10 : 0;
+  w[kSave] = doc ? (pending ? 22 : 4) : 0;
+  w[kVoid] = stored && open_doc ? 2 : 0;
+  w[kDelete] = stored ? 2 : 0;
+  w[kMove] = doc && !stored ? 0 : 8;
+  w[kReload] = stored && !pending ? 5 : 0;
+  w[kClose] = 4;
+  w[kCopy] = doc && !stored ? 3 : 0;
+  w[kTemplateSave] = stored && nit ? 3 : 0;
+  w[kTemplateApply] = open_doc && nit ? 3 : 0;
+  w[kFel] = 3;
+  w[kNit] = doc && open_doc ? 2 : 0;
+  switch (rng_.weighted(w)) {
+    case kNew: new_document(); break;
+    case kHeader: fill_header(); break;
+    case kLine: add_line(); break;
+    case kAmount: change_amount(); break;
+    case kDeleteLine: delete_line(); break;
+    case kBalance: balance(); break;
+    case kSave: save_document(rng_.pick(std::vector<std::string>{"key F11", "key F11", "key Ctrl+S", "toolbar 1"})); break;
+    case kVoid: void_document(); break;
+    case kDelete: delete_document(); break;
+    case kMove: move_in_period(); break;
+    case kReload: reload_document(); break;
+    case kClose: close_documents(); break;
+    case kCopy: copy_document(); break;
+    case kTemplateSave: save_template(); break;
+    case kTemplateApply: apply_template(); break;
+    case kFel: fel_invoice(); break;
+    case kNit: register_nit(); break;
+    default: close_documents(); break;
+  }
+}
+
+void Player::open_documents() {
+  if (company_.types.empty()) return;
+  step_name_ = "open the document window";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  const CompanyData::Type& type = rng_.pick(company_.types);
+  line("when ws_periodos_mensuales type " + text(kMeses[rng_.below(12)]) + " accept");
+  line("when ws_documentos_periodo type " + text(type.nombre) + " accept");
+  maybe_fault(kReadFaults, 5);
+  line("open w_documentos_contables");
+  then([this] {
+    doc_period_ = last_close_["ws_periodos_mensuales"];
+    doc_type_ = last_close_["ws_documentos_periodo"];
+  });
+}
+
+void Player::new_document() {
+  auto v = documents();
+  step_name_ = "new document";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  // F4 asks before it drops what is not saved; in the lines it refuses while the
+  // header holds a change.
+  const bool in_lines = rng_.chance(50);
+  const DWItemStatus st = v->status();
+  const bool header_changed = st == DWItemStatus::DataModified || st == DWItemStatus::NewModified;
+  if (v->pending() && !(in_lines && header_changed))
+    line(std::string("answer Pregunta ") + (rng_.chance(50) ? "1" : "2"));
+  line(in_lines ? "focus idw_detalle" : "focus idw_encabezado");
+  line("key F4");
+  then([this] {
+    auto d = documents();
+    if (!d || !d->has_doc()) return;
+    keep(d->id(), "idw_encabezado", 1, "id_documento_contable");
+    if (d->status() == DWItemStatus::New) fill_header();
+  });
+}
+
+void Player::fill_header() {
+  auto v = documents();
+  if (!v || !v->has_doc()) return;
+  const CompanyData::Type* type = nullptr;
+  for (const CompanyData::Type& t : company_.types)
+    if (t.id == doc_type_) type = &t;
+  auto uses = [](const std::string& flag) { return !flag.empty() && flag != "0"; };
+  type_into("idw_encabezado", 1, "descripcion",
+            rng_.pick(std::vector<std::string>(std::begin(kDescripciones), std::end(kDescripciones))), true);
+  if (type && uses(type->usa_serie) && rng_.chance(80))
+    type_into("idw_encabezado", 1, "serie", "S" + std::to_string(rng_.between(1, 999)), true);
+  if (type && uses(type->usa_numero) && rng_.chance(80))
+    type_into("idw_encabezado", 1, "numero", std::to_string(rng_.between(1, 99999999)), true);
+  if (type && uses(type->usa_nit) && !company_.nits.empty() && rng_.chance(80))
+    type_into("idw_encabezado", 1, "nit", rng_.pick(company_.nits), true);
+  if (rng_.chance(70)) type_into("idw_encabezado", 1, "valor", amount(rng_), true);
+}
+
+void Player::add_line() {
+  auto v = documents();
+  if (company_.accounts.empty()) return;
+  step_name_ = "add a journal line";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  DataWindow& lines = *v->lines;
+  const int64_t n = lines.RowCount();
+  const std::string code = rng_.pick(company_.accounts);
+  const bool debe = rng_.chance(50);
+  const std::string amt = amount(rng_);
+  const bool lookup = rng_.chance(20);
+  auto fill = [this, code, debe, amt, lookup] {
+    auto d = documents();
+    if (!d || d->lines->RowCount() == 0) return;
+    const int64_t row = d->lines->RowCount();
+    // Only an empty last line takes the new account.
+    if (!d->lines->GetItem(row, "cuenta").is_null()) return;
+    maybe_fault(kReadFaults, 4);
+    if (lookup) {
+      at_cell("idw_detalle", row, "cuenta", [this, code] {
+        line("when ws_cuentas_contables type " + text(code) + " accept");
+        line("key F2");
+      });
+    } else {
+      type_into("idw_detalle", row, "cuenta", code);
+    }
+    type_into("idw_detalle", row, debe ? "debe" : "haber", amt);
+  };
+  if (n == 0) {
+    // The first line comes with the focus.
+    line("focus idw_detalle");
+    then(fill);
+  } else if (!lines.GetItem(n, "cuenta").is_null()) {
+    // Enter on the last line's amount starts the next one.
+    at_cell("idw_detalle", n, lines.GetItem(n, "haber").is_null() ? "debe" : "haber", [this, fill] {
+      line("key Enter");
+      then(fill);
+    });
+  } else {
+    then(fill);
+  }
+}
+
+void Player::change_amount() {
+  auto v = documents();
+  DataWindow& lines = *v->lines;
+  std::vector<int64_t> rows;
+  for (int64_t r = 1; r <= lines.RowCount(); ++r)
+    if (!lines.GetItem(r, "cuenta").is_null()) rows.push_back(r);
+  if (rows.empty()) return;
+  step_name_ = "change an amount";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  const int64_t r = rng_.pick(rows);
+  std::string col = lines.GetItem(r, "debe").is_null() ? "haber" : "debe";
+  if (rng_.chance(20)) col = col == "debe" ? "haber" : "debe";
+  type_into("idw_detalle", r, col, amount(rng_), true);
+}
+
+void Player::delete_line() {
+  auto v = documents();
+  const int64_t n = v->lines->RowCount();
+  step_name_ = "delete a journal line";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  const int64_t r = rng_.between(1, n);
+  at_cell("idw_detalle", r, "descripcion", [this] {
+    // A line of an earlier session is asked about first.
+    line("answer Alerta 1");
+    line(std::string("answer \"Borrar detalle contable\" ") + (rng_.chance(85) ? "1" : "2"));
+    line("toolbar 7");
+  });
+}
+
+void Player::balance() {
+  auto v = documents();
+  DataWindow& lines = *v->lines;
+  Decimal diff(0);
+  for (int64_t r = 1; r <= lines.RowCount(); ++r) {
+    const Value d = lines.GetItem(r, "debe"), h = lines.GetItem(r, "haber");
+    if (!d.is_null()) diff = diff + d.as_decimal();
+    if (!h.is_null()) diff = diff - h.as_decimal();
+  }
+  if (diff.is_zero()) {
+    add_line();
+    return;
+  }
+  step_name_ = "balance the entry";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  const bool to_haber = diff > Decimal(0);
+  const std::string amt = Value(diff.abs()).to_display();
+  const std::string code = rng_.pick(company_.accounts);
+  auto fill = [this, code, to_haber, amt] {
+    auto d = documents();
+    if (!d || d->lines->RowCount() == 0) return;
+    const int64_t row = d->lines->RowCount();
+    if (!d->lines->GetItem(row, "cuenta").is_null()) return;
+    type_into("idw_detalle", row, "cuenta", code);
+    type_into("idw_detalle", row, to_haber ? "haber" : "debe", amt);
+  };
+  const int64_t n = lines.RowCount();
+  if (!lines.GetItem(n, "cuenta").is_null()) {
+    at_cell("idw_detalle", n, lines.GetItem(n, "haber").is_null() ? "debe" : "haber", [this, fill] {
+      line("key Enter");
+      then(fill);
+    });
+  } else {
+    then(fill);
+  }
+}
+
+std::vector<Save> Player::document_saves() {
+  std::vector<Save> saves;
+  auto v = documents();
+  if (!v) return saves;
+  std::string id = v->id();
+  bool deleting = false;
+  // A deletion that did not go through waits in the header's delete buffer: the next
+  // save makes it again.
+  if (id.empty() && v->header->DeletedCount() == 1) {
+    id = shown(v->header->GetItem(1, "id_documento_contable", DWBuffer::Delete));
+    deleting = true;
+  }
+  if (id.empty()) return saves;
+  for (const ScopeKind* k : {&header_kind(), &lines_kind(), &applications_kind()}) {
+    Save s;
+    s.scope = Scope{k, {id}};
+    s.kind = deleting ? Save::Kind::Delete : Save::Kind::Lists;
+    s.list = [this, id, k] { return document_list(id, *k); };
+    s.succeeded = [this, id, deleting] { return document_stored(id, deleting); };
+    saves.push_back(std::move(s));
+  }
+  return saves;
+}
+
+void Player::save_document(const std::string& how) {
+  auto v = documents();
+  step_name_ = "save the document";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  if (!v->has_doc()) return;
+  explicit_save_ = true;
+  // The receivable/payable lists that do not match the total are asked about.
+  if (rng_.chance(50)) line("answer \"Alerta CxP/C 1\" 1");
+  maybe_fault(kSaveFaults, 35, 2);
+  // The focus moves first (which may accept a pending edit), then the save.
+  if (how != "toolbar 1" && how != "key Ctrl+S") line(rng_.chance(50) ? "focus idw_encabezado" : "focus idw_detalle");
+  then([this] { before_storing(); });
+  line(how);
+}
+
+void Player::void_document() {
+  step_name_ = "void the document";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  at_cell("idw_encabezado", 1, "descripcion", [this] {
+    line(std::string("when w_pregunta_botones return ") + (rng_.chance(85) ? "\"1\"" : "\"2\""));
+    line("key F6");
+  });
+}
+
+void Player::delete_document() {
+  step_name_ = "delete the document";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  explicit_save_ = true;
+  // The document on screen goes: its header, lines and applications.
+  for (Save& s : saving_) {
+    if (s.scope.kind != &header_kind() && s.scope.kind != &lines_kind() && s.scope.kind != &applications_kind())
+      continue;
+    const std::string id = s.scope.params[0];
+    s.kind = Save::Kind::Delete;
+    s.succeeded = [this, id] { return document_stored(id, true); };
+  }
+  line(std::string("answer \"Eliminar documento\" ") + (rng_.chance(85) ? "1" : "2"));
+  maybe_fault(kSaveFaults, 30, 1);
+  then([this] { before_storing(); });
+  line("toolbar 5");
+}
+
+void Player::move_in_period() {
+  auto v = documents();
+  step_name_ = "move to another document";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  line("focus idw_encabezado");
+  if (v->pending()) line(std::string("answer Pregunta ") + (rng_.chance(60) ? "1" : "2"));
+  maybe_fault({"dws_documentos_contables_1_periodo"}, 3);
+  line(rng_.chance(50) ? "key PageUp" : "key PageDown");
+}
+
+void Player::reload_document() {
+  auto v = documents();
+  const std::string id = v->id();
+  step_name_ = "close and open the document again";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  line("close");
+  line("open w_documentos_contables " + arg(id));
+  then([this, id] {
+    auto d = documents();
+    if (!d) return;
+    if (d->has_doc()) {
+      doc_period_ = shown(d->header->GetItem(1, "idf_periodo_mensual"));
+      doc_type_ = shown(d->header->GetItem(1, "idf_documento"));
+    }
+    if (d->id() != id) return;
+    for (const ScopeKind* k : {&header_kind(), &lines_kind(), &applications_kind()})
+      if (auto l = document_list(id, *k)) check_window(Scope{k, {id}}, *l);
+  });
+}
+
+void Player::close_documents() {
+  auto v = documents();
+  step_name_ = "close the document window";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  if (v && v->pending()) line(std::string("answer Confirmación ") + (rng_.chance(70) ? "1" : "2"));
+  line("close");
+}
+
+void Player::copy_document() {
+  step_name_ = "copy a document of the type";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  line(std::string("when ws_documentos_contables_1tipo ") + (rng_.chance(50) ? "key Down " : "") + "accept");
+  line(std::string("answer \"Sobre copiar...\" ") + (rng_.chance(50) ? "1" : "2"));
+  line("toolbar 8");
+}
+
+void Player::save_template() {
+  auto v = documents();
+  const std::string id = v->id();
+  const std::string nit = shown(v->header->GetItem(1, "nit"));
+  step_name_ = "keep the document as its NIT's template";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  template_nit_ = nit;
+  template_doc_ = id;
+  std::string error;
+  const auto templates = read(*t_, Scope{&templates_kind(), {company_.id}}, error);
+  if (templates && templates->count("NIT/" + nit + "/")) line("answer Pregunta " + std::string(rng_.chance(80) ? "1" : "2"));
+  maybe_fault({"commit", "crear_plantilla_de_nit", "repuntar_plantilla_de_nit", "conteo_de_plantillas_de_nit"}, 40, 1);
+  at_cell("idw_encabezado", 1, "descripcion", [this] {
+    then([this] { before_storing(); });
+    line("key Shift+F7");
+  });
+}
+
+void Player::apply_template() {
+  step_name_ = "apply the NIT's template";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  line("answer Pregunta " + std::string(rng_.chance(80) ? "1" : "2"));
+  maybe_fault({"plantilla_de_nit"}, 10, 1);
+  line("focus idw_detalle");
+  line("key F7");
+}
+
+void Player::fel_invoice() {
+  auto v = documents();
+  step_name_ = "an invoice from the FEL files";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  if (v->has_doc() && (v->status() == DWItemStatus::DataModified || v->status() == DWItemStatus::NewModified))
+    line("answer Confirmación 1");
+  line("answer \"Periodos diferentes\" 1");
+  line(std::string("answer Duplicado ") + (rng_.chance(50) ? "1" : "2"));
+  line("when ws_documentos_fel stay");
+  line("key Ctrl+F");
+  then([this] {
+    if (!window("ws_documentos_fel")) return;
+    line("choose " + text(o_.fel_dir.string()));
+    maybe_fault({"conteo_de_documentos_por_serie_y_numero"}, 30, 3);
+    line("toolbar 3");
+    then([this] {
+      Window* f = window("ws_documentos_fel");
+      if (!f) return;
+      // An invoice offered as pending (the first list, not marked as booked) is not
+      // booked in the company.
+      if (DataWindow* d = list(*f, "dw_1")) {
+        for (int64_t r = 1; r <= d->RowCount(); ++r) {
+          if (shown(d->GetItem(r, "estado")) == "OPERADO") continue;
+          const std::string serie = shown(d->GetItem(r, "serie"));
+          const std::string numero = shown(d->GetItem(r, "numero"));
+          check_scope(Scope{&booked_kind(), {company_.id, serie, numero}}, Rows{});
+          if (stop_) return;
+        }
+      }
+      DataWindow* d = list(*f, "dw_1");
+      if (d && d->RowCount() > 0 && rng_.chance(70)) {
+        line("doubleclick dw_1 " + std::to_string(rng_.between(1, d->RowCount())) + " nombre");
+      } else {
+        line("close");
+      }
+    });
+  });
+}
+
+void Player::register_nit() {
+  step_name_ = "register a new NIT";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  // A valid NIT nobody has registered yet (only the first question is answered: when the
+  // registration fails, the question that comes again takes its default, No).
+  std::string nit;
+  const std::string body = std::to_string(rng_.between(1000000, 9999999));
+  for (const char* check : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "K"})
+    if (gf_nit_valido(Value(body + check)).as_bool()) nit = body + check;
+  if (nit.empty()) return;
+  at_cell("idw_encabezado", 1, "nit", [this, nit] {
+    line("answer Pregunta 1");
+    // Every registration types the same name: a rule left over by a NIT that was not
+    // asked about serves the next one alike.
+    line("when w_registro_nit type " + text(kRegisteredName) + " click cb_aceptar");
+    line("clear");
+    line("type " + text(nit));
+    maybe_fault({"commit", "registrar_cliente_o_proveedor"}, 40, 1);
+    then([this] { before_storing(); });
+    line("key Tab");
+  });
+}
+
+}  // namespace tq5::sim
