@@ -307,6 +307,8 @@ void Player::repair_refused_edit() {
   if ((column == "debe" || column == "haber") && value.empty()) value = "1";
   if (column == "nit" && !company_.nits.empty()) value = rng_.pick(company_.nits);
   comment("the refused edit is put right");
+  // Taking the edit may store it (an access level is stored as it is taken).
+  edit_taken_ = true;
   line("clear");
   if (!value.empty()) line("type " + text(value));
   line("key Tab");
@@ -372,12 +374,15 @@ void Player::take_output() {
     } else if (l.starts_with("[open] ")) {
       const size_t space = l.find(' ', 7);
       opened_.insert(l.substr(7, space - 7));
-      // The registration of a NIT: it stands unless an error box follows.
+      // The registration window of a NIT: registered once the user accepts it, unless
+      // an error box follows.
       if (l.substr(7, space - 7) == "w_registro_nit" && space != std::string::npos && l.size() > space + 2) {
         std::string nit = l.substr(space + 1);
         if (nit.size() >= 2 && nit.front() == '"') nit = nit.substr(1, nit.size() - 2);
-        registrations_.emplace_back(nit, true);
+        registrations_.emplace_back(nit, false);
       }
+    } else if (l == "[user] w_registro_nit: click cb_aceptar") {
+      if (!registrations_.empty()) registrations_.back().second = true;
     } else if (l.starts_with("[fault] ")) {
       ++result_.figures.faults;
     } else if (l.starts_with(failed) && l.find(": expected ") != std::string::npos) {
@@ -412,7 +417,7 @@ void Player::begin_step() {
   opened_.clear();
   registrations_.clear();
   explicit_save_ = false;
-  template_nit_.clear();
+  edit_taken_ = false;
   template_doc_.clear();
   deleted_doc_.clear();
   if (o_.users > 1) {
@@ -559,9 +564,11 @@ void Player::watch() {
     c.succeeded = [] { return true; };
     c.result_known = false;
     c.result = [this](const Rows& before) {
+      // Registered: the user accepted the registration window and no error followed.
+      // A NIT registered already keeps its name.
       Rows after = before;
       for (const auto& [nit, ok] : registrations_)
-        if (ok) after[nit] = {kRegisteredName};
+        if (ok && !after.count(nit)) after[nit] = {kRegisteredName};
       return after;
     };
     saves.push_back(std::move(c));
@@ -583,10 +590,14 @@ void Player::watch() {
     t.result_known = false;
     t.result = [this, pointing](const Rows& before) {
       Rows after = before;
-      if (!template_nit_.empty())
-        for (const Box& b : boxes_)
-          if (b.title == "Alerta" && (b.text.starts_with("He creado") || b.text.starts_with("He cambiado")))
-            after["NIT/" + template_nit_ + "/"] = {shown(Value(template_doc_), true)};
+      // The box that says it was kept names the NIT (the header's, as the save read it).
+      if (!template_doc_.empty())
+        for (const Box& b : boxes_) {
+          if (b.title != "Alerta" || !(b.text.starts_with("He creado") || b.text.starts_with("He cambiado"))) continue;
+          const size_t open = b.text.rfind('['), close = b.text.rfind(']');
+          if (open != std::string::npos && close != std::string::npos && close > open)
+            after["NIT/" + b.text.substr(open + 1, close - open - 1) + "/"] = {shown(Value(template_doc_), true)};
+        }
       if (!deleted_doc_.empty())
         for (const std::string& key : pointing) after.erase(key);
       return after;
@@ -620,9 +631,10 @@ void Player::watch() {
         if (!dt || dt->RowCount() == 0 || shown(dt->GetItem(1, "empresas_id_empresa")) != company) return std::nullopt;
         return snapshot(*dt, levels_kind());
       };
-      // Each level is stored as it is typed; the list keeps it as a change after
-      // storing it, so only an error box tells a failure.
-      s.succeeded = [this] { return !error_box(); };
+      // Each level is stored as it is taken (the step types one); the list keeps it as
+      // a change after storing it, so only an error box tells a failure. Closing the
+      // list stores nothing.
+      s.succeeded = [this] { return (explicit_save_ || edit_taken_) && !error_box(); };
       saves.push_back(std::move(s));
     }
   }

@@ -302,9 +302,12 @@ class Player {
   std::vector<Save> saving_;
   // What the step asked to store (set by the step's function).
   bool explicit_save_ = false;
-  std::string template_nit_, template_doc_;  // keeping a document as its NIT's template
+  bool edit_taken_ = false;  // a refused edit was put right and taken
+  std::string template_doc_;  // the document the step keeps as its NIT's template
   std::string deleted_doc_;                  // the document the step deleted, when it did
-  std::vector<std::pair<std::string, bool>> registrations_;  // NITs the step tried to register, and whether it did
+  // The NITs whose registration window opened in the step, and whether it registered
+  // them as far as the user could tell.
+  std::vector<std::pair<std::string, bool>> registrations_;
   std::map<std::string, Rows> loaded_;  // scope id -> what the window last loaded
   bool killing_ = false;
 };

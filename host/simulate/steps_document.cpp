@@ -79,7 +79,11 @@ void Player::step_documents() {
   w[kNit] = doc && open_doc ? 2 : 0;
   switch (rng_.weighted(w)) {
     case kNew: new_document(); break;
-    case kHeader: fill_header(); break;
+    case kHeader:
+      step_name_ = "fill in the header";
+      comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+      fill_header();
+      break;
     case kLine: add_line(); break;
     case kAmount: change_amount(); break;
     case kDeleteLine: delete_line(); break;
@@ -380,7 +384,6 @@ void Player::save_template() {
   const std::string nit = shown(v->header->GetItem(1, "nit"));
   step_name_ = "keep the document as its NIT's template";
   comment("step " + std::to_string(steps_done_) + ": " + step_name_);
-  template_nit_ = nit;
   template_doc_ = id;
   std::string error;
   const auto templates = read(*t_, Scope{&templates_kind(), {company_.id}}, error);

@@ -174,6 +174,8 @@ void Player::change_access_level() {
   comment("step " + std::to_string(steps_done_) + ": " + step_name_);
   const int64_t r = rng_.pick(rows);
   const std::string level = rng_.pick(std::vector<std::string>{"1", "2", "5", "9"});
+  // The same level again is no change: nothing is stored.
+  explicit_save_ = shown(levels->GetItem(r, "usuarios_empresas_nivel_de_acceso")) != level;
   at_cell("dw_2", r, "usuarios_empresas_nivel_de_acceso", [this, level] {
     line("clear");
     line("type " + text(level));
