@@ -179,6 +179,7 @@ class Player {
   void fill_header();
   void add_line();
   void change_amount();
+  void change_both_sides();
   void delete_line();
   void balance();
   void save_document(const std::string& how);

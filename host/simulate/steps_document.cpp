@@ -58,9 +58,11 @@ void Player::step_documents() {
   const bool open_doc = doc && v->state() == "1";
   const bool nit = doc && !v->header->GetItem(1, "nit").is_null() && !shown(v->header->GetItem(1, "nit")).empty();
   enum { kNew, kHeader, kLine, kAmount, kDeleteLine, kBalance, kSave, kVoid, kDelete, kMove, kReload, kClose,
-         kCopy, kTemplateSave, kTemplateApply, kFel, kNit };
-  std::vector<int> w(17, 0);
-  w[kNew] = doc ? 6 : 30;
+         kCopy, kTemplateSave, kTemplateApply, kFel, kNit, kBothSides };
+  std::vector<int> w(18, 0);
+  // Several users work on the documents there are, so that their saves meet.
+  const bool together = o_.users > 1;
+  w[kNew] = doc ? 6 : (together ? 10 : 30);
   w[kHeader] = doc && open_doc ? 6 : 0;
   w[kLine] = open_doc ? 24 : 0;
   w[kAmount] = open_doc && v->lines->RowCount() > 0 ? 8 : 0;
@@ -69,7 +71,8 @@ void Player::step_documents() {
   w[kSave] = doc ? (pending ? 22 : 4) : 0;
   w[kVoid] = stored && open_doc ? 2 : 0;
   w[kDelete] = stored ? 2 : 0;
-  w[kMove] = doc && !stored ? 0 : 8;
+  w[kMove] = doc && !stored ? 0 : (together ? 20 : 8);
+  w[kBothSides] = stored && open_doc && v->lines->RowCount() > 1 ? (together ? 16 : 6) : 0;
   w[kReload] = stored && !pending ? 5 : 0;
   w[kClose] = 4;
   w[kCopy] = doc && !stored ? 3 : 0;
@@ -99,6 +102,7 @@ void Player::step_documents() {
     case kTemplateApply: apply_template(); break;
     case kFel: fel_invoice(); break;
     case kNit: register_nit(); break;
+    case kBothSides: change_both_sides(); break;
     default: close_documents(); break;
   }
 }
@@ -107,9 +111,13 @@ void Player::open_documents() {
   if (company_.types.empty()) return;
   step_name_ = "open the document window";
   comment("step " + std::to_string(steps_done_) + ": " + step_name_);
-  const CompanyData::Type& type = rng_.pick(company_.types);
-  line("when ws_periodos_mensuales type " + text(kMeses[rng_.below(12)]) + " accept");
-  line("when ws_documentos_periodo type " + text(type.nombre) + " accept");
+  // Several users meet in the month and the types that hold documents.
+  const bool together = o_.users > 1;
+  std::string type = rng_.pick(company_.types).nombre;
+  if (together && rng_.chance(80)) type = rng_.chance(50) ? "Partida de diario" : "Factura de compra";
+  const char* month = together ? (rng_.chance(80) ? "marzo" : "enero") : kMeses[rng_.below(12)];
+  line("when ws_periodos_mensuales type " + text(month) + " accept");
+  line("when ws_documentos_periodo type " + text(type) + " accept");
   maybe_fault(kReadFaults, 5);
   line("open w_documentos_contables");
   then([this] {
@@ -213,6 +221,27 @@ void Player::change_amount() {
   std::string col = lines.GetItem(r, "debe").is_null() ? "haber" : "debe";
   if (rng_.chance(20)) col = col == "debe" ? "haber" : "debe";
   type_into("idw_detalle", r, col, amount(rng_), true);
+}
+
+void Player::change_both_sides() {
+  auto v = documents();
+  DataWindow& lines = *v->lines;
+  std::vector<int64_t> debits, credits;
+  for (int64_t r = 1; r <= lines.RowCount(); ++r) {
+    if (lines.GetItem(r, "cuenta").is_null()) continue;
+    if (!lines.GetItem(r, "debe").is_null()) debits.push_back(r);
+    if (!lines.GetItem(r, "haber").is_null()) credits.push_back(r);
+  }
+  if (debits.empty() || credits.empty()) {
+    change_amount();
+    return;
+  }
+  step_name_ = "change a debit and a credit alike";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  const int64_t d = rng_.pick(debits), c = rng_.pick(credits);
+  const Decimal delta = Decimal::from_parts(rng_.between(1, 50000), 2);
+  type_into("idw_detalle", d, "debe", Value(lines.GetItem(d, "debe").as_decimal() + delta).to_display(), true);
+  type_into("idw_detalle", c, "haber", Value(lines.GetItem(c, "haber").as_decimal() + delta).to_display(), true);
 }
 
 void Player::delete_line() {
