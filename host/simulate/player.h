@@ -180,6 +180,8 @@ class Player {
   void add_line();
   void change_amount();
   void change_both_sides();
+  void add_application();
+  void delete_application();
   void delete_line();
   void balance();
   void save_document(const std::string& how);

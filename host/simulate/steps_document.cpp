@@ -58,8 +58,8 @@ void Player::step_documents() {
   const bool open_doc = doc && v->state() == "1";
   const bool nit = doc && !v->header->GetItem(1, "nit").is_null() && !shown(v->header->GetItem(1, "nit")).empty();
   enum { kNew, kHeader, kLine, kAmount, kDeleteLine, kBalance, kSave, kVoid, kDelete, kMove, kReload, kClose,
-         kCopy, kTemplateSave, kTemplateApply, kFel, kNit, kBothSides };
-  std::vector<int> w(18, 0);
+         kCopy, kTemplateSave, kTemplateApply, kFel, kNit, kBothSides, kApplication, kDeleteApplication };
+  std::vector<int> w(20, 0);
   // Several users work on the documents there are, so that their saves meet.
   const bool together = o_.users > 1;
   w[kNew] = doc ? 6 : (together ? 10 : 30);
@@ -73,6 +73,13 @@ void Player::step_documents() {
   w[kDelete] = stored ? 2 : 0;
   w[kMove] = doc && !stored ? 0 : (together ? 20 : 8);
   w[kBothSides] = stored && open_doc && v->lines->RowCount() > 1 ? (together ? 16 : 6) : 0;
+  // The receivable and payable types apply their documents to others.
+  const CompanyData::Type* type = nullptr;
+  for (const CompanyData::Type& t : company_.types)
+    if (t.id == doc_type_) type = &t;
+  const bool applies = type && !type->base_cxx.empty() && (type->base_cxx[0] == 'C' || type->base_cxx[0] == 'P');
+  w[kApplication] = open_doc && applies ? 8 : 0;
+  w[kDeleteApplication] = open_doc && v->cxx1->RowCount() > 0 ? 3 : 0;
   w[kReload] = stored && !pending ? 5 : 0;
   w[kClose] = 4;
   w[kCopy] = doc && !stored ? 3 : 0;
@@ -103,6 +110,8 @@ void Player::step_documents() {
     case kFel: fel_invoice(); break;
     case kNit: register_nit(); break;
     case kBothSides: change_both_sides(); break;
+    case kApplication: add_application(); break;
+    case kDeleteApplication: delete_application(); break;
     default: close_documents(); break;
   }
 }
@@ -242,6 +251,47 @@ void Player::change_both_sides() {
   const Decimal delta = Decimal::from_parts(rng_.between(1, 50000), 2);
   type_into("idw_detalle", d, "debe", Value(lines.GetItem(d, "debe").as_decimal() + delta).to_display(), true);
   type_into("idw_detalle", c, "haber", Value(lines.GetItem(c, "haber").as_decimal() + delta).to_display(), true);
+}
+
+void Player::add_application() {
+  step_name_ = "apply the document to another";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  // The focus gives the first row; a filled last row is followed by a new one.
+  auto choose = [this] {
+    auto d = documents();
+    if (!d || d->cxx1->RowCount() == 0) return;
+    const int64_t row = d->cxx1->RowCount();
+    if (!d->cxx1->GetItem(row, "idf_documento_aplicado").is_null()) return;
+    maybe_fault({"documento_aplicado"}, 5, 1);
+    at_cell("dw_cxx_1", row, "serie_y_numero", [this, row] {
+      line(std::string("when ws_documentos_cxx_con_saldo ") + (rng_.chance(40) ? "key Down " : "") + "accept");
+      line("key F2");
+      type_into("dw_cxx_1", row, "cantidad_aplicacion", amount(rng_));
+    });
+  };
+  auto v = documents();
+  const int64_t n = v->cxx1->RowCount();
+  if (n == 0) {
+    line("focus dw_cxx_1");
+    then(choose);
+  } else if (!v->cxx1->GetItem(n, "idf_documento_aplicado").is_null()) {
+    at_cell("dw_cxx_1", n, "cantidad_aplicacion", [this, choose] {
+      line("key Enter");
+      then(choose);
+    });
+  } else {
+    then(choose);
+  }
+}
+
+void Player::delete_application() {
+  auto v = documents();
+  step_name_ = "delete an application";
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  at_cell("dw_cxx_1", rng_.between(1, v->cxx1->RowCount()), "descripcion", [this] {
+    line(std::string("answer \"Borrar detalle de aplicación\" ") + (rng_.chance(85) ? "1" : "2"));
+    line("toolbar 7");
+  });
 }
 
 void Player::delete_line() {
