@@ -214,6 +214,13 @@ PlayerResult Player::run() {
     return result_;
   }
   if (o_.kill) install_kill_hook();
+  // After a kill: what the life before left (its figures, what it told the user, the
+  // save it was making), checked by the first step.
+  if (o_.life > 1 && !read_state(pending_, error)) {
+    result_.error = error;
+    result_.figures.errors = 1;
+    return result_;
+  }
   LineFeed feed(*this);
   std::istream in(&feed);
   const int rc = in_->run_stream(in, false);
@@ -991,15 +998,9 @@ bool Player::read_state(std::vector<std::pair<Scope, std::pair<Rows, Rows>>>& pe
 // After a kill: the save the process was making is in the database whole or not at all
 // (the same for every scope it touched), and what was told before still holds.
 void Player::resume() {
-  std::vector<std::pair<Scope, std::pair<Rows, Rows>>> pending;
   std::string error;
-  if (!read_state(pending, error)) {
-    error_ = error;
-    stop_ = true;
-    return;
-  }
   int chosen = -1;  // 0: nothing of the save is stored, 1: all of it
-  for (auto& [scope, alternatives] : pending) {
+  for (auto& [scope, alternatives] : pending_) {
     auto found = read(*t_, scope, error);
     if (!found) {
       error_ = "the simulation cannot read " + scope.id() + ": " + error;

@@ -313,6 +313,9 @@ class Player {
   std::vector<std::pair<std::string, bool>> registrations_;
   std::map<std::string, Rows> loaded_;  // scope id -> what the window last loaded
   bool killing_ = false;
+  // After a kill, the save the killed life was making: its scopes, each with what it
+  // held before and what the save leaves.
+  std::vector<std::pair<Scope, std::pair<Rows, Rows>>> pending_;
 };
 
 }  // namespace tq5::sim

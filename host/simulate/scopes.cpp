@@ -11,9 +11,10 @@ namespace {
 // The range of monthly periods that the reclassification codes.
 constexpr std::string_view kRangoReclasificacion = "pm.fecha_inicial BETWEEN '2012-04-01' AND '2013-12-31'";
 
+// A row as a report shows it: an item any value matches as "*".
 std::string row_text(const Row& row) {
   std::string s;
-  for (size_t i = 0; i < row.size(); ++i) s += (i ? "|" : "") + row[i];
+  for (size_t i = 0; i < row.size(); ++i) s += (i ? "|" : "") + (row[i] == kAnyValue ? std::string("*") : row[i]);
   return s;
 }
 
