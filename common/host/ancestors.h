@@ -205,7 +205,9 @@ class w_mantenimiento_base : public Window {
   // Accepts the pending edit of every DataWindow of the window (dw_tipos last; a
   // refused edit stores nothing), then stores dw_tipos: INSERT for new rows, UPDATE for
   // changed ones, also those changed through a DataWindow that shares its rows. COMMIT
-  // on success, otherwise ROLLBACK and a message. Returns 1 or -1.
+  // on success, and only then the rows count as stored (ResetUpdate). A failed update
+  // or COMMIT: ROLLBACK, the box "Error" with the database's text, every row status
+  // kept, so the next save sends the same rows. Returns 1 or -1.
   virtual int wf_grabar();
 
   int ii_modo_redimension = 0;

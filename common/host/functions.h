@@ -4,8 +4,11 @@
 // Value& parameters. Functions that read the database run named statements of the
 // host's SQL catalogue on gnv_transaccion.of_transaccion() (fetched at each call), every
 // value bound as a parameter; they throw std::runtime_error only when the host has set
-// no transaction. A failing statement counts as "no row found". Company-scoped lookups
-// read the company argument as given (a null company finds nothing).
+// no transaction. A failing statement counts as "no row found", except where a
+// function says that a failed read gives null: there "no row" has an answer of its own
+// that a caller decides on, and after the null the transaction's SQLCode (< 0) and
+// SQLErrText tell why. Company-scoped lookups read the company argument as given (a
+// null company finds nothing).
 //
 // Every call is recorded (host_calls()) and any function can be forced by a test
 // (override_host_function): the override receives the arguments, may write the
@@ -86,8 +89,10 @@ Value gf_nit_valido(const Value& nit);
 // each one found (control characters such as CR and LF, no-break and zero-width
 // spaces, soft hyphens, byte-order marks) with its position. Null gives "".
 Value gf_caracteres_raros(const Value& nit);
-// The NIT in the form the readers' NITs take: upper case, without any character of
-// `quitar` (e.g. " "). Null NIT gives null; a null `quitar` removes nothing.
+// The NIT in the one form the FEL imports compare, for the company's NIT and the
+// documents' alike: upper case, without blanks, hyphens or any character of `quitar`
+// (the imports pass " "): "987654-5", " 987654 - 5 " and "9876545" all give "9876545",
+// "100008-k" gives "100008K". Null NIT gives null; a null `quitar` removes nothing more.
 Value gf_nit_limpio(const Value& nit, const Value& quitar);
 
 // --- database -----------------------------------------------------------------------
@@ -123,8 +128,8 @@ Value gf_siguiente_secuencia(const Value& period, Transaction& transaction);
 // The id of gs_empresa's account with that code; null (never "") when none.
 Value gf_cuenta_contable(const Value& code);
 // True for a summary account of the company; false when it is not one or there is
-// no such account; null for a null company or code. The mask's separators are removed
-// from the code before the look-up.
+// no such account; null for a null company or code, and when the read fails. The
+// mask's separators are removed from the code before the look-up.
 Value gf_cuenta_totalizadora(const Value& company, const Value& code, const Value& mask);
 // The account's code (digits, no separators); null when none; a null id gives null.
 Value gf_cuenta_de_id(const Value& account);
@@ -158,12 +163,12 @@ Value gf_tasa_iva(const Value& period);
 // Income tax the customer withholds on a sale of `base` (the NIT being the customer's):
 // 0 unless the customer is a withholding agent; otherwise by gs_empresa's sales
 // brackets (fixed amount plus a percentage of the part above the bracket's start,
-// rounded to cents; 0 outside every bracket). Null for a null base. The period is
-// recorded but not used.
+// rounded to cents; 0 outside every bracket). Null for a null base, and when a read
+// fails. The period is recorded but not used.
 Value gf_retencion_isr_venta(const Value& period, const Value& nit, const Value& base);
 // Income tax to withhold from the supplier with that NIT on a purchase of `base`: 0
 // unless the supplier is marked for withholding; otherwise by gs_empresa's purchase
-// brackets, as above. Null for a null base.
+// brackets, as above. Null for a null base, and when a read fails.
 Value gf_retencion_isr_compra(const Value& nit, const Value& base);
 // Highest number used by documents of the type and series (a null or "" series
 // matches documents without series); null when none.
@@ -174,27 +179,29 @@ Value gf_nombre_periodo(const Value& period);
 // usuarios_administradores; otherwise the stored level; null when none.
 Value gf_nivel_de_acceso(const Value& company, const Value& user);
 // "" when no other document applies to the document (whatever its company);
-// otherwise a Spanish description with the count and one applying document. The
-// company is recorded but not used.
+// otherwise a Spanish description with the count and one applying document; null when
+// the read fails. The company is recorded but not used.
 Value gf_aplicaciones_del_documento(const Value& company, const Value& document);
 // Number of the company's documents with that series and number, the number compared
 // as text. A null number, or one that is not plain decimal digits, gives 0 without a
-// query; a null series matches documents without series.
+// query; a null series matches documents without series. Null when the count fails
+// (never 0: a document whose count is unknown is not "not booked").
 Value gf_documentos_operados(const Value& company, const Value& serie, const Value& numero);
-// The company's NIT, upper-cased without blanks; null when unknown. The current
-// company's comes from its loaded context (gf_cargar_contexto_empresa) while gs_empresa
-// and gs_nit_empresa still hold what was loaded; any other from the database. With
-// gf_nit_limpio(that, " ") this is the company NIT the FEL imports compare with the
-// readers' NITs; they pass gs_empresa.
+// The company's NIT in the form of gf_nit_limpio (upper case, without blanks or
+// hyphens); null when unknown. The current company's comes from its loaded context
+// (gf_cargar_contexto_empresa) while gs_empresa and gs_nit_empresa still hold what was
+// loaded; any other from the database. This is the company NIT the FEL imports compare
+// with the documents' NITs; they pass gs_empresa.
 Value gf_nit_de_empresa(const Value& company);
 // True when the period is open; false when closed; null when unknown (counts as closed).
 Value gf_periodo_abierto(const Value& company, const Value& period);
 // The company's name; null when none.
 Value gf_nombre_empresa(const Value& company);
-// Fills the server version, database, protocol and client address of the connection
-// (null when the server does not say; never a credential). The protocol is "local" for
-// a connection without a network protocol (the embedded engine). Returns 1, or -1 when
-// the server gave nothing.
+// Fills the server version, database, protocol and server address of the connection
+// (null when the server does not say; never a credential). The address is the host that
+// the connection names ("host:path", "host/port:path", "inet://host:port/path"). A
+// connection without a network protocol (the embedded engine) has the protocol "local"
+// and the address "". Returns 1, or -1 when the server gave nothing.
 Value gf_info_conexion(Value& server_version, Value& database, Value& protocol,
                        Value& address);
 

@@ -7,6 +7,7 @@
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "host/functions/recording.h"
+#include "runtime/db/fb_transaction.h"
 
 namespace tq5 {
 namespace {
@@ -33,6 +34,10 @@ Value single(std::string_view statement, const Row& inputs, const Value& none = 
   return row ? (*row)[0] : none;
 }
 
+// Whether the last statement on the provider's transaction failed: after a first_row()
+// or single() that found nothing, it tells a failed read from "no row".
+bool read_failed() { return gnv_transaccion.of_transaccion().SQLCode < 0; }
+
 bool is_empty_text(const Value& v) { return v.is_null() || (v.type() == ValueType::String && v.as_string().empty()); }
 
 // "S" / "N" flag → boolean; null or any other text → null.
@@ -47,10 +52,11 @@ Value long_or_zero(const Value& v) { return v.is_null() ? Value(int64_t{0}) : Va
 
 // Income tax withheld on `base` by the current company's bracket table: for the
 // bracket with desde < base <= hasta (hasta null: no limit), importe_fijo plus
-// porcentaje percent of (base - desde), rounded to cents. No bracket gives 0.
+// porcentaje percent of (base - desde), rounded to cents. No bracket gives 0; a failed
+// read null.
 Value isr_por_tramos(std::string_view aplica_a, const Decimal& base) {
   std::optional<Row> row = first_row("tramo_isr_de_la_base", {gs_empresa, Value(aplica_a), Value(base), Value(base)});
-  if (!row) return Value(Decimal(0));
+  if (!row) return read_failed() ? Value::null(ValueType::Decimal) : Value(Decimal(0));
   Decimal fijo = (*row)[0].is_null() ? Decimal(0) : (*row)[0].as_decimal();
   Decimal porcentaje = (*row)[1].is_null() ? Decimal(0) : (*row)[1].as_decimal();
   Decimal desde = (*row)[2].is_null() ? Decimal(0) : (*row)[2].as_decimal();
@@ -164,7 +170,7 @@ Value gf_cuenta_totalizadora(const Value& company, const Value& code, const Valu
       digits = std::move(kept);
     }
     std::optional<Row> row = first_row("cuenta_es_totalizadora", {a[0], Value(digits)});
-    if (!row) return Value(false);
+    if (!row) return read_failed() ? Value::null(ValueType::Boolean) : Value(false);
     Value f = flag((*row)[0]);
     return f.is_null() ? Value(false) : f;
   });
@@ -260,7 +266,8 @@ Value gf_retencion_isr_venta(const Value& period, const Value& nit, const Value&
   Row args{period, nit, base};
   return dispatch("gf_retencion_isr_venta", args, [](Row& a) {
     if (a[2].is_null()) return Value::null(ValueType::Decimal);
-    if (!nit_flag("nit_es_agente_de_retencion_isr", a[1])) return Value(Decimal(0));
+    if (!nit_flag("nit_es_agente_de_retencion_isr", a[1]))
+      return read_failed() ? Value::null(ValueType::Decimal) : Value(Decimal(0));
     return isr_por_tramos("V", a[2].as_decimal());
   });
 }
@@ -269,7 +276,8 @@ Value gf_retencion_isr_compra(const Value& nit, const Value& base) {
   Row args{nit, base};
   return dispatch("gf_retencion_isr_compra", args, [](Row& a) {
     if (a[1].is_null()) return Value::null(ValueType::Decimal);
-    if (!nit_flag("nit_sujeto_a_retencion_isr", a[0])) return Value(Decimal(0));
+    if (!nit_flag("nit_sujeto_a_retencion_isr", a[0]))
+      return read_failed() ? Value::null(ValueType::Decimal) : Value(Decimal(0));
     return isr_por_tramos("C", a[1].as_decimal());
   });
 }
@@ -303,6 +311,7 @@ Value gf_aplicaciones_del_documento(const Value& company, const Value& document)
   Row args{company, document};
   return dispatch("gf_aplicaciones_del_documento", args, [](Row& a) {
     std::optional<Row> row = first_row("aplicaciones_al_documento", {a[1]});
+    if (!row && read_failed()) return kNoText;
     if (!row || (*row)[0].is_null() || (*row)[0].as_long() <= 0) return Value("");
     int64_t count = (*row)[0].as_long();
     std::string text = count == 1 ? "El documento está aplicado en otro documento"
@@ -325,8 +334,10 @@ Value gf_documentos_operados(const Value& company, const Value& serie, const Val
       return Value(int64_t{0});
     if (a[1].type() == ValueType::String && !a[1].is_null() && utf8_length(a[1].as_string()) > kLargoSerie)
       return Value(int64_t{0});
-    return long_or_zero(single("conteo_de_documentos_por_serie_y_numero", {a[0], a[1], Value(std::move(number))},
-                               Value(int64_t{0})));
+    const Value count = single("conteo_de_documentos_por_serie_y_numero", {a[0], a[1], Value(std::move(number))},
+                               Value(int64_t{0}));
+    // A count that failed is no count: never "not booked".
+    return read_failed() ? Value::null(ValueType::Long) : long_or_zero(count);
   });
 }
 
@@ -359,9 +370,14 @@ Value gf_nombre_empresa(const Value& company) {
 Value gf_info_conexion(Value& server_version, Value& database, Value& protocol, Value& address) {
   Row args{server_version, database, protocol, address};
   Value r = dispatch("gf_info_conexion", args, [](Row& a) {
-    std::optional<Row> row = first_row("informacion_de_la_conexion", {});
-    if (!row || row->size() < 4) return Value(-1);
-    for (size_t i = 0; i < 4; ++i) a[i] = (*row)[i];
+    Transaction& t = gnv_transaccion.of_transaccion();
+    std::optional<Row> row = first_row(t, "informacion_de_la_conexion", {});
+    if (!row || row->size() < 3) return Value(-1);
+    for (size_t i = 0; i < 3; ++i) a[i] = (*row)[i];
+    // The server's address is the host the connection names; the database only knows
+    // the client's. A connection without one (the embedded engine) has "".
+    auto* fb = dynamic_cast<db::FbTransaction*>(&t);
+    a[3] = Value(fb ? db::server_host(fb->session().database()) : std::string());
     return Value(1);
   });
   server_version = args[0];

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -150,14 +151,14 @@ TEST_F(HostDatabase, CompanyAndPeriodLookups) {
   EXPECT_EQ(gf_nombre_empresa(text("E1")).as_string(), "Empresa Uno");
   EXPECT_TRUE(gf_nombre_empresa(text("E9")).is_null());
   EXPECT_EQ(gf_pais_de_empresa(text("E2")).as_string(), "SV");
-  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394-K");
+  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394K");
   EXPECT_TRUE(gf_nit_de_empresa(text("E2")).is_null());
   EXPECT_FALSE(gf_usa_sucursales(text("E1")).as_bool());
   // The loaded company's NIT comes from its context, another company's from its row;
   // once the context is changed by hand the row is read again.
   gf_cargar_contexto_empresa(text("E1"));
   size_t before = t_->log().size();
-  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394-K");
+  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394K");
   EXPECT_EQ(t_->log().size(), before);
   EXPECT_TRUE(gf_nit_de_empresa(text("E2")).is_null());
   EXPECT_EQ(t_->log().size(), before + 1);
@@ -165,7 +166,7 @@ TEST_F(HostDatabase, CompanyAndPeriodLookups) {
   EXPECT_TRUE(gf_nit_de_empresa(text("E2")).is_null());
   gs_empresa = text("E1");
   gs_nit_empresa = text("999");
-  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394-K");
+  EXPECT_EQ(gf_nit_de_empresa(text("E1")).as_string(), "1669394K");
   EXPECT_EQ(t_->log().size(), before + 3);
   EXPECT_TRUE(gf_usa_sucursales(text("E2")).is_null());  // null counts as "uses branches"
 
@@ -275,6 +276,38 @@ TEST_F(HostDatabase, DocumentsAndNumbers) {
   std::string applied = gf_aplicaciones_del_documento(text("E1"), text("D1")).as_string();
   EXPECT_EQ(applied, "El documento está aplicado en otro documento, por ejemplo A-99.");
   expect_no_failed_statement();
+}
+
+// Where "no row" is an answer a caller decides on (not booked, not applied, not a
+// summary account, nothing to withhold), a read that fails answers null instead, with the database's text
+// on the transaction; the answers without a fault stay.
+TEST_F(HostDatabase, AFailedReadIsNoAnswerWhereNoRowIsOne) {
+  struct Case {
+    const char* statement;
+    std::function<Value()> call;
+    Value answer;  // without the fault
+  };
+  const Case cases[] = {
+      {"conteo_de_documentos_por_serie_y_numero",
+       [] { return gf_documentos_operados(text("E1"), text("B"), text("100")); }, Value(int64_t{0})},
+      {"aplicaciones_al_documento", [] { return gf_aplicaciones_del_documento(text("E1"), text("D3")); }, Value("")},
+      {"cuenta_es_totalizadora", [] { return gf_cuenta_totalizadora(text("E1"), text("77"), text("#-#")); },
+       Value(false)},
+      {"nit_sujeto_a_retencion_isr", [] { return gf_retencion_isr_compra(text("16693949"), Value(Decimal(40000))); },
+       Value(Decimal(0))},
+      {"tramo_isr_de_la_base", [] { return gf_retencion_isr_compra(text("6-K"), Value(Decimal(2500))); },
+       Value(Decimal(0))},
+      {"nit_es_agente_de_retencion_isr",
+       [] { return gf_retencion_isr_venta(text("P1"), text("6-K"), Value(Decimal(1000))); }, Value(Decimal(0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    EXPECT_EQ(c.call(), c.answer);
+    t_->fail_named(c.statement, 1, "falla inyectada");
+    EXPECT_TRUE(c.call().is_null());
+    EXPECT_LT(t_->SQLCode, 0);
+    EXPECT_EQ(t_->SQLErrText, "falla inyectada");
+  }
 }
 
 TEST_F(HostDatabase, NivelDeAcceso) {
@@ -418,6 +451,7 @@ TEST_F(HostDatabase, KeyTagsAreDrawnFromTheSequenceAnewAtEveryStart) {
   }
 }
 
+// The embedded engine: a local connection, without a server's address.
 TEST_F(HostDatabase, InfoConexionHoldsNoCredential) {
   Value version, database, protocol, address;
   EXPECT_EQ(gf_info_conexion(version, database, protocol, address).as_long(), 1);
@@ -425,6 +459,8 @@ TEST_F(HostDatabase, InfoConexionHoldsNoCredential) {
   EXPECT_FALSE(version.as_string().empty());
   ASSERT_FALSE(database.is_null());
   EXPECT_EQ(fs::path(database.as_string()).filename(), db_->file().filename());
+  EXPECT_EQ(protocol, Value("local"));
+  EXPECT_EQ(address, Value(""));
   for (const Value* v : {&version, &database, &protocol, &address}) {
     if (v->is_null()) continue;
     EXPECT_EQ(v->as_string().find("password"), std::string::npos);

@@ -140,7 +140,10 @@ namespace host_detail {
 
 void reset_key_generator() { key_generator().last = 0; }
 
-std::string clean_nit(std::string_view nit, std::string_view drop) {
+std::string clean_nit(std::string_view nit, std::string_view extra) {
+  // Blanks and hyphens (the one before the check digit) are never part of the number.
+  const std::string dropping = " -" + std::string(extra);
+  const std::string_view drop = dropping;
   auto ascii = [](std::string_view t) {
     return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   };

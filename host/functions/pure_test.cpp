@@ -157,10 +157,13 @@ TEST_F(HostPure, NuevoIdIsUniqueAndQuotable) {
 TEST_F(HostPure, IdentityAndNitLimpio) {
   EXPECT_EQ(gf_id_empresa_recordada(text("E1")).as_string(), "E1");
   EXPECT_TRUE(gf_id_empresa_recordada(text(nullptr)).is_null());
-  EXPECT_EQ(gf_nit_limpio(text(" 1234 56-k "), text(" ")).as_string(), "123456-K");
-  EXPECT_EQ(gf_nit_limpio(text("ab"), text(nullptr)).as_string(), "AB");
-  EXPECT_EQ(gf_nit_limpio(text("ñ 1-k"), text(" ")).as_string(), "Ñ1-K");  // not only ASCII
-  EXPECT_EQ(gf_nit_limpio(text("1·2 a"), text("·")).as_string(), "12 A");
+  // One form for every way of writing a NIT: no blanks, no hyphen, upper case.
+  for (const char* forma : {"987654-5", " 987654 - 5 ", "9876545"})
+    EXPECT_EQ(gf_nit_limpio(text(forma), text(" ")).as_string(), "9876545") << forma;
+  EXPECT_EQ(gf_nit_limpio(text(" 1234 56-k "), text(" ")).as_string(), "123456K");
+  EXPECT_EQ(gf_nit_limpio(text("ab-1"), text(nullptr)).as_string(), "AB1");
+  EXPECT_EQ(gf_nit_limpio(text("ñ 1-k"), text(" ")).as_string(), "Ñ1K");  // not only ASCII
+  EXPECT_EQ(gf_nit_limpio(text("1·2 a"), text("·")).as_string(), "12A");
   EXPECT_TRUE(gf_nit_limpio(text(nullptr), text(" ")).is_null());
 }
 

@@ -29,7 +29,8 @@ Value dispatch(std::string_view function, std::vector<Value>& args, Impl&& impl)
 // Forgets what the key generator issued.
 void reset_key_generator();
 
-// The NIT upper-cased, without any character of `drop`.
-std::string clean_nit(std::string_view nit, std::string_view drop);
+// The one form in which NITs are compared: upper case, without blanks, hyphens or any
+// character of `extra` ("100008-k" and " 100008 K" both give "100008K").
+std::string clean_nit(std::string_view nit, std::string_view extra);
 
 }  // namespace tq5::host_detail

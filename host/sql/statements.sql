@@ -112,11 +112,11 @@ SELECT abierto FROM periodos_mensuales WHERE idf_empresa = ? AND id_periodo_mens
 SELECT nombre FROM empresas WHERE id_empresa = ?;
 
 -- statement: informacion_de_la_conexion
--- Sin protocolo de red la conexión es local (el motor embebido): "local".
+-- Sin protocolo de red la conexión es local (el motor embebido): "local". La dirección
+-- del servidor no la sabe la base de datos (solo la del cliente): la da la conexión.
 SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION'),
        RDB$GET_CONTEXT('SYSTEM', 'DB_NAME'),
-       COALESCE(RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL'), 'local'),
-       RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS')
+       COALESCE(RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL'), 'local')
   FROM RDB$DATABASE;
 
 -- statement: configuracion_de_tipo_de_documento

@@ -225,7 +225,7 @@ TEST_F(Observe, ReadOnlyQueriesOnTheDatabase) {
     EXPECT_NE(errors().find(report), std::string::npos) << script << both();
   }
   ASSERT_EQ(t_->COMMIT(), 0);
-  EXPECT_EQ(run("expect sql \"SELECT COUNT(*) FROM empresas\" \"4\"\n"), cmd::kPassed) << both();
+  EXPECT_EQ(run("expect sql \"SELECT COUNT(*) FROM empresas\" \"5\"\n"), cmd::kPassed) << both();
   gnv_transaccion.set(nullptr);
 }
 

@@ -379,11 +379,15 @@ int w_mantenimiento_base::wf_grabar() {
     if (otro != dw && otro->AcceptText() != 1) return -1;
   if (dw->AcceptText() != 1) return -1;
   Transaction& t = gnv_transaccion.of_transaccion();
-  if (dw->Update() == 1) {
-    t.COMMIT();
+  // The rows count as stored only once the COMMIT has succeeded: a failed update or
+  // COMMIT leaves nothing in the database and every status as it was, so the next
+  // save sends the same rows again.
+  const bool actualizado = dw->Update(false, false) == 1;
+  if (actualizado && t.COMMIT() == 0) {
+    dw->ResetUpdate();
     return 1;
   }
-  std::string texto = t.SQLErrText;
+  std::string texto = actualizado ? t.SQLErrText : dw->last_error();
   t.ROLLBACK();
   MessageBox("Error", "No se pudieron grabar los cambios.\n" + texto, Icon::StopSign);
   return -1;

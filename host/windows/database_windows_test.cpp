@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "common/host/context.h"
 #include "host/windows/host_windows.h"
@@ -179,41 +182,57 @@ TEST_F(HostWindowsDatabase, NitRegistrationEventsAcceptAndCancel) {
   EXPECT_TRUE(committed_nit("1234567-9"));
 }
 
-// Stores every statement but cannot commit.
-class CommitFails : public Transaction {
- public:
-  int execute(std::string_view, std::span<const Value>, const RowSink&) override { return SQLCode = 0; }
-  int run(std::string_view, std::span<const Value>, std::vector<Value>*) override { return SQLCode = 0; }
-  int COMMIT() override {
-    SQLErrText = "deadlock";
-    return SQLCode = -1;
-  }
-  int ROLLBACK() override { return SQLCode = 0; }
+// A registration failing at its store or its COMMIT, each with a NIT of its own (the
+// demo database is shared by the suite).
+struct RegistrationFault {
+  const char* name;
+  const char* nit;
+  const char* fault;  // the statement that fails, or "commit"
 };
 
-TEST_F(HostTest, NitRegistrationWhoseCommitFailsIsRefusedAndStaysOpen) {
-  reset_context();
-  gs_empresa = Value("E1");
-  CommitFails t;
-  gnv_transaccion.set(&t);
-  int result = 0;
-  bool closed = true;
+void PrintTo(const RegistrationFault& f, std::ostream* os) { *os << f.name; }
+
+class NitRegistrationFailingAt : public HostWindowsDatabase,
+                                 public ::testing::WithParamInterface<RegistrationFault> {};
+
+// The window stays open with the database's text, nothing is stored (not even by a
+// later COMMIT); accepting again registers the NIT once and closes.
+TEST_P(NitRegistrationFailingAt, StoresNothingAndTheNextAcceptRegistersOnce) {
+  const RegistrationFault& f = GetParam();
+  int first = 0, second = 0;
+  bool open_after_failure = false;
   user::when_opens(std::string(kVentanaRegistroNit),
-                   {user::type("sle_nombre", "Nombre"),
+                   {user::type("sle_nombre", "Papelería La Pluma"),
                     [&](Window& w) {
-                      result = dynamic_cast<w_registro_nit&>(w).wf_aceptar();
-                      closed = w.is_closed();
+                      t_->fail_named(f.fault, 1, "falla inyectada");
+                      first = dynamic_cast<w_registro_nit&>(w).wf_aceptar();
+                      open_after_failure = !w.is_closed();
+                      EXPECT_EQ(t_->COMMIT(), 0);  // a later, unrelated COMMIT
+                      EXPECT_FALSE(committed_nit(f.nit));
                     },
-                    user::click("cb_cancelar")});
-  OpenWithParm(kVentanaRegistroNit, "1234561-K");
-  reset_context();
-  EXPECT_EQ(result, -1);
-  EXPECT_FALSE(closed);
-  ASSERT_FALSE(script::message_boxes().empty());
-  EXPECT_EQ(script::message_boxes().back().title, "Registro de NIT");
-  EXPECT_NE(script::message_boxes().back().text.find("deadlock"), std::string::npos)
-      << script::message_boxes().back().text;
+                    [&](Window& w) { second = dynamic_cast<w_registro_nit&>(w).wf_aceptar(); }});
+  OpenWithParm(kVentanaRegistroNit, f.nit);
+  EXPECT_EQ(first, -1);
+  EXPECT_TRUE(open_after_failure);
+  ASSERT_EQ(script::message_boxes().size(), 1u);
+  EXPECT_EQ(script::message_boxes()[0].title, "Registro de NIT");
+  EXPECT_EQ(script::message_boxes()[0].text, "No se pudo registrar el NIT '" + std::string(f.nit) + "'.\nfalla inyectada");
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(find_window(kVentanaRegistroNit), nullptr);
+  std::unique_ptr<db::FbTransaction> other = db_->connect();
+  Value count;
+  other->execute("SELECT COUNT(*) FROM clientes_y_proveedores WHERE idf_empresa = 'EMP-DEMO' AND nit = ?",
+                 std::vector<Value>{Value(f.nit)}, [&](SqlRow row) {
+                   count = row[0];
+                   return false;
+                 });
+  EXPECT_EQ(count.as_long(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPoint, NitRegistrationFailingAt,
+                         ::testing::Values(RegistrationFault{"Store", "123456-0", "registrar_cliente_o_proveedor"},
+                                           RegistrationFault{"Commit", "654321-9", "commit"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tq5

@@ -177,12 +177,15 @@ int w_registro_nit::wf_aceptar() {
       gf_pregunta(Value("El NIT '" + nit + "' no es válido. ¿Desea registrarlo de todos modos?"), Value("Si"),
                   Value("No"), Value(2)) != 1)
     return -1;
-  // A store or a COMMIT that fails leaves the window open with the database's reason.
-  if (gf_registrar_nit(gs_empresa, Value(nit), Value(nombre)).as_long() != 1 ||
-      gnv_transaccion.of_transaccion().COMMIT() != 0) {
-    Transaction* t = gnv_transaccion.get();
-    MessageBox("Registro de NIT", "No se pudo registrar el NIT '" + nit + "'." +
-                                      (t && !t->SQLErrText.empty() ? "\n" + t->SQLErrText : std::string()),
+  // A store or a COMMIT that fails is rolled back, so that no later COMMIT stores it,
+  // and leaves the window open with the database's reason: accepting again registers
+  // the NIT once.
+  Transaction& t = gnv_transaccion.of_transaccion();
+  if (gf_registrar_nit(gs_empresa, Value(nit), Value(nombre)).as_long() != 1 || t.COMMIT() != 0) {
+    const std::string error = t.SQLCode < 0 ? t.SQLErrText : std::string();
+    t.ROLLBACK();
+    MessageBox("Registro de NIT",
+               "No se pudo registrar el NIT '" + nit + "'." + (error.empty() ? std::string() : "\n" + error),
                Icon::StopSign);
     return -1;
   }

@@ -105,8 +105,8 @@ class w_registro_nit : public Window {
   // typed (blanks trimmed) as a client or supplier of gs_empresa (gf_registrar_nit),
   // COMMITs and closes. A NIT that gf_nit_valido rejects is first asked about with
   // gf_pregunta ("Si" / "No", default 2). Returns 1 when stored; -1 (the window stays
-  // open) for an empty name or NIT, a "No", or a failed store or COMMIT (a message box
-  // shows SQLErrText).
+  // open) for an empty name or NIT, a "No", or a failed store or COMMIT (rolled back;
+  // a message box shows SQLErrText).
   virtual int wf_aceptar();
   virtual void ue_seleccionar();
   virtual void ue_cerrar();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ struct CoreState {
   std::vector<StubRule> stubs;
   ObjectObserver* observer = nullptr;
   std::function<void(std::string_view)> unknown_class;  // user::on_unknown_class
+  // The last failure of the scripted user's own code or of the runtime giving up (see
+  // run_as_driver): it passes every guard unchanged.
+  std::exception_ptr driver_failure;
 };
 
 CoreState& core();
@@ -69,10 +73,18 @@ struct RuntimeAccess {
   static bool destroy_raised(const PowerObject& o) { return o.destroy_raised_; }
 };
 
-// Runs `fn` as an event dispatched by the runtime: a RuntimeError or std::logic_error
-// is recorded (with
-// `dispatched` naming the event) and swallowed. Returns false when one was.
+// Runs `fn` as an event dispatched by the runtime: a runtime error (a RuntimeError, or
+// any other std::exception that the system's code threw) is recorded (with `dispatched`
+// naming the event) and swallowed. Returns false when one was.
 bool dispatch_guarded(const std::string& dispatched, const std::function<void()>& fn);
+
+// Runs the scripted user's own code (an action in a window, a posted input): an
+// exception other than a RuntimeError escaping it is the driver's, not the system's,
+// and passes every guard and handler unchanged up to whoever drives the session.
+void run_as_driver(const std::function<void()>& fn);
+// The runtime gives up on the session (a modal window nothing closes, an endless
+// queue): a std::runtime_error with `why` that passes every guard, as run_as_driver's.
+[[noreturn]] void give_up(const std::string& why);
 
 // Destroys a closed window now: destroy and destructor events, then the objects.
 void destroy_window(Window& w);

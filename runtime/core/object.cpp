@@ -56,6 +56,12 @@ void log_event(EventRecord::Kind kind, std::string_view name, const PowerObject*
   st.log.push_back({kind, std::string(name), target ? target->path() : std::string(), handled});
 }
 
+// Whether the exception being handled is the driver's (run_as_driver, give_up).
+bool driver_failing() {
+  const std::exception_ptr& f = core().driver_failure;
+  return f && f == std::current_exception();
+}
+
 Value run_handler(PowerObject& o, HandlerFn fn, std::string_view event, Args args) {
   HandlerScope scope(o.owner_window());
   try {
@@ -63,6 +69,10 @@ Value run_handler(PowerObject& o, HandlerFn fn, std::string_view event, Args arg
   } catch (RuntimeError& e) {
     if (e.where().empty()) e.set_where(o.path() + "." + std::string(event));
     throw;
+  } catch (const std::exception& e) {
+    // Whatever else the handler's code threw is a runtime error of this handler.
+    if (driver_failing()) throw;
+    throw RuntimeError(e.what(), o.path() + "." + std::string(event));
   }
 }
 
@@ -267,10 +277,27 @@ bool dispatch_guarded(const std::string& dispatched, const std::function<void()>
   } catch (RuntimeError& e) {
     core().errors.push_back({e.what(), e.where(), dispatched});
     return false;
-  } catch (std::logic_error& e) {
+  } catch (std::exception& e) {
+    if (driver_failing()) throw;
     core().errors.push_back({e.what(), "", dispatched});
     return false;
   }
+}
+
+void run_as_driver(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const RuntimeError&) {
+    throw;
+  } catch (...) {
+    core().driver_failure = std::current_exception();
+    throw;
+  }
+}
+
+void give_up(const std::string& why) {
+  core().driver_failure = std::make_exception_ptr(std::runtime_error(why));
+  std::rethrow_exception(core().driver_failure);
 }
 
 void fire_down(PowerObject& o, std::string_view event) {
@@ -321,7 +348,8 @@ bool run_one() {
     // A call posted to an object runs as a script of its window: a Close inside it
     // destroys the window only once the call has returned.
     HandlerScope scope(target ? target->owner_window() : nullptr);
-    dispatch_guarded(where, item.call);
+    if (item.input) dispatch_guarded(where, [&] { run_as_driver(item.call); });
+    else dispatch_guarded(where, item.call);
     return true;
   }
   HandlerFn fn = target->class_info().find(item.name);

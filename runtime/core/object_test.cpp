@@ -46,6 +46,10 @@ class w_obj_base : public Window {
     PostEvent("ue_p");
   }
   virtual void ue_mismatch() { note((Value("a") + Value(1)).to_display()); }
+  virtual void ue_sin_transaccion() {
+    note("sin_transaccion.before");
+    throw std::runtime_error("el host no ha asignado una transacción");
+  }
   void doubleclicked(int flags, int x, int y) override { note("dbl " + std::to_string(x)); }
   bool default_event_args(std::string_view event, std::vector<Value>& args) const override {
     if (event != "doubleclicked") return false;
@@ -53,7 +57,7 @@ class w_obj_base : public Window {
     return true;
   }
 };
-TQ5_HANDLERS(w_obj_base, TQ5_ON(ue_close_mid), TQ5_ON(ue_mismatch), TQ5_ON(ue_cerrar), TQ5_ON(ue_extend), TQ5_ON(ue_replace), TQ5_ON(wf_hook),
+TQ5_HANDLERS(w_obj_base, TQ5_ON(ue_close_mid), TQ5_ON(ue_mismatch), TQ5_ON(ue_sin_transaccion), TQ5_ON(ue_cerrar), TQ5_ON(ue_extend), TQ5_ON(ue_replace), TQ5_ON(wf_hook),
              TQ5_ON(ue_a), TQ5_ON(ue_t), TQ5_ON(ue_p), TQ5_ON(ue_arg), TQ5_ON(ue_sum), TQ5_ON(ue_boom),
              TQ5_ON(ue_next))
 TQ5_REGISTER_CLASS(w_obj_base)
@@ -235,14 +239,34 @@ TEST_F(ObjectModel, SystemEventsByEnumerationAndDefaultArguments) {
   EXPECT_EQ(event_name(SystemEvent::Timer), "timer");
 }
 
-TEST_F(ObjectModel, ValueTypeMismatchIsARuntimeErrorToo) {
-  w_obj_base& w = open("w_obj_base");
-  w.PostEvent("ue_mismatch");
-  w.PostEvent("ue_next");
-  run_until_idle();
-  EXPECT_EQ(trace, (std::vector<std::string>{"next"}));
-  ASSERT_EQ(runtime_errors().size(), 1u);
-  EXPECT_EQ(runtime_errors()[0].dispatched, "w_obj_base.ue_mismatch");
+// Whatever else a handler throws (a Value type mismatch, a std::runtime_error of the
+// host) is a runtime error of that handler too: recorded where it was raised, and the
+// next queued event runs; triggered from code, it reaches the caller as one.
+TEST_F(ObjectModel, WhateverAHandlerThrowsIsARuntimeError) {
+  const struct {
+    const char* event;
+    std::vector<std::string> trace;
+    const char* message;  // nullptr: not looked at
+  } cases[] = {
+      {"ue_mismatch", {"next"}, nullptr},
+      {"ue_sin_transaccion", {"sin_transaccion.before", "next"}, "el host no ha asignado una transacción"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event);
+    reset_runtime();
+    w_obj_base& w = open("w_obj_base");
+    w.PostEvent(c.event);
+    w.PostEvent("ue_next");
+    run_until_idle();
+    EXPECT_EQ(trace, c.trace);
+    ASSERT_EQ(runtime_errors().size(), 1u);
+    EXPECT_EQ(runtime_errors()[0].where, std::string("w_obj_base.") + c.event);
+    EXPECT_EQ(runtime_errors()[0].dispatched, std::string("w_obj_base.") + c.event);
+    if (c.message) {
+      EXPECT_EQ(runtime_errors()[0].message, c.message);
+    }
+    EXPECT_THROW(w.TriggerEvent(c.event), RuntimeError);
+  }
 }
 
 TEST_F(ObjectModel, ClassWideVariablesAreOnePerClassAndReset) {

@@ -190,7 +190,7 @@ bool tick_timers() {
 int run_until_idle() {
   int steps = 0;
   while (run_one() || tick_timers()) {
-    if (++steps > 1000000) throw std::runtime_error("the event queue does not run dry");
+    if (++steps > 1000000) give_up("the event queue does not run dry");
   }
   return steps;
 }
@@ -228,11 +228,11 @@ void modal_loop(ObjectRef ref, std::vector<user::Action> actions, size_t record)
     if (run_one() || tick_timers()) continue;
     if (next < actions.size()) {
       user::Action& a = actions[next++];
-      dispatch_guarded(w->path() + ".(usuario)", [&] { a(*w); });
+      dispatch_guarded(w->path() + ".(usuario)", [&] { run_as_driver([&] { a(*w); }); });
       continue;
     }
     if (idle_closed)
-      throw std::runtime_error("modal window " + w->ClassName() + " stays open with nothing left to do");
+      give_up("modal window " + w->ClassName() + " stays open with nothing left to do");
     idle_closed = true;
     core().opens[record].closed_when_idle = true;
     dispatch_guarded(w->path() + ".(cerrar)", [&] { user::close_from_outside(*w); });
@@ -406,6 +406,7 @@ void reset_runtime() {
   st.last_opened = ObjectRef();
   st.open_rules.clear();
   st.stubs.clear();
+  st.driver_failure = nullptr;
   Message() = MessageObject{};
   // A copy: a hook may remove itself (or add another) while the hooks run.
   std::map<int, std::function<void()>> hooks = runtime_reset_hooks();

@@ -2,6 +2,9 @@
 // scripted user.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "common/controls.h"
 #include "common/registry.h"
 #include "common/window.h"
@@ -145,6 +148,33 @@ TEST_F(Windows, UnscriptedModalWindowIsClosedFromOutsideWhenIdle) {
   EXPECT_EQ(caller.result, Value(""));
   EXPECT_TRUE(Message().PowerObjectParm.is_null());
   EXPECT_TRUE(opened_windows().back().closed_when_idle);
+}
+
+// A failure of the scripted user's own (an action in a modal window, a posted input) is
+// not a runtime error of the system: it reaches whoever drives the session unchanged,
+// through the handler that opened the window.
+TEST_F(Windows, TheScriptedUsersOwnFailureReachesTheDriverUnchanged) {
+  auto& caller = open_main<w_caller_t>("w_caller_t");
+  const auto falla = [] { throw std::runtime_error("no control cb_9 on ws_lookup_t"); };
+  const std::function<void()> causas[] = {
+      [&] {
+        user::when_opens("ws_lookup_t", {[&](Window&) { falla(); }});
+        caller.PostEvent("ue_buscar");
+      },
+      [&] { post_input("click cb_9", falla); },
+  };
+  for (const auto& causa : causas) {
+    causa();
+    try {
+      run_until_idle();
+      ADD_FAILURE() << "nothing reached the driver";
+    } catch (const RuntimeError& e) {
+      ADD_FAILURE() << "taken for a runtime error: " << e.what();
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "no control cb_9 on ws_lookup_t");
+    }
+    EXPECT_TRUE(runtime_errors().empty());
+  }
 }
 
 TEST_F(Windows, StubbedWindowLeavesItsResultWithoutBeingCreated) {

@@ -87,6 +87,16 @@ bool names_server(std::string_view database) {
   return slash == std::string_view::npos || before.find('/', slash + 1) == std::string_view::npos;
 }
 
+std::string server_host(std::string_view database) {
+  if (!names_server(database)) return {};
+  if (const auto scheme = database.find("://"); scheme != std::string_view::npos) {
+    std::string_view rest = database.substr(scheme + 3);
+    if (rest.starts_with('[')) return std::string(rest.substr(1, rest.find(']') - 1));
+    return std::string(rest.substr(0, rest.find_first_of(":/")));
+  }
+  return std::string(database.substr(0, database.find_first_of(":/")));
+}
+
 bool names_file(std::string_view database) {
   if (database.empty() || names_server(database)) return false;
   return database.find_first_of("/\\.") != std::string_view::npos;

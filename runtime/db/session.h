@@ -29,6 +29,10 @@ struct ConnectionSettings {
 // True when `database` names a server ("host:path", "host/port:path", "inet://...")
 // rather than a local file ("/path", "./path", "path", "C:\path").
 bool names_server(std::string_view database);
+// The server's host that `database` names: "dbhost" of "dbhost:/srv/a.fdb",
+// "dbhost/3051:/srv/a.fdb" and "inet://dbhost:3051/srv/a.fdb" ("::1" of
+// "inet6://[::1]:3051/a.fdb"); "" for a local file or an alias, which no server serves.
+std::string server_host(std::string_view database);
 // True when `database` is a plain local path ("/path", "./path", "dir/x.fdb", "x.fdb"):
 // neither a server nor an alias (a bare name without a folder or an extension, which
 // Firebird looks up in its databases.conf).

@@ -69,18 +69,28 @@ TEST(NamesServer, TellsHostsFromFilesAndAliases) {
   const struct {
     const char* name;
     bool server;
-    bool file;  // a plain local path: made absolute and checked as a file by its callers
+    bool file;         // a plain local path: made absolute and checked as a file by its callers
+    const char* host;  // the server's host
   } cases[] = {
-      {"/tmp/a.fdb", false, true},          {"./data/a.fdb", false, true},
-      {"a.fdb", false, true},               {"C:\\data\\a.fdb", false, true},
-      {"/tmp/odd:name.fdb", false, true},   {"dbhost:/srv/a.fdb", true, false},
-      {"dbhost/3051:/srv/a.fdb", true, false}, {"localhost:empresa", true, false},
-      {"inet://dbhost/a.fdb", true, false}, {"inet4://dbhost:3051/a.fdb", true, false},
-      {"employee", false, false},           {"", false, false},
+      {"/tmp/a.fdb", false, true, ""},
+      {"./data/a.fdb", false, true, ""},
+      {"a.fdb", false, true, ""},
+      {"C:\\data\\a.fdb", false, true, ""},
+      {"/tmp/odd:name.fdb", false, true, ""},
+      {"dbhost:/srv/a.fdb", true, false, "dbhost"},
+      {"dbhost/3051:/srv/a.fdb", true, false, "dbhost"},
+      {"localhost:empresa", true, false, "localhost"},
+      {"10.0.0.5/3050:C:\\data\\a.fdb", true, false, "10.0.0.5"},
+      {"inet://dbhost/a.fdb", true, false, "dbhost"},
+      {"inet4://dbhost:3051/a.fdb", true, false, "dbhost"},
+      {"inet6://[::1]:3051/a.fdb", true, false, "::1"},
+      {"employee", false, false, ""},
+      {"", false, false, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(names_server(c.name), c.server) << c.name;
     EXPECT_EQ(names_file(c.name), c.file) << c.name;
+    EXPECT_EQ(server_host(c.name), c.host) << c.name;
   }
 }
 

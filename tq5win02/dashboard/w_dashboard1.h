@@ -116,8 +116,8 @@ class w_dashboard1_tabpage_1 : public w_panel_base_tabpage_1 {
   TQ5_CLASS(w_dashboard1_tabpage_1, w_panel_base_tabpage_1)
 
  public:
-  // dw_2, dw_4, rb_ingresos, rb_costosygastos, rb_utilidad, gb_1, rb_costos, rb_gastos,
-  // then the ancestor's (the graph).
+  // The ancestor's (the graph, first in the page's control list), then dw_2, dw_4,
+  // rb_ingresos, rb_costosygastos, rb_utilidad, gb_1, rb_costos, rb_gastos.
   void create() override;
   void destroy() override;
 
@@ -156,8 +156,16 @@ class w_dashboard1_dw_6 : public DataWindow {
 
  public:
   void constructor() override;
+  // Empties the list and copies into it rows 1 to 9999 of the year list `anos`. The
+  // first of them becoming current is no change of year: it loads nothing (the monthly
+  // graph loads when its page is first shown), whether or not the copy raises
+  // rowfocuschanged.
+  void recibir_anos(DataWindow& anos);
   // A change of year: highlight, load the month list now and the graph afterwards.
   void rowfocuschanged(int64_t currentrow) override;
+
+ private:
+  bool recibiendo_ = false;
 };
 
 // dw_7: graph-type chooser of the monthly graph.

@@ -149,9 +149,9 @@ TEST_F(Detalle, EnteringTheSalesPageRunsTheChainDownToTheLines) {
   EXPECT_EQ(p.grafica().graph_data()->value("Ventas", "2020").to_display(), "1220.01");
   EXPECT_EQ(p.grafica().graph_data()->value("Ventas", "2019").to_display(), "0");
   const CrosstabData& x = *p.cruce().crosstab_data();
-  EXPECT_EQ(x.rows, (std::vector<std::string>{"03 Marzo", "12 Diciembre"}));
+  EXPECT_EQ(x.rows, (std::vector<std::string>{"03 Mes 3 de 2020", "12 Mes 12 de 2020"}));
   EXPECT_EQ(x.columns, std::vector<std::string>{"2020"});
-  EXPECT_EQ(x.value("12 Diciembre", "2020").to_display(), "200");
+  EXPECT_EQ(x.value("12 Mes 12 de 2020", "2020").to_display(), "200");
 
   // Another month: its lines at once, the highlight after them; December is closed.
   user::click(p.meses(), 2, "nombre");
@@ -192,6 +192,29 @@ TEST_F(Detalle, ANewMasterRowReloadsTheMonthsBeforeTheHighlightMoves) {
   EXPECT_EQ(columna(p.meses(), "id"), std::vector<std::string>{"PM-2020-7"});
   EXPECT_EQ(columna(p.lineas(), "id_detalle_de_diario"), std::vector<std::string>{"L-9"});
   EXPECT_EQ(p.grafica().graph_data()->value("Ventas", "2020").to_display(), "500");
+}
+
+// The crosstab labels each month of the fiscal year with the name of the chosen year's
+// period of that ordinal, as the month list does: a fiscal year that does not start in
+// January (its sixth month December, its seventh January) reads right, and an earlier
+// year's figures stand on the same row.
+TEST_F(Detalle, TheCrosstabNamesTheMonthsAsThePeriodsAre) {
+  ASSERT_EQ(tr_->execute("UPDATE periodos_mensuales SET nombre = CASE correlativo WHEN 6 THEN 'Diciembre ' "
+                         "ELSE 'Enero ' END || SUBSTRING(idf_periodo_anual FROM 4) "
+                         "WHERE idf_empresa = 'E1' AND correlativo IN (6, 7)",
+                         {}, {}),
+            0);
+  user::click(*p2->dw_6, 3, "ano_fiscal");  // 2021
+  run_until_idle();
+  entrar(*p2->pb_ventas);
+  w_dashboard1_pagina_detalle& p = *tab->tabpage_3;
+  ASSERT_EQ(columna(p.maestra(), "nit"), std::vector<std::string>{"NIT-B"});
+  EXPECT_EQ(columna(p.meses(), "nombre"), std::vector<std::string>{"Diciembre 2021"});
+  const CrosstabData& x = *p.cruce().crosstab_data();
+  EXPECT_EQ(x.rows, (std::vector<std::string>{"06 Diciembre 2021", "07 Enero 2021"}));
+  EXPECT_EQ(x.columns, (std::vector<std::string>{"2020", "2021"}));
+  EXPECT_EQ(x.value("06 Diciembre 2021", "2021").to_display(), "10");
+  EXPECT_EQ(x.value("07 Enero 2021", "2020").to_display(), "500");
 }
 
 // A click outside the rows (row 0), or on the current row, moves nothing and loads

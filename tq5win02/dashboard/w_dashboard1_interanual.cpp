@@ -68,8 +68,7 @@ void w_dashboard1_dw_2::ue_recuperar() {
   if (RowCount() != 0) return;
   w_dashboard1_tabpage_2& p2 = *dashboard_de(*this).tab().tabpage_2;
   Retrieve(gs_empresa);
-  p2.dw_6->Reset();
-  RowsCopy(1, 9999, DWBuffer::Primary, *p2.dw_6, 1, DWBuffer::Primary);
+  p2.dw_6->recibir_anos(*this);
   if (RowCount() == 0) return;
   p2.dw_6->SelectRow(1, true);
   p2.dw_8->TriggerEvent("ue_recuperar");
@@ -131,6 +130,8 @@ int w_dashboard1_rb_figura::clicked() {
 TQ5_HANDLERS(w_dashboard1_tabpage_1)
 
 void w_dashboard1_tabpage_1::create() {
+  Super::create();
+  dw_grafica_interanual = find_as<w_dashboard1_dw_grafica_interanual>("dw_grafica_interanual");
   dw_2 = &add_control<w_dashboard1_dw_2>("dw_2");
   dw_2->DataObject("d_panel_anos_fiscales");
   dw_4 = &add_control<w_dashboard1_dw_4>("dw_4");
@@ -147,8 +148,6 @@ void w_dashboard1_tabpage_1::create() {
   rb_costos->Text("Costos");
   rb_gastos = &add_control<w_dashboard1_rb_figura>("rb_gastos");
   rb_gastos->Text("Gastos");
-  Super::create();
-  dw_grafica_interanual = find_as<w_dashboard1_dw_grafica_interanual>("dw_grafica_interanual");
 }
 
 // The page's controls go with it: the runtime destroys them after the ancestor's

@@ -105,8 +105,15 @@ TQ5_HANDLERS(w_dashboard1_dw_6)
 
 void w_dashboard1_dw_6::constructor() { enlazar(*this); }
 
+void w_dashboard1_dw_6::recibir_anos(DataWindow& anos) {
+  Reset();
+  recibiendo_ = true;
+  anos.RowsCopy(1, 9999, DWBuffer::Primary, *this, 1, DWBuffer::Primary);
+  recibiendo_ = false;
+}
+
 void w_dashboard1_dw_6::rowfocuschanged(int64_t currentrow) {
-  if (currentrow < 1) return;
+  if (currentrow < 1 || recibiendo_) return;
   SelectRow(0, false);
   SelectRow(currentrow, true);
   w_dashboard1_tabpage_2& p = pagina_2(*this);

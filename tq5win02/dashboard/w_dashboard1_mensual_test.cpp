@@ -41,6 +41,9 @@ class Mensual : public DashboardTest {
     DashboardTest::SetUp();
     w = &abrir();
     p2 = w->tab().tabpage_2;
+    // The user brings the monthly page to the front: its first view loads it.
+    w->tab().user_select(2);
+    run_until_idle();
   }
   // The user chooses the year in row `fila` of dw_6.
   void elegir_ano(int64_t fila) {
@@ -118,11 +121,12 @@ TEST_F(Mensual, AChangeOfYearReloadsMonthsThenGraphAndClearsTheFilters) {
   EXPECT_EQ(p2->dw_5->graph_data()->values[0][5].to_display(), "10");  // June 2021
 }
 
-// Page 2's first view: with rows in the graph nothing loads; while the graph shows no
+// Page 2 shown again: with rows in the graph nothing loads; while the graph shows no
 // rows (every month filtered out, or a year without periods) each selection loads the
 // month list and then the graph.
 TEST_F(Mensual, SelectingPage2LoadsOnlyWhileItsGraphIsEmpty) {
   w_dashboard1_tab_1& tab = w->tab();
+  tab.user_select(1);
   clear_event_log();
   tab.user_select(2);
   run_until_idle();
@@ -154,6 +158,7 @@ TEST_F(Mensual, SelectingPage2LoadsOnlyWhileItsGraphIsEmpty) {
 // A double-click on a year of page 1 opens page 2 on it; outside the rows nothing.
 TEST_F(Mensual, ADoubleClickOnAYearOpensTheMonthlyPageOnIt) {
   DataWindow& anos = *w->tab().tabpage_1->dw_2;
+  w->tab().user_select(1);
   user::double_click(anos, 0, "b_todos");
   EXPECT_EQ(w->tab().SelectedTab(), 1);
   user::double_click(anos, 3, "ano_fiscal");

@@ -70,8 +70,41 @@ TEST_F(Dashboard, OpenAddsTheTwoOptionsLoadsYearsAndGraphThenAdjusts) {
   EXPECT_EQ(p1.dw_grafica_interanual->graph_data()->type, 16);
 }
 
-// Pages by index, whatever their captions; the drill-down pages with their seven
-// controls in order, disabled; every page visible.
+// Open loads the year list, the month list of the first year (once) and the
+// year-over-year graph, but not the monthly graph: the years arriving in the empty dw_6
+// are not a change of year. Showing page 2 loads the month list again and the graph
+// with its numbers once; showing it again loads nothing.
+TEST_F(Dashboard, TheMonthlyGraphLoadsWhenItsPageIsFirstShown) {
+  tr_->set_logging(true);
+  w_dashboard1& w = abrir();
+  w_dashboard1_tabpage_2& p2 = *w.tab().tabpage_2;
+  EXPECT_EQ(consultas("d_panel_anos_fiscales"), 1);
+  EXPECT_EQ(consultas("d_panel_meses"), 1);
+  // The graph and its numbers share one select.
+  EXPECT_EQ(consultas("d_panel_grafica_mensual"), 0);
+  EXPECT_EQ(p2.dw_5->RowCount(), 0);
+  EXPECT_EQ(p2.dw_ia_numeros->RowCount(), 0);
+  EXPECT_EQ(p2.dw_6->GetRow(), 1);
+  EXPECT_EQ(p2.dw_8->RowCount(), 12);
+
+  tr_->clear_log();
+  user::perform("tab", [&] { w.tab().user_select(2); });
+  run_until_idle();
+  EXPECT_EQ(consultas("d_panel_meses"), 1);
+  EXPECT_EQ(consultas("d_panel_grafica_mensual"), 2);
+  EXPECT_EQ(p2.dw_5->RowCount(), 48);
+  EXPECT_EQ(p2.dw_ia_numeros->RowCount(), 48);
+  EXPECT_EQ(p2.dw_5->graph_data()->value("Ingresos", "Mes 1 de 2019").to_display(), "300.3");
+
+  tr_->clear_log();
+  user::perform("tab", [&] { w.tab().user_select(1); });
+  user::perform("tab", [&] { w.tab().user_select(2); });
+  run_until_idle();
+  EXPECT_TRUE(tr_->log().empty());
+}
+
+// Pages by index, whatever their captions; the pages' controls in order, the drill-down
+// pages disabled; every page visible.
 TEST_F(Dashboard, TheFivePagesAreSelectedByIndex) {
   w_dashboard1& w = abrir();
   w_dashboard1_tab_1& tab = w.tab();
@@ -97,6 +130,10 @@ TEST_F(Dashboard, TheFivePagesAreSelectedByIndex) {
   EXPECT_EQ(nombres(*tab.tabpage_gastos_x_cuenta),
             (std::vector<std::string>{"dw_crosstab_compara_anos", "pb_1", "dw_grafica_cuenta_ano",
                                       "dw_detalle_contable", "dw_gastos", "pb_2", "dw_detalle_mes_gastos"}));
+  // The ancestor's graph comes first on page 1, then the page's own eight controls.
+  EXPECT_EQ(nombres(*tab.tabpage_1),
+            (std::vector<std::string>{"dw_grafica_interanual", "dw_2", "dw_4", "rb_ingresos", "rb_costosygastos",
+                                      "rb_utilidad", "gb_1", "rb_costos", "rb_gastos"}));
   EXPECT_EQ(nombres(*tab.tabpage_2),
             (std::vector<std::string>{"pb_proveedor", "dw_ia_numeros", "pb_ianumeros", "pb_ventas", "dw_8", "dw_7",
                                       "dw_6", "dw_5", "pb_compras"}));

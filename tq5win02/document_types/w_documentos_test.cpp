@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -645,6 +646,91 @@ TEST_F(DocumentTypesTest, ResizeLaysDwTwoOverDwTiposInModeZeroOnly) {
   user::resize(w, 1200, 800);
   EXPECT_NE(c.Width(), t.Width());
 }
+
+// --- storing, failing at each of its points ------------------------------------------------
+
+// A point of a save that holds PD renamed on the list page, FV's reference made required
+// on the header-field page and a new type NV: the statement of the Update that fails (its
+// place and how its SQL starts), or the COMMIT.
+struct PuntoDeFalla {
+  const char* nombre;
+  int sentencia;  // 0: the COMMIT
+  const char* empieza;
+};
+
+void PrintTo(const PuntoDeFalla& p, std::ostream* os) { *os << p.nombre; }
+
+const PuntoDeFalla kPuntosDeFalla[] = {
+    {"PageTwoUpdate", 1, "UPDATE tipos_de_documento SET requiere_referencia"},
+    {"PageOneUpdate", 2, "UPDATE tipos_de_documento SET nombre"},
+    {"NewTypeInsert", 3, "INSERT INTO tipos_de_documento"},
+    {"Commit", 0, "COMMIT"},
+};
+
+class TypesSaveFailingAt : public DocumentTypesTest, public ::testing::WithParamInterface<PuntoDeFalla> {
+ protected:
+  std::vector<std::string> tipos_guardados() {
+    return filas("SELECT id_documento || ' ' || COALESCE(abreviatura, '-') || ' ' || COALESCE(nombre, '-') || ' ' || "
+                 "COALESCE(requiere_referencia, '-') FROM tipos_de_documento WHERE idf_empresa = 'EMP-A' "
+                 "ORDER BY id_documento");
+  }
+  static std::string estados(DataWindow& d) {
+    std::string s;
+    for (int64_t r = 1; r <= d.RowCount(); ++r) s += std::to_string(static_cast<int>(d.GetItemStatus(r, 0)));
+    return s;
+  }
+};
+
+// Whatever statement fails, or the COMMIT: -1, the database's text in the "Error" box,
+// nothing stored (not even by a later COMMIT), every status kept; the next save stores
+// the three changes once.
+TEST_P(TypesSaveFailingAt, KeepsDatabaseAndStatusesAndTheNextSaveStoresOnce) {
+  const PuntoDeFalla& p = GetParam();
+  w_documentos& w = abrir();
+  DataWindow& t = tipos(w);
+  const std::vector<std::string> antes = tipos_guardados();
+  escribir(t, 7, "nombre", "Partida contable");
+  user::click(*w.control("cb_nuevo"));
+  user::type_in_cell(t, "NV");
+  const std::string nuevo = t.GetItemString(9, "id_documento").as_string();
+  user::press_button(t, 4, "b_edicion");
+  user::focus_cell(campos(w), 4, "requiere_referencia");
+  user::type_in_cell(campos(w), "S");  // pending when the save starts
+  tr_->set_logging(true);
+  if (p.sentencia == 0) {
+    tr_->fail_next_commit("falla inyectada");
+  } else {
+    tr_->fail_named("dw_tipos", p.sentencia, "falla inyectada");
+  }
+
+  user::click(*w.control("cb_grabar"));
+  EXPECT_EQ(primera_fallida().rfind(p.empieza, 0), 0u) << primera_fallida();
+  EXPECT_EQ(tr_->log().back().sql, "ROLLBACK");
+  const std::vector<std::string> cajas = titulos();
+  ASSERT_FALSE(cajas.empty());
+  EXPECT_EQ(cajas.back(), "Error: No se pudieron grabar los cambios.\nfalla inyectada");
+  EXPECT_EQ(estados(t), "000100103");  // FV and PD DataModified, NV NewModified
+  ASSERT_EQ(tr_->COMMIT(), 0);  // the next unrelated COMMIT stores nothing of it
+  EXPECT_EQ(tipos_guardados(), antes);
+
+  EXPECT_EQ(w.wf_grabar(), 1);
+  EXPECT_TRUE(titulos().empty());
+  EXPECT_EQ(t.ModifiedCount(), 0);
+  std::vector<std::string> esperados;
+  for (const std::string& fila : antes) {
+    if (fila.rfind("TD-A-PD ", 0) == 0) esperados.push_back("TD-A-PD PD Partida contable -");
+    else if (fila.rfind("TD-A-FV ", 0) == 0) esperados.push_back("TD-A-FV FV Factura de venta S");
+    else esperados.push_back(fila);
+  }
+  esperados.push_back(nuevo + " NV - -");
+  std::vector<std::string> ahora = tipos_guardados();
+  std::sort(esperados.begin(), esperados.end());
+  std::sort(ahora.begin(), ahora.end());
+  EXPECT_EQ(ahora, esperados);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPoint, TypesSaveFailingAt, ::testing::ValuesIn(kPuntosDeFalla),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(DocumentTypesTest, SetConfiguradoHandsTheTextToTheHostAndAnswersOne) {
   w_documentos& w = abrir();

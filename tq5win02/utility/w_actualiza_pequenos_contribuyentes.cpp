@@ -61,15 +61,20 @@ void w_actualiza_pequenos_contribuyentes::create() {
   dw_1->DataObject(kLista);
 }
 
-// A refused statement does not stop the job: each document stands alone, so the
-// others are stored and the job can be run again. The first refusal is reported
-// before the COMMIT, and a failed COMMIT after it.
+// The job is one unit of work: a statement the database refuses, or a failed COMMIT,
+// rolls every code back and is reported with the database's text, and the window
+// closes all the same. A document's code depends only on its own values, so running
+// the job again stores every code once.
 void w_actualiza_pequenos_contribuyentes::open() {
   dw_1->Visible(false);
   dw_1->SetTransObject(&gnv_transaccion.of_transaccion());
   dw_1->Retrieve(Value(kPrimeraFecha), Value(kUltimaFecha));
-  int estado = 0;
-  std::string error_de_estado;
+  auto fallar = [this](Transaction& transaccion) {
+    const std::string error = transaccion.SQLErrText;
+    transaccion.ROLLBACK();
+    MessageBox("Error", error);
+    Close(*this);
+  };
   for (int32_t fila = 1; fila <= dw_1->RowCount(); ++fila) {
     const Value id = dw_1->GetItemString(fila, "id_documento_contable");
     const Value fecha = dw_1->GetItemDate(fila, "fecha");
@@ -78,15 +83,10 @@ void w_actualiza_pequenos_contribuyentes::open() {
     const Value serie = dw_1->GetItemString(fila, "serie");
     const Value entradas[] = {Value(codigo_del_documento(forma, es_pc, fecha, serie)), id};
     Transaction& transaccion = gnv_transaccion.of_transaccion();
-    transaccion.run(kSentencia, entradas);
-    if (transaccion.SQLCode < 0 && estado != -1) {
-      estado = -1;
-      error_de_estado = transaccion.SQLErrText;
-    }
+    if (transaccion.run(kSentencia, entradas) < 0) return fallar(transaccion);
   }
-  if (estado == -1) MessageBox("Error", error_de_estado);
   Transaction& transaccion = gnv_transaccion.of_transaccion();
-  if (transaccion.COMMIT() != 0) MessageBox("Error", transaccion.SQLErrText);
+  if (transaccion.COMMIT() != 0) return fallar(transaccion);
   Close(*this);
 }
 

@@ -1,9 +1,11 @@
 // w_actualiza_pequenos_contribuyentes on a real database: the code of each document of
 // the range, one statement a document and one COMMIT, the window closed without a box;
-// a refused document and a failed COMMIT reported; a second run storing the same codes.
+// a refused document or a failed COMMIT rolling the job back with the database's text;
+// a second run storing the same codes.
 #include "tq5win02/utility/w_actualiza_pequenos_contribuyentes.h"
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -179,7 +181,14 @@ TEST_F(Reclasificacion, ASecondRunStoresTheSameCodesAndWritesEveryDocumentAgain)
   EXPECT_TRUE(script::message_boxes().empty());
 }
 
-TEST_F(Reclasificacion, ADocumentTheDatabaseRefusesIsReportedAndTheOthersAreStored) {
+// The codes as the fixture stores them: "XX" everywhere.
+std::vector<std::string> sin_codigos() {
+  std::vector<Documento> documentos(std::begin(kDocumentos), std::end(kDocumentos));
+  for (Documento& d : documentos) d.codigo = "XX";
+  return esperado(documentos);
+}
+
+TEST_F(Reclasificacion, ADocumentTheDatabaseRefusesRollsTheJobBackWithItsText) {
   tr_->execute(
       "CREATE EXCEPTION e_documento_bloqueado 'El documento D2 está bloqueado'", {}, {});
   tr_->execute("CREATE TRIGGER tr_bloqueo FOR documentos_contables BEFORE UPDATE AS BEGIN "
@@ -191,22 +200,55 @@ TEST_F(Reclasificacion, ADocumentTheDatabaseRefusesIsReportedAndTheOthersAreStor
   ASSERT_EQ(cajas.size(), 1u);
   EXPECT_EQ(cajas[0].title, "Error");
   EXPECT_NE(cajas[0].text.find("El documento D2 está bloqueado"), std::string::npos) << cajas[0].text;
-  // the box comes before the COMMIT, which stores every other document
-  EXPECT_EQ(commits(), 1u);
-  std::vector<Documento> otros(std::begin(kDocumentos), std::end(kDocumentos));
-  for (Documento& d : otros)
-    if (std::string(d.id) == "D2") d.codigo = "XX";
-  EXPECT_EQ(codigos(), esperado(otros));
+  EXPECT_EQ(commits(), 0u);
+  EXPECT_EQ(codigos(), sin_codigos());
 }
 
-TEST_F(Reclasificacion, AFailedCommitIsReportedAndTheWindowStillCloses) {
-  tr_->fail_next_commit("lock conflict on no wait transaction");
+// A point of the job: the nth run of its statement (of the 31 documents listed), or the
+// COMMIT.
+struct PuntoDeFalla {
+  const char* nombre;
+  int sentencia;  // 0: the COMMIT
+};
+
+void PrintTo(const PuntoDeFalla& p, std::ostream* os) { *os << p.nombre; }
+
+const PuntoDeFalla kPuntosDeFalla[] = {{"FirstDocument", 1}, {"MiddleDocument", 16}, {"LastDocument", 31}, {"Commit", 0}};
+
+class ReclasificacionFailingAt : public Reclasificacion, public ::testing::WithParamInterface<PuntoDeFalla> {};
+
+// The database's text in an "Error" box, the job stopped there and rolled back (so a
+// later COMMIT stores nothing of it), the window closed; the next run stores every
+// code, each document once.
+TEST_P(ReclasificacionFailingAt, StoresNothingAndTheNextRunStoresEveryCodeOnce) {
+  const PuntoDeFalla& p = GetParam();
+  if (p.sentencia == 0) {
+    tr_->fail_next_commit("falla inyectada");
+  } else {
+    tr_->fail_named(kSentencia, p.sentencia, "falla inyectada");
+  }
   ejecutar();
-  const auto cajas = script::message_boxes();
+  const auto cajas = script::take_message_boxes();
   ASSERT_EQ(cajas.size(), 1u);
   EXPECT_EQ(cajas[0].title, "Error");
-  EXPECT_EQ(cajas[0].text, "lock conflict on no wait transaction");
+  EXPECT_EQ(cajas[0].text, "falla inyectada");
+  const auto& log = tr_->log();
+  EXPECT_EQ(log.back().sql, "ROLLBACK");
+  EXPECT_EQ(documentos_escritos().size(), p.sentencia == 0 ? std::size(kDocumentos) - 2 : size_t(p.sentencia));
+  ASSERT_EQ(tr_->COMMIT(), 0);
+  EXPECT_EQ(codigos(), sin_codigos());
+
+  ejecutar();
+  EXPECT_TRUE(script::message_boxes().empty());
+  EXPECT_EQ(commits(), 1u);
+  const std::vector<std::string> escritos = documentos_escritos();
+  EXPECT_EQ(std::set<std::string>(escritos.begin(), escritos.end()).size(), std::size(kDocumentos) - 2);
+  EXPECT_EQ(escritos.size(), std::size(kDocumentos) - 2);
+  EXPECT_EQ(codigos(), esperado({std::begin(kDocumentos), std::end(kDocumentos)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPoint, ReclasificacionFailingAt, ::testing::ValuesIn(kPuntosDeFalla),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 class ReclasificacionSinDocumentos : public UtilityTest {};
 

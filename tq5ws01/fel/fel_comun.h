@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/builtins.h"
+#include "common/host/functions.h"
 #include "common/value.h"
 
 namespace tq5::fel::comun {
@@ -23,6 +24,12 @@ inline Value entero(const Value& n) {
 // Two texts that are both there and equal (a null compares as false).
 inline bool iguales(const Value& a, const Value& b) {
   return !a.is_null() && !b.is_null() && a.as_string() == b.as_string();
+}
+
+// A document's NIT is the company's when both read the same in the form of
+// gf_nit_limpio (upper case, no blanks, no hyphen); `nit_empresa` already has it.
+inline bool es_de_la_empresa(const Value& nit, const Value& nit_empresa) {
+  return iguales(gf_nit_limpio(nit, Value(" ")), nit_empresa);
 }
 
 inline bool es(const Value& a, std::string_view text) { return !a.is_null() && a.as_string() == text; }

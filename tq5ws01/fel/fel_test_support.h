@@ -58,6 +58,17 @@ INSERT INTO documentos_contables (id_documento_contable, idf_documento, idf_peri
 
 inline ws_documentos_fel& fel(Window& w) { return dynamic_cast<ws_documentos_fel&>(w); }
 
+// A company NIT as it may stand in the company's row, and the same NIT as a document
+// writes it. Each import must find the company's own sales and purchases by it.
+struct FormaDelNit {
+  const char* empresa;
+  const char* documento;
+};
+inline constexpr FormaDelNit kFormasDelNit[] = {
+    {"987654-5", "9876545"}, {"9876545", "9876545"}, {" 987654 - 5 ", "9876545"},
+    {"100008-K", "100008k"}, {"100008-k", "100008K"}, {"9876545", "987654-5"},
+};
+
 // A kept document: the columns every import writes.
 struct Documento {
   std::string serie;
@@ -133,6 +144,18 @@ class FelTest : public pickers::testing::LookupDatabaseTest {
   std::string carpeta(const std::string& nombre) const { return (dir_ / nombre).string(); }
 
   static std::vector<std::string> textos(std::initializer_list<const char*> l) { return {l.begin(), l.end()}; }
+
+  void nit_de_empresa(const char* nit) { sql("UPDATE empresas SET nit = ? WHERE id_empresa = 'EMP-FEL'", {Value(nit)}); }
+
+  // Each row of a list as "serie procesamiento nit estado".
+  static std::vector<std::string> documentos(DataWindow& lista) {
+    const auto serie = column_texts(lista, "serie"), procesamiento = column_texts(lista, "procesamiento"),
+               nit = column_texts(lista, "nit"), estado = column_texts(lista, "estado");
+    std::vector<std::string> out;
+    for (size_t i = 0; i < serie.size(); ++i)
+      out.push_back(serie[i] + " " + procesamiento[i] + " " + nit[i] + " " + estado[i]);
+    return out;
+  }
 
   static inline std::shared_ptr<const db::SqlCatalogue> catalogue_;
   DataStoreRef guardados;

@@ -171,12 +171,29 @@ void ws_documentos_fel::ue_cerrar() {
   CloseWithReturn(*this, cancelado);
 }
 
+Value ws_documentos_fel::conteo_operados(const Value& serie, const Value& numero) {
+  const Value cuenta = gf_documentos_operados(gs_empresa, serie, String(numero));
+  if (cuenta.is_null() && !is_error_conteo) is_error_conteo = gnv_transaccion.of_transaccion().SQLErrText;
+  return cuenta;
+}
+
+void ws_documentos_fel::informar_conteo() {
+  if (!is_error_conteo) return;
+  const std::string error = *is_error_conteo;
+  is_error_conteo.reset();
+  MessageBox("Error", error);
+}
+
+// A document whose count failed is neither booked nor pending: it stays in the list,
+// marked "ERROR", until a count succeeds.
 int ws_documentos_fel::wf_marcar_estados() {
   for (int64_t r = dw_1->RowCount(); r >= 1; --r) {
     const Value serie = dw_1->GetItemString(r, "serie");
     const Value numero = comun::entero(dw_1->GetItemNumber(r, "numero"));
-    const Value cuenta = gf_documentos_operados(gs_empresa, serie, String(numero));
-    if (comun::operado(cuenta)) {
+    const Value cuenta = conteo_operados(serie, numero);
+    if (cuenta.is_null()) {
+      dw_1->SetItem(r, "estado", "ERROR");
+    } else if (comun::operado(cuenta)) {
       if (compartidas->sb_solo_pendientes) {
         dw_1->DeleteRow(r);
       } else {
@@ -186,11 +203,14 @@ int ws_documentos_fel::wf_marcar_estados() {
       dw_1->SetItem(r, "estado", "PENDIENTE");
     }
   }
+  informar_conteo();
   return 1;
 }
 
 void ws_documentos_fel::ue_seleccionar() {
-  const Value cuenta = gf_documentos_operados(gs_empresa, istr_fel.serie, String(istr_fel.numero));
+  // Without a count the duplicate question cannot be skipped: nothing is accepted.
+  const Value cuenta = conteo_operados(istr_fel.serie, istr_fel.numero);
+  if (cuenta.is_null()) return informar_conteo();
   if (comun::operado(cuenta) &&
       MessageBox("Duplicado", "¿Está seguro que desea operar este documento aunque esté duplicado?", Icon::Question,
                  Buttons::YesNo, 2) == 2) {
@@ -252,6 +272,7 @@ void ws_documentos_fel::mostrar_opciones(bool visible) {
 
 void ws_documentos_fel::ue_xml() {
   const int r = wf_importar_xml();
+  informar_conteo();
   if (r == -1) return;
   mostrar_opciones(true);
   // The list was replaced: the marked document is the new list's first one, or none.
@@ -260,6 +281,7 @@ void ws_documentos_fel::ue_xml() {
 
 void ws_documentos_fel::ue_csv() {
   const int r = wf_importar_csv();
+  informar_conteo();
   if (r == -1) return;
   mostrar_opciones(false);
   wf_marcar_fila(dw_1->RowCount() > 0 ? 1 : 0);
@@ -267,6 +289,7 @@ void ws_documentos_fel::ue_csv() {
 
 void ws_documentos_fel::ue_xls() {
   const int r = wf_importar_xls();
+  informar_conteo();
   if (r == -1) return;
   mostrar_opciones(false);
 }
@@ -300,7 +323,7 @@ void ws_documentos_fel::rb_todos_clicked() { compartidas->sb_solo_pendientes = r
 
 void ws_documentos_fel::agregar_del_listado(const DocumentoListado& d, const Value& nit_empresa,
                                             ContraparteListado& contraparte) {
-  const bool venta = is_modo == "0" ? comun::iguales(Upper(d.nit_emisor), Upper(nit_empresa))
+  const bool venta = is_modo == "0" ? comun::es_de_la_empresa(d.nit_emisor, nit_empresa)
                                      : is_modo == "1" || is_modo == "2" || is_modo == "3";
   const bool compra = is_modo == "0" ? !venta : is_modo == "6" || is_modo == "7" || is_modo == "8";
   if (venta) {
@@ -310,7 +333,7 @@ void ws_documentos_fel::agregar_del_listado(const DocumentoListado& d, const Val
   }
   const bool es_compra = contraparte.procesamiento == "C";
 
-  const Value cuenta = gf_documentos_operados(gs_empresa, d.serie, String(d.numero));
+  const Value cuenta = conteo_operados(d.serie, d.numero);
   DataWindow& destino = comun::sin_operar(cuenta) ? static_cast<DataWindow&>(*dw_1) : *dw_2;
   const int64_t fila = destino.InsertRow(0);
   destino.SetItem(fila, "fecha", d.fecha);
@@ -326,6 +349,7 @@ void ws_documentos_fel::agregar_del_listado(const DocumentoListado& d, const Val
   destino.SetItem(fila, "sucursal",
                   es_compra ? Value::null(ValueType::String) : comun::establecimiento_numerico(d.establecimiento));
   if (comun::operado(cuenta)) destino.SetItem(fila, "estado", "OPERADO");
+  if (cuenta.is_null()) destino.SetItem(fila, "estado", "ERROR");
   if (comun::es(Upper(d.anulado), "SI")) destino.SetItem(fila, "anulado", "SI");
 }
 

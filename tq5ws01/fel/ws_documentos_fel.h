@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/controls.h"
@@ -102,7 +103,8 @@ class ws_documentos_fel : public selection::ws_basica {
   // writes the whole list back into the caller's DataStore.
   void ue_seleccionar() override;
   // "OPERADO" or "PENDIENTE" in each row's `estado`; booked rows leave the list while
-  // only pending documents are shown. Returns 1.
+  // only pending documents are shown. A row whose count failed is "ERROR" and stays;
+  // the database's text is shown once. Returns 1.
   virtual int wf_marcar_estados();
 
   // --- imports (each replaces the list or adds to it as its comment says)
@@ -160,6 +162,12 @@ class ws_documentos_fel : public selection::ws_basica {
   void agregar_del_listado(const DocumentoListado& d, const Value& nit_empresa, ContraparteListado& contraparte);
   int importar_xls(const DisposicionXls& d);
   void mostrar_opciones(bool visible);
+  // The booked count of a document (gf_documentos_operados). Null when the count
+  // failed: the database's text then waits for informar_conteo(), which shows the
+  // first one ("Error") once.
+  Value conteo_operados(const Value& serie, const Value& numero);
+  void informar_conteo();
+  std::optional<std::string> is_error_conteo;
 };
 
 }  // namespace tq5::fel

@@ -106,6 +106,30 @@ TEST_F(FelCsv, EveryLineBecomesADocument) {
   EXPECT_EQ(live_datastores(), 1u);  // only the caller's: the import's was destroyed
 }
 
+// Mode 0 finds the company's sales by the issuer's NIT, whatever form the company's NIT
+// takes; its purchases and another company's documents are purchases.
+TEST_F(FelCsv, TheCompanysNitInItsUsualForms) {
+  for (const FormaDelNit& forma : kFormasDelNit) {
+    SCOPED_TRACE(std::string("empresa '") + forma.empresa + "', documento '" + forma.documento + "'");
+    nit_de_empresa(forma.empresa);
+    Linea venta{"V1", "11", forma.documento};
+    venta.receptor = "3141592";
+    Linea compra{"C1", "12"};
+    compra.receptor = forma.documento;
+    Linea otra{"O1", "13", "8002003"};
+    otra.receptor = "5550001";
+    elegir(archivo({kEncabezado, linea(venta), linea(compra), linea(otra)}));
+    abrir({[&](Window& w) {
+            auto& f = fel(w);
+            EXPECT_EQ(f.wf_importar_csv(), 1);
+            EXPECT_EQ(documentos(*f.dw_1),
+                      textos({"V1 V 3141592 <null>", "C1 C 7001002 <null>", "O1 C 8002003 <null>"}));
+          }},
+          "0");
+    EXPECT_TRUE(script::take_message_boxes().empty());
+  }
+}
+
 // Modes 1 to 3 and 6 to 8 compare no NIT.
 TEST_F(FelCsv, ModesOfSalesAndPurchasesCompareNoNit) {
   elegir(archivo({kEncabezado, linea({"A", "1"})}));

@@ -190,6 +190,82 @@ TEST_F(FelVentana, SearchHidingRowsLosesNoDocument) {
   EXPECT_EQ(compartidas().ss_ultima_serie, Value("C"));
 }
 
+// --- a booked count that fails ---------------------------------------------------------
+
+constexpr const char* kConteo = "conteo_de_documentos_por_serie_y_numero";
+
+// The load counts from the last row up (C, B, A). A document whose count fails is
+// "ERROR", never "PENDIENTE", and stays in the list also while only pending documents
+// are shown; the database's text is shown once. The next opening marks it again.
+TEST_F(FelVentana, AFailedCountAtTheLoadMarksTheDocumentAnErrorAndIsReportedOnce) {
+  struct Caso {
+    const char* nombre;
+    std::vector<int> fallan;  // the counts of the load that fail
+    bool solo_pendientes;
+    std::vector<std::string> series, estados, despues;
+  };
+  const Caso casos[] = {
+      {"booked", {2}, false, {"A", "B", "C"}, {"PENDIENTE", "ERROR", "OPERADO"}, {"PENDIENTE", "OPERADO", "OPERADO"}},
+      {"pending", {3}, false, {"A", "B", "C"}, {"ERROR", "OPERADO", "OPERADO"}, {"PENDIENTE", "OPERADO", "OPERADO"}},
+      {"pending, only pending shown", {3}, true, {"A"}, {"ERROR"}, {"PENDIENTE"}},
+      {"every count, only pending shown", {1, 2, 3}, true, {"A", "B", "C"}, {"ERROR", "ERROR", "ERROR"}, {"PENDIENTE"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    guardados->Reset();
+    guardar_tres();
+    compartidas().sb_solo_pendientes = c.solo_pendientes;
+    for (int n : c.fallan) tr_->fail_named(kConteo, n, "falla inyectada");
+    std::vector<std::string> series, estados;
+    abrir({[&](Window& w) {
+      series = column_texts(*fel(w).dw_1, "serie");
+      estados = column_texts(*fel(w).dw_1, "estado");
+    }});
+    EXPECT_EQ(series, c.series);
+    EXPECT_EQ(estados, c.estados);
+    const auto cajas = script::take_message_boxes();
+    ASSERT_EQ(cajas.size(), 1u);
+    EXPECT_EQ(cajas[0].title, "Error");
+    EXPECT_EQ(cajas[0].text, "falla inyectada");
+    abrir({[&](Window& w) { estados = column_texts(*fel(w).dw_1, "estado"); }});
+    EXPECT_EQ(estados, c.despues);
+    EXPECT_TRUE(script::take_message_boxes().empty());
+  }
+}
+
+// The duplicate check's count fails: the database's text, the window stays open, and
+// nothing is written back or remembered. Accepting again closes and writes every row
+// back once.
+TEST_F(FelVentana, AFailedDuplicateCheckAcceptsNothingAndTheNextAcceptWritesBackOnce) {
+  guardar_tres();
+  compartidas().ss_ultima_serie = Value("X");
+  compartidas().sll_ultimo_numero = Value(int64_t{7});
+  bool abierta = false;
+  std::vector<std::string> guardadas;
+  Value serie_recordada;
+  std::vector<script::MessageBoxRecord> cajas;
+  auto r = abrir({[&](Window&) { tr_->fail_named(kConteo, 1, "falla inyectada"); }, user::trigger("ue_seleccionar"),
+                  [&](Window& w) {
+                    abierta = !w.is_closed();
+                    guardadas = column_texts(*guardados, "serie");
+                    serie_recordada = compartidas().ss_ultima_serie;
+                    cajas = script::take_message_boxes();
+                  },
+                  user::trigger("ue_seleccionar")});
+  EXPECT_TRUE(abierta);
+  EXPECT_EQ(guardadas, textos({"C", "A", "B"}));  // as the caller kept them
+  EXPECT_EQ(serie_recordada, Value("X"));
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0].title, "Error");
+  EXPECT_EQ(cajas[0].text, "falla inyectada");
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->elegido);
+  EXPECT_EQ(r->serie, Value("A"));
+  EXPECT_TRUE(script::message_boxes().empty());  // A is pending: no question
+  EXPECT_EQ(column_texts(*guardados, "serie"), textos({"A", "B", "C"}));
+  EXPECT_EQ(compartidas().ss_ultima_serie, Value("A"));
+}
+
 // The six search columns: a date, a series, a number, a name, a NIT, an amount.
 TEST_F(FelVentana, SearchFindsByEachColumn) {
   guardar({"A", 1, "2026-03-10", "111", "Papelera"});

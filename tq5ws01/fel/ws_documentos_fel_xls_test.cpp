@@ -125,6 +125,28 @@ TEST_F(FelXls, SheetRowsOfBothFormats) {
   }
 }
 
+// Mode 0 finds the company's sales by the issuer's NIT, whatever form the company's NIT
+// takes; its purchases and another company's documents are purchases.
+TEST_F(FelXls, TheCompanysNitInItsUsualForms) {
+  const SheetCell fecha = std::string("2026-07-31");
+  for (const FormaDelNit& forma : kFormasDelNit) {
+    SCOPED_TRACE(std::string("empresa '") + forma.empresa + "', documento '" + forma.documento + "'");
+    nit_de_empresa(forma.empresa);
+    const std::string ruta = libro(kFormatos[0], {fila({fecha, "V1", "11", forma.documento, "2", "No", "3141592"}),
+                                                  fila({fecha, "C1", "12", "7001002", "2", "No", forma.documento}),
+                                                  fila({fecha, "O1", "13", "8002003", "2", "No", "5550001"})});
+    script::answer_dialog(script::DialogAnswer::choose(ruta));
+    abrir({[&](Window& w) {
+            auto& f = fel(w);
+            EXPECT_EQ(f.wf_importar_xls(), 1);
+            EXPECT_EQ(documentos(*f.dw_1),
+                      textos({"V1 V 3141592 <null>", "C1 C 7001002 <null>", "O1 C 8002003 <null>"}));
+          }},
+          "0");
+    EXPECT_TRUE(script::take_message_boxes().empty());
+  }
+}
+
 // Each import adds to the list; the options are hidden afterwards.
 TEST_F(FelXls, ImportingTwiceAddsEveryDocumentTwice) {
   const std::string ruta = libro(kFormatos[0], {fila({std::string("2026-07-31"), "A", "1"})});

@@ -14,7 +14,7 @@ namespace tq5::fel {
 namespace {
 
 using comun::es;
-using comun::iguales;
+using comun::es_de_la_empresa;
 
 constexpr const char* kPreguntaCompras1 =
     "Documento de compras (1). NIT del comprador no corresponde con el de esta contabilidad. ¿Desea abortar todo el "
@@ -80,9 +80,9 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   const Value nit_empresa = gf_nit_limpio(gf_nit_de_empresa(gs_empresa), Value(" "));
   const Value& tipo = lector.tipo();
   const Value establecimiento = comun::establecimiento_numerico(lector.establecimiento());
-  const std::string emisor_es_empresa = iguales(nit_emisor, nit_empresa) ? "S" : "N";
+  const std::string emisor_es_empresa = es_de_la_empresa(nit_emisor, nit_empresa) ? "S" : "N";
   std::string receptor_es_empresa;
-  if (emisor_es_empresa == "N") receptor_es_empresa = iguales(nit_receptor, nit_empresa) ? "S" : "N";
+  if (emisor_es_empresa == "N") receptor_es_empresa = es_de_la_empresa(nit_receptor, nit_empresa) ? "S" : "N";
   const Value& total = lector.gran_total();
   const Value& iva = lector.total_iva();
 
@@ -134,7 +134,7 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   Value cuenta = Value::null(ValueType::Long);
   DataWindow* destino = dw_2;
   if (aceptado) {
-    cuenta = gf_documentos_operados(gs_empresa, serie, String(numero));
+    cuenta = conteo_operados(serie, numero);
     if (comun::sin_operar(cuenta)) destino = dw_1;
   }
   const int64_t fila = destino->InsertRow(0);
@@ -153,7 +153,7 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   destino->SetItem(fila, "iva", iva);
   destino->SetItem(fila, "procesamiento", procesamiento);
   if (procesamiento == "V") destino->SetItem(fila, "sucursal", establecimiento);
-  if (!aceptado) {
+  if (!aceptado || cuenta.is_null()) {
     destino->SetItem(fila, "estado", "ERROR");
   } else if (comun::operado(cuenta)) {
     destino->SetItem(fila, "estado", "OPERADO");

@@ -1,6 +1,7 @@
 // The DTE XML folder import: the sale/purchase decision by mode and NITs with its
 // questions, booked and rejected documents set apart, the folder's entries, files that
 // are refused (a DOCTYPE, malformed, no DTE) and annulments.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,29 @@ TEST_F(FelXml, NitWithASmallKIsTheCompanys) {
   EXPECT_TRUE(script::message_boxes().empty());
 }
 
+// Under a type without VAT each document's NITs decide: the company's sale, its purchase
+// and another company's document, whatever form the company's NIT takes.
+TEST_F(FelXml, TheCompanysNitInItsUsualForms) {
+  for (const FormaDelNit& forma : kFormasDelNit) {
+    SCOPED_TRACE(std::string("empresa '") + forma.empresa + "', documento '" + forma.documento + "'");
+    nit_de_empresa(forma.empresa);
+    escribir("f/1.xml", dte_xml(dte("V1", 11, forma.documento, "3141592")));
+    escribir("f/2.xml", dte_xml(dte("C1", 12, kOtro, forma.documento)));
+    escribir("f/3.xml", dte_xml(dte("O1", 13, "8002003", "5550001")));
+    script::answer_message_box_when_title("Error", 2);
+    importar("f", "0", [&](ws_documentos_fel& f) {
+      auto lista = documentos(*f.dw_1);
+      std::sort(lista.begin(), lista.end());
+      EXPECT_EQ(lista, textos({"C1 C 7001002 <null>", "V1 V 3141592 <null>"}));
+      EXPECT_EQ(documentos(*f.dw_2), textos({"O1 C 8002003 ERROR"}));
+    });
+    std::vector<std::string> preguntas;
+    for (const auto& caja : script::take_message_boxes()) preguntas.push_back(caja.text.substr(0, 24));
+    EXPECT_EQ(preguntas, textos({"Documento de compras (1)"}));
+    script::reset();
+  }
+}
+
 TEST_F(FelXml, BookedCountsSetDocumentsApart) {
   escribir("f/1.xml", dte_xml(dte("B", 2)));  // booked twice
   escribir("f/2.xml", dte_xml(dte("N", 9)));  // the host answers -1 below
@@ -152,6 +176,24 @@ TEST_F(FelXml, BookedCountsSetDocumentsApart) {
     EXPECT_EQ(column_texts(*f.dw_2, "serie"), textos({"B", "N"}));
     EXPECT_EQ(column_texts(*f.dw_2, "estado"), textos({"OPERADO", "<null>"}));
   });
+}
+
+// A count that fails sets its document apart as an error, never into the pending list;
+// the database's text is shown once for the import.
+TEST_F(FelXml, FailedCountsSetDocumentsApartAsErrorsReportedOnce) {
+  escribir("f/1.xml", dte_xml(dte("A", 1)));
+  escribir("f/2.xml", dte_xml(dte("N", 9)));
+  escribir("f/3.xml", dte_xml(dte("P", 8)));
+  for (int n : {1, 3}) tr_->fail_named("conteo_de_documentos_por_serie_y_numero", n, "falla inyectada");
+  importar("f", "2", [&](ws_documentos_fel& f) {
+    EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"N"}));
+    EXPECT_EQ(column_texts(*f.dw_2, "serie"), textos({"A", "P"}));
+    EXPECT_EQ(column_texts(*f.dw_2, "estado"), textos({"ERROR", "ERROR"}));
+  });
+  const auto cajas = script::message_boxes();
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0].title, "Error");
+  EXPECT_EQ(cajas[0].text, "falla inyectada");
 }
 
 TEST_F(FelXml, EstablishmentOnASaleIsKeptOnlyWhenANumber) {

@@ -75,7 +75,14 @@ int ws_basica_sle_buscar::keyup(int key, int keyflags) { return w_.sle_buscar_ke
 
 TQ5_HANDLERS(ws_basica_dw_1)
 void ws_basica_dw_1::constructor() { w_.dw_1_constructor(); }
-long ws_basica_dw_1::ue_tecla(int key, int keyflags) { return w_.dw_1_ue_tecla(key, keyflags); }
+// Up and Down in a lookup's list move the mark (wf_mover_fila), and marking makes the
+// marked row current; the list's own move of its current row would move it once more.
+// So the list answers Up and Down as handled, whatever the window's handler (the
+// base's or a lookup's own) does with them.
+long ws_basica_dw_1::ue_tecla(int key, int keyflags) {
+  const long result = w_.dw_1_ue_tecla(key, keyflags);
+  return key == vk::UpArrow || key == vk::DownArrow ? 1 : result;
+}
 long ws_basica_dw_1::clicked(int xpos, int ypos, int64_t row, std::string dwo) {
   return w_.dw_1_clicked(row, std::move(dwo));
 }
@@ -267,7 +274,8 @@ int ws_basica::sle_buscar_keyup(int key, int keyflags) { return 0; }
 
 void ws_basica::dw_1_constructor() { dw_1->SetTransObject(&gnv_transaccion.of_transaccion()); }
 
-// Each test on its own; Esc is not handled here.
+// Each test on its own; Esc is not handled here. Up and Down never reach the list's
+// own row move (ws_basica_dw_1::ue_tecla).
 long ws_basica::dw_1_ue_tecla(int key, int keyflags) {
   if (KeyDown(Key::Control) && KeyDown(Key::Q) && ib_ctrlq_cierra) {
     is_retorno = Value("");

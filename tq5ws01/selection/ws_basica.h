@@ -77,7 +77,8 @@ class ws_basica_sle_buscar : public SingleLineEdit {
   ws_basica& w_;
 };
 
-// The list: its constructor, key, mouse events go to the window.
+// The list: its constructor, key, mouse events go to the window. Up and Down move only
+// the mark: the list's own move of its current row never follows them.
 class ws_basica_dw_1 : public DataWindow {
   TQ5_CLASS(ws_basica_dw_1, DataWindow)
 
@@ -135,8 +136,8 @@ class ws_basica : public Window {
   virtual void ue_postopen();
   virtual void wf_elegir_orden();
   // --- functions
-  // Marks `row` (1..RowCount): shows it by the selection mode, scrolls to it, then
-  // wf_cambiar_Retorno(row).
+  // Marks `row` (1..RowCount): shows it by the selection mode, scrolls to it (which
+  // makes it the list's current row in every mode), then wf_cambiar_Retorno(row).
   virtual void wf_marcar_fila(int64_t row);
   // To be overridden: is_retorno := the key of `row`. The base shows a reminder.
   virtual void wf_cambiar_Retorno(int64_t row);
@@ -172,6 +173,8 @@ class ws_basica : public Window {
   // The search box's key release; the base does nothing.
   virtual int sle_buscar_keyup(int key, int keyflags);
   virtual void dw_1_constructor();
+  // A key in the list. For Up and Down the list ignores the result: it never moves
+  // its current row after them.
   virtual long dw_1_ue_tecla(int key, int keyflags);
   virtual long dw_1_clicked(int64_t row, std::string dwo);
   virtual long dw_1_doubleclicked(int64_t row, std::string dwo);

@@ -80,6 +80,33 @@ class ws_externa_t : public ws_prueba_t {
 TQ5_HANDLERS(ws_externa_t)
 TQ5_REGISTER_CLASS(ws_externa_t)
 
+// ws_prueba_t in the selection mode given before it is opened, as a lookup's
+// declaration gives it.
+class ws_prueba_modo_t : public ws_prueba_t {
+  TQ5_CLASS(ws_prueba_modo_t, ws_prueba_t)
+
+ public:
+  static inline int modo = 1;
+  ws_prueba_modo_t() { ii_modo_seleccion = modo; }
+};
+TQ5_HANDLERS(ws_prueba_modo_t)
+TQ5_REGISTER_CLASS(ws_prueba_modo_t)
+
+// Replaces the list's key handling, moving the mark and leaving the key's result at
+// the runtime's default.
+class ws_tecla_propia_t : public ws_prueba_modo_t {
+  TQ5_CLASS(ws_tecla_propia_t, ws_prueba_modo_t)
+
+ public:
+  long dw_1_ue_tecla(int key, int keyflags) override {
+    if (KeyDown(Key::UpArrow)) wf_mover_fila(-1);
+    if (KeyDown(Key::DownArrow)) wf_mover_fila(1);
+    return 0;
+  }
+};
+TQ5_HANDLERS(ws_tecla_propia_t)
+TQ5_REGISTER_CLASS(ws_tecla_propia_t)
+
 ws_basica& lookup(Window& w) { return dynamic_cast<ws_basica&>(w); }
 SingleLineEdit& box(Window& w) { return *w.control<SingleLineEdit>("sle_buscar"); }
 DataWindow& list(Window& w) { return *w.control<DataWindow>("dw_1"); }
@@ -192,6 +219,54 @@ TEST_F(Basica, ArrowKeysMoveTheMarkWithinTheList) {
                      },
                                      user::trigger("ue_seleccionar")});
     EXPECT_EQ(llamador->abrir("ws_prueba_t", ""), Value(std::to_string(c.expected))) << c.name;
+  }
+}
+
+// Pressed from the row open marks, the arrows move the mark one row in every mode,
+// and the list's current row with it, whichever control has them and also when the
+// lookup replaces the list's key handling.
+TEST_F(Basica, ArrowKeysMoveTheMarkAndTheCurrentRowOneRowInEveryMode) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    int64_t expected;
+  };
+  const Case cases[] = {
+      {"down", {vk::DownArrow}, 2},
+      {"down down up", {vk::DownArrow, vk::DownArrow, vk::UpArrow}, 2},
+      {"up on the first row", {vk::UpArrow}, 1},
+      {"down on the last row", {vk::DownArrow, vk::DownArrow, vk::DownArrow, vk::DownArrow}, 4},
+  };
+  struct Target {
+    const char* name;
+    const char* clase;
+    bool in_list;
+  };
+  const Target targets[] = {
+      {"box", "ws_prueba_modo_t", false},
+      {"list", "ws_prueba_modo_t", true},
+      {"list, own handler", "ws_tecla_propia_t", true},
+  };
+  rows(4);
+  for (int modo : {1, 2, 3}) {
+    ws_prueba_modo_t::modo = modo;
+    for (const Target& t : targets) {
+      for (const Case& c : cases) {
+        const std::string where = std::string(t.name) + ", mode " + std::to_string(modo) + ", " + c.name;
+        int64_t selected = -1, current = -1;
+        user::when_opens(t.clase, {[&](Window& w) {
+                           Control& target = t.in_list ? static_cast<Control&>(list(w)) : box(w);
+                           for (int k : c.keys) user::press_key(target, k);
+                           selected = list(w).GetSelectedRow(0);
+                           current = list(w).GetRow();
+                         },
+                                   user::trigger("ue_seleccionar")});
+        EXPECT_EQ(llamador->abrir(t.clase, "").to_display(), std::to_string(c.expected)) << where;
+        EXPECT_EQ(current, c.expected) << where;
+        // Only mode 1 shows the mark by highlighting it.
+        EXPECT_EQ(selected, modo == 1 ? c.expected : 0) << where;
+      }
+    }
   }
 }
 

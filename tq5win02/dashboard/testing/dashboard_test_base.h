@@ -17,6 +17,7 @@
 #include "common/host/windows.h"
 #include "common/services.h"
 #include "runtime/core/scripted_user.h"
+#include "runtime/datawindow/definition.h"
 #include "runtime/db/fresh_database.h"
 #include "tq5win02/dashboard/w_dashboard1.h"
 
@@ -144,6 +145,17 @@ class DashboardTest : public ::testing::Test {
     auto* w = dynamic_cast<w_dashboard1*>(find_window("w_dashboard1"));
     EXPECT_NE(w, nullptr);
     return *w;
+  }
+
+  // How many selects of the definition `dataobject` the statement log holds (logging
+  // is turned on with tr_->set_logging).
+  int consultas(const char* dataobject) const {
+    std::string error;
+    auto def = dw::DefinitionRegistry::global().find(dataobject, &error);
+    EXPECT_TRUE(def && def->sql) << dataobject << ": " << error;
+    int n = 0;
+    for (const auto& e : tr_->log()) n += def && def->sql && *def->sql == e.sql;
+    return n;
   }
 
   std::unique_ptr<db::FbTransaction> tr_;

@@ -138,7 +138,8 @@ class w_documentos_contables : public w_documento_base {
   Value is_requiere_retencion_iva = Value::null(ValueType::String);
   std::string is_valor_civa;
   // The header's Enter stop column: Enter there goes back to the header's first column
-  // instead of moving on as Tab. Empty: Enter moves on as Tab in every column.
+  // instead of moving on as Tab. Empty: Enter moves on as Tab in every column, and goes
+  // to the first column only when the header has no current column.
   std::string is_ultima_columna;
   // The `numero` text last taken by the header's validation or proposed by its
   // automatic numbering; null when the host had no last number.

@@ -79,6 +79,12 @@ INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, 
     idf_cuenta_contable_docto, idf_cuenta_contable_iva, idf_cuenta_contable_cambio, idf_cuenta_contable_complemento,
     idf_cuenta_contable_isr, idf_cuenta_contable_isr_credito, signo_isr, signo_isr_credito, retiene_isr_compras, modo_valor,
     idf_moneda_base, inicial_tipo_fiscal, requiere_nit, usa_librado, idf_cuentabancaria, base_cxx, base_cx2)
+  VALUES ('TD-FCN', 'EMP-E', 'FCN', 'Factura de compra sin modo de valor', '6', -1, 'CC-PRO', 'CC-IVAC', 'CC-CAMBIO', 'CC-COM',
+    NULL, NULL, NULL, NULL, 0, NULL, 'GTQ', 'DTE:FACT', 'N', '2', NULL, 'PB', 'XX');
+INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, forma_que_afecta_iva, signo_contable,
+    idf_cuenta_contable_docto, idf_cuenta_contable_iva, idf_cuenta_contable_cambio, idf_cuenta_contable_complemento,
+    idf_cuenta_contable_isr, idf_cuenta_contable_isr_credito, signo_isr, signo_isr_credito, retiene_isr_compras, modo_valor,
+    idf_moneda_base, inicial_tipo_fiscal, requiere_nit, usa_librado, idf_cuentabancaria, base_cxx, base_cx2)
   VALUES ('TD-NCC', 'EMP-E', 'NCC', 'Nota de crédito de proveedor', '7', 1, 'CC-PRO', 'CC-IVAC', 'CC-CAMBIO', 'CC-COM',
     NULL, NULL, NULL, NULL, 0, 1, 'GTQ', 'DTE:NCRE', 'N', '2', NULL, 'PA', 'XX');
 INSERT INTO tipos_de_documento (id_documento, idf_empresa, abreviatura, nombre, forma_que_afecta_iva, signo_contable,

@@ -104,6 +104,11 @@ void w_documentos_contables_encabezado::ue_eliminar() {
     return;
   }
   const Value aplicaciones = gf_aplicaciones_del_documento(gs_empresa, clave);
+  // Whether other documents apply to it is unknown when the read failed: not deleted.
+  if (aplicaciones.is_null()) {
+    MessageBox("Error", gnv_transaccion.of_transaccion().SQLErrText);
+    return;
+  }
   if (!documento::vacio(aplicaciones)) {
     MessageBox("No se puede borrar",
                "Este documento tiene detalles de aplicaciones (" + aplicaciones.to_display() +
@@ -127,9 +132,18 @@ void w_documentos_contables_encabezado::ue_eliminar() {
       return;
     }
     // Not committed here: the posted save commits or rolls it back with the deletion.
+    // Refused, it leaves the reversal pointing at a deleted document: nothing is
+    // deleted, and nothing of it stays pending.
     const Value anulacion = GetItemString(GetRow(), "idf_documento_anulacion");
     const Value entradas[] = {anulacion};
-    gnv_transaccion.of_transaccion().run(kLiberarReversion, entradas);
+    Transaction& transaccion = gnv_transaccion.of_transaccion();
+    if (transaccion.run(kLiberarReversion, entradas) < 0) {
+      const std::string error = transaccion.SQLErrText;
+      transaccion.ROLLBACK();
+      MessageBox("Error", error);
+      w.is_operacion = "M";
+      return;
+    }
   }
   DeleteRow(0);
   w.idw_detalle->Reset();
@@ -163,7 +177,8 @@ long w_documentos_contables_encabezado::ue_tecla(int key, int keyflags) {
   if (keyflags == keyflags::None) {
     switch (key) {
       case vk::Enter:
-        if (!columna.empty() && columna == w.is_ultima_columna) {
+        // As written: with no current column ("") an empty stop column matches too.
+        if (columna == w.is_ultima_columna) {
           // What was typed in the stop column is taken (or refused) before the move.
           if (AcceptText() == 1) SetColumn(1);
         } else {

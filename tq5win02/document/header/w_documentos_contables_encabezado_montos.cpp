@@ -7,6 +7,7 @@
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "common/host/windows.h"
+#include "common/services.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
 #include "tq5win02/document/header/w_documentos_contables_encabezado.h"
 #include "tq5win02/document/valores.h"
@@ -40,7 +41,8 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
   w_documentos_contables& w = ventana();
   const Value& forma = w.is_forma_que_afecta_iva;
   const bool venta = codigo_en(forma, "1234");
-  const bool modo_4 = es_numero(w.ii_modo_valor, 4);
+  // A null amount mode is no mode: neither 4 nor any other (no split, no question).
+  const bool modo_no_4 = no_es_numero(w.ii_modo_valor, 4);
 
   const Value valor = Dec(Value(texto));
   Value nit = GetItemString(1, "nit");
@@ -58,7 +60,7 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
   Value base = decimal(0);
   Value iva = decimal(0);
   Value signo_iva(int64_t{0});
-  if (con_iva(forma) && no_es_numero(w.ii_modo_valor, 4)) {
+  if (con_iva(forma) && modo_no_4) {
     Value tasa = como_decimal(gf_tasa_iva(w.is_periodo));
     if (tasa.is_null()) tasa = decimal(0);
     base = (valor - otros - exportaciones) / (decimal(1) + tasa / decimal(100));
@@ -67,12 +69,17 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
   }
 
   Value retencion;
-  if (venta && no_es_numero(w.ii_modo_valor, 4)) {
+  if (venta && modo_no_4) {
     retencion = w.is_cuenta_isr.is_null() || !es(forma, "1")
                     ? decimal(0)
                     : como_decimal(gf_retencion_isr_venta(w.is_periodo, nit, base));
   } else {
     retencion = como_decimal(gf_retencion_isr_compra(nit, base));
+  }
+  // A withholding that could not be read is no amount: the value is not taken.
+  if (retencion.is_null() && !base.is_null()) {
+    MessageBox("Error", gnv_transaccion.of_transaccion().SQLErrText);
+    return rechazar();
   }
 
   const Value documento = es(forma, "6") && es_numero(w.ii_modo_compra, 1)
@@ -84,7 +91,7 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
   w.wf_agregar_linea_moneda_2(documento, descripcion);
 
   if (con_iva(forma)) {
-    if (w.ib_preguntar_columna && !modo_4) {
+    if (w.ib_preguntar_columna && modo_no_4) {
       Value& columna = w_documentos_contables::compartidas->ss_columna_total;
       if (!es(columna, "1") && !es(columna, "2") && !es(columna, "3")) columna = Value("1");
       const int respuesta =

@@ -103,6 +103,8 @@ TEST_F(MontosTest, EachKindOfDocumentGetsItsLinesFromTheAmount) {
       {"no VAT (form 0)", "TD-PD", "70123454", nada, "500", {"1101 500 D"}, "0", false, false},
       {"amount worked out elsewhere (mode 4)", "TD-FC4", "12345679", nada, "560", {"2101 -560 H", "5101 0 H"},
        nullptr, false, false},
+      {"no amount mode: a null mode splits nothing and asks nothing", "TD-FCN", "12345679", nada, "560",
+       {"2101 -560 H", "5101 0 H"}, nullptr, false, false},
       {"sale in dollars at 7.5: exchange line and converted VAT", "TD-FV", "12345679",
        [](DataWindow& h) {
          h.SetItem(1, "idf_moneda", "USD");
@@ -171,6 +173,26 @@ TEST_F(MontosTest, ASecondAmountRewritesTheSameLines) {
   ASSERT_EQ(teclear(w, "valor", "2240"), 1);
   EXPECT_EQ(lineas(w), (std::vector<std::string>{"2101 -2140 H", "1104 240 D", "2103 -100 H", "5101 2000 D"}));
   EXPECT_EQ(texto(columna(w, "retencion_isr")), "100");
+}
+
+// A withholding that cannot be read (the supplier's flag or the bracket) is no 0: the
+// amount is refused with the database's text and writes no line; typed again, it is
+// taken.
+TEST_F(MontosTest, AWithholdingThatCannotBeReadRefusesTheAmount) {
+  for (const char* falla : {"nit_sujeto_a_retencion_isr", "tramo_isr_de_la_base"}) {
+    SCOPED_TRACE(falla);
+    w_documentos_contables& w = nuevo("TD-FC");
+    w.idw_encabezado->SetItem(1, "nit", "70123454");
+    tr_->fail_named(falla, 1, "falla inyectada");
+    EXPECT_NE(teclear(w, "valor", "1120"), 1);
+    EXPECT_EQ(avisos(), std::vector<std::string>{"Error: falla inyectada"});
+    EXPECT_TRUE(lineas(w).empty());
+    EXPECT_EQ(texto(columna(w, "retencion_isr")), "null");
+    responder(1);
+    ASSERT_EQ(teclear(w, "valor", "1120"), 1);
+    EXPECT_EQ(texto(columna(w, "retencion_isr")), "50");
+    EXPECT_EQ(lineas(w).size(), 4u);
+  }
 }
 
 TEST_F(MontosTest, TypedWithholdingStaysUntilTheNextAmount) {

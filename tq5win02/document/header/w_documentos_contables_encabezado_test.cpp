@@ -256,6 +256,35 @@ TEST_F(EncabezadoTest, DocumentOthersApplyToIsRefusedBeforeTheQuestion) {
   EXPECT_EQ(queued_events(), 0u);
 }
 
+// Whether others apply to the document cannot be read, or its reversal's link cannot be
+// released: the database's text, and nothing is deleted or left pending.
+TEST_F(EncabezadoTest, AFailedApplicationReadOrReversalReleaseDeletesNothing) {
+  struct Caso {
+    const char* documento;
+    const char* falla;
+    size_t preguntas;
+  };
+  for (const Caso& c : {Caso{"DOC-A", "aplicaciones_al_documento", 0},
+                        Caso{"DOC-REV2", "liberar_reversion_de_documento_eliminado", 1}}) {
+    SetUp();
+    w_documentos_contables& w = abrir(c.documento);
+    w.is_operacion = "T";
+    answer_message_box_when_title(std::string(kTituloPregunta), 1);
+    tr_->fail_named(c.falla, 1, "falla inyectada");
+    w.idw_encabezado->TriggerEvent("ue_eliminar");
+    EXPECT_EQ(host_questions().size(), c.preguntas) << c.documento;
+    std::vector<std::string> cajas;
+    for (const auto& b : take_message_boxes())
+      if (b.title != kTituloPregunta) cajas.push_back(b.title + ": " + b.text);
+    EXPECT_EQ(cajas, std::vector<std::string>{"Error: falla inyectada"}) << c.documento;
+    EXPECT_EQ(w.idw_encabezado->RowCount(), 1) << c.documento;
+    EXPECT_EQ(queued_events(), 0u) << c.documento;
+    ASSERT_EQ(tr_->COMMIT(), 0);
+    EXPECT_EQ(documentos(c.documento), 1) << c.documento;
+    TearDown();
+  }
+}
+
 TEST_F(EncabezadoTest, TheQuestionTakesItsFormFromTheOrigin) {
   for (const char* origen : {"T", "M", ""}) {
     w_documentos_contables& w = abrir("DOC-A");

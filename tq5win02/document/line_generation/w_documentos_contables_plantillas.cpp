@@ -33,14 +33,14 @@ constexpr const char* kRepuntarPlantillaDeNit = "repuntar_plantilla_de_nit";
 
 constexpr const char* kErrorPlantilla = "No pude cambiar la plantilla. El error es ";
 
-// The id of the company's template document for the NIT; "" when there is none (a
-// failing statement counts as none).
+// The id of the company's template document for the NIT; "" when there is none, null
+// when the look-up fails (the transaction's SQLErrText tells why).
 Value plantilla_de_nit(const Value& nit) {
   Transaction& tr = gnv_transaccion.of_transaccion();
   std::vector<Value> salida;
-  if (tr.run(kPlantillaDeNit, std::vector<Value>{gs_empresa, nit}, &salida) != 0 || salida.empty() ||
-      salida[0].is_null())
-    return Value("");
+  if (tr.run(kPlantillaDeNit, std::vector<Value>{gs_empresa, nit}, &salida) < 0)
+    return Value::null(ValueType::String);
+  if (salida.empty() || salida[0].is_null()) return Value("");
   return salida[0];
 }
 
@@ -80,6 +80,10 @@ int w_documentos_contables::wf_aplicar_plantilla(Value tipo) {
       return -1;
     }
     plantilla = plantilla_de_nit(nit);
+    if (plantilla.is_null()) {
+      MessageBox("Error", gnv_transaccion.of_transaccion().SQLErrText);
+      return -1;
+    }
     if (vacio(plantilla)) {
       MessageBox("Mensaje", "No encuentro plantilla para el NIT [" + nit.as_string() + "]");
       return -1;
@@ -138,8 +142,17 @@ void w_documentos_contables::ue_plantilla_guardar() {
   }
   const std::string n = nit.as_string();
 
+  // A statement or COMMIT that fails leaves nothing pending and is reported with the
+  // database's text; a count that fails is no answer, so nothing is created.
+  auto fallar = [] {
+    Transaction& tr = gnv_transaccion.of_transaccion();
+    const std::string error = tr.SQLErrText;
+    tr.ROLLBACK();
+    MessageBox("Alerta", kErrorPlantilla + error);
+  };
   std::vector<Value> salida;
-  gnv_transaccion.of_transaccion().run(kConteoPlantillasDeNit, std::vector<Value>{gs_empresa, nit}, &salida);
+  if (gnv_transaccion.of_transaccion().run(kConteoPlantillasDeNit, std::vector<Value>{gs_empresa, nit}, &salida) < 0)
+    return fallar();
   const bool tiene = !salida.empty() && !salida[0].is_null() && salida[0].as_long() != 0;
 
   std::string aviso;
@@ -156,16 +169,9 @@ void w_documentos_contables::ue_plantilla_guardar() {
     aviso = "He cambiado la plantilla para el NIT [" + n + "]";
   }
   // The record is committed before it is reported, so that closing the document
-  // unsaved, or a failing save, does not take it back; a failed statement leaves
-  // nothing pending.
+  // unsaved, or a failing save, does not take it back.
   Transaction& tr = gnv_transaccion.of_transaccion();
-  if (tr.SQLCode == 0) tr.COMMIT();
-  if (tr.SQLCode != 0) {
-    const std::string error = tr.SQLErrText;
-    tr.ROLLBACK();
-    MessageBox("Alerta", kErrorPlantilla + error);
-    return;
-  }
+  if (tr.SQLCode != 0 || tr.COMMIT() != 0) return fallar();
   MessageBox("Alerta", aviso);
 }
 

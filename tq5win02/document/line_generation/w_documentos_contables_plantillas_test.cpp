@@ -2,6 +2,7 @@
 // stored document as its NIT's template, on a real database.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -349,6 +350,76 @@ TEST_F(PlantillasTest, AFailingCreateIsReportedAndRolledBack) {
   EXPECT_GT(boxes[0].size(), std::string("Alerta / No pude cambiar la plantilla. El error es ").size());
   EXPECT_EQ(tr_->SQLCode, 0);  // the ROLLBACK that followed
   EXPECT_EQ(leer("SELECT COUNT(*) FROM plantillas").as_long(), 6);
+}
+
+// Keeping DOC-555-B as the template of NIT 555, failing at each point: for a NIT without
+// a template, its count, its create or the COMMIT after it; for one with a template, its
+// re-point or the COMMIT after it.
+struct PuntoDeFalla {
+  const char* nombre;
+  bool con_plantilla;    // EMP-T keeps a template for 555 (pointing at DOC-555-A)
+  const char* sentencia;  // the statement that fails, or "commit"
+};
+
+void PrintTo(const PuntoDeFalla& p, std::ostream* os) { *os << p.nombre; }
+
+const PuntoDeFalla kPuntosDeFalla[] = {
+    {"Count", false, "conteo_de_plantillas_de_nit"},
+    {"Create", false, "crear_plantilla_de_nit"},
+    {"CommitAfterCreate", false, "commit"},
+    {"Repoint", true, "repuntar_plantilla_de_nit"},
+    {"CommitAfterRepoint", true, "commit"},
+};
+
+class KeepFailingAt : public PlantillasTest, public ::testing::WithParamInterface<PuntoDeFalla> {
+ protected:
+  std::vector<std::string> plantillas() {
+    return filas("SELECT id_plantilla || ' ' || idf_empresa || ' ' || COALESCE(nit, '-') || ' ' || "
+                 "idf_documento_contable FROM plantillas ORDER BY id_plantilla");
+  }
+};
+
+// The database's text in the box, nothing stored (not even by a later COMMIT), the
+// document untouched; the next keep leaves one template of the NIT, pointing at it.
+TEST_P(KeepFailingAt, StoresNothingAndTheNextKeepStoresOnce) {
+  const PuntoDeFalla& p = GetParam();
+  if (p.con_plantilla) {
+    tr_->execute("INSERT INTO plantillas (id_plantilla, idf_empresa, tipo, nit, idf_documento_contable) "
+                 "VALUES ('PLA-555', 'EMP-T', 'NIT', '555', 'DOC-555-A')",
+                 {}, {});
+    ASSERT_EQ(tr_->COMMIT(), 0) << tr_->SQLErrText;
+  }
+  const std::vector<std::string> antes = plantillas();
+  w_documentos_contables& w = guardado("DOC-555-B");
+  if (p.con_plantilla) responder(1);
+  tr_->fail_named(p.sentencia, 1, "falla inyectada");
+  w.ue_plantilla_guardar();
+  EXPECT_EQ(avisos(), std::vector<std::string>{"Alerta / No pude cambiar la plantilla. El error es falla inyectada"});
+  EXPECT_FALSE(w.wf_hay_cambios());
+  ASSERT_EQ(tr_->COMMIT(), 0);
+  EXPECT_EQ(plantillas(), antes);
+
+  if (p.con_plantilla) responder(1);
+  w.ue_plantilla_guardar();
+  EXPECT_EQ(avisos(), std::vector<std::string>{p.con_plantilla
+                                                   ? "Alerta / He cambiado la plantilla para el NIT [555]"
+                                                   : "Alerta / He creado una plantilla en base a este documento "
+                                                     "para el NIT [555] "});
+  EXPECT_EQ(leer("SELECT COUNT(*) FROM plantillas WHERE idf_empresa = 'EMP-T' AND nit = '555'").as_long(), 1);
+  EXPECT_EQ(plantilla_guardada("EMP-T", "555"), Value("DOC-555-B"));
+  EXPECT_FALSE(w.wf_hay_cambios());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPoint, KeepFailingAt, ::testing::ValuesIn(kPuntosDeFalla),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// A look-up of the NIT's template that fails is reported; it is not "no template".
+TEST_F(PlantillasTest, AFailedTemplateLookUpIsReportedWithTheDatabasesText) {
+  w_documentos_contables& w = nuevo("1234567", "100");
+  tr_->fail_named("plantilla_de_nit", 1, "falla inyectada");
+  w.TriggerEvent("ue_plantilla_aplicar_nit");
+  EXPECT_EQ(avisos(), std::vector<std::string>{"Error / falla inyectada"});
+  EXPECT_EQ(w.idw_detalle->RowCount(), 0);
 }
 
 }  // namespace

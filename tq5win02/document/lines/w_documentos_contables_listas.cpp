@@ -175,7 +175,13 @@ long w_documentos_contables_detalle::itemchanged(int64_t row, std::string dwo, s
                            Value("No encuentro la cuenta ") + String(codigo, Value(w.is_formato_cuenta)));
       return 1;
     }
-    if (verdadero(gf_cuenta_totalizadora(gs_empresa, codigo, gs_mascara_cuenta))) {
+    const Value totalizadora = gf_cuenta_totalizadora(gs_empresa, codigo, gs_mascara_cuenta);
+    // Whether it is a summary account is unknown when the read failed: not taken.
+    if (totalizadora.is_null()) {
+      w.wf_llamar_global_2("Error", Value(gnv_transaccion.of_transaccion().SQLErrText));
+      return 1;
+    }
+    if (verdadero(totalizadora)) {
       w.wf_llamar_global_2("Cuenta contable", Value("La cuenta contable ") + gf_formato_cuenta(codigo, gs_mascara_cuenta) +
                                                   Value(" es totalizadora. No se puede utilizar en detalles contables"));
       return 1;

@@ -177,24 +177,28 @@ TEST_F(ListasTest, AccountAmountEnterThenF5GivesBalancedEntryThatIsSaved) {
             Value("CC-BANCO"));
 }
 
+// A code whose summary flag cannot be read is refused too, with the database's text.
 TEST_F(ListasTest, TypedAccountCodeIsLookedUpAndUnknownOrSummaryCodesAreRefused) {
   struct Caso {
     const char* tecleado;
     const char* mensaje;  // nullptr: accepted
     const char* id;
+    const char* falla = nullptr;  // the statement that fails
   };
   for (const Caso& c : {Caso{"9999", "No encuentro la cuenta 9-999", nullptr},
                         Caso{"1000", "La cuenta contable 1-000 es totalizadora. No se puede utilizar en detalles contables",
                              nullptr},
+                        Caso{"1101", "falla inyectada", nullptr, "cuenta_es_totalizadora"},
                         Caso{" 1101 ", nullptr, "CC-CAJA"}}) {
     w_documentos_contables& w = nuevo();
     DataWindow& d = con_linea(w);
+    if (c.falla) tr_->fail_named(c.falla, 1, "falla inyectada");
     user::type_in_cell(d, c.tecleado);
     user::press_key(d, vk::Enter);
     const auto boxes = take_message_boxes();
     if (c.mensaje) {
       ASSERT_EQ(boxes.size(), 1u) << c.tecleado;
-      EXPECT_EQ(boxes[0].title, "Cuenta contable");
+      EXPECT_EQ(boxes[0].title, c.falla ? "Error" : "Cuenta contable");
       EXPECT_EQ(boxes[0].text, c.mensaje);
       EXPECT_EQ(d.GetColumnName(), "cuenta") << "the focus stays in the field";
       EXPECT_TRUE(d.GetItemString(1, "cuenta").is_null());

@@ -140,6 +140,26 @@ class DocumentoTestBase : public ::testing::Test {
     return out;
   }
 
+  // Every row of a one-column query, as text ("<null>" for null), read on a connection
+  // of its own: what the database holds.
+  std::vector<std::string> filas(const std::string& sql) {
+    auto otra = db_->connect();
+    std::vector<std::string> out;
+    otra->execute(sql, {}, [&](SqlRow row) {
+      out.push_back(row[0].is_null() ? "<null>" : row[0].to_display());
+      return true;
+    });
+    return out;
+  }
+
+  // The first statement of the transaction's log that failed: its catalogue name, or
+  // its SQL ("COMMIT" for the COMMIT); "" when none did.
+  std::string primera_fallida() const {
+    for (const auto& s : tr_->log())
+      if (s.sqlcode < 0) return s.name.empty() ? s.sql : s.name;
+    return "";
+  }
+
   // The recorded calls of the host function `funcion`.
   static int llamadas(std::string_view funcion) {
     int n = 0;

@@ -47,17 +47,10 @@ void contar_tic(selection::ws_basica& w, int64_t& ticks) {
 }
 
 long tecla_lista(selection::ws_basica& w) {
-  long manejada = 0;
-  if (KeyDown(Key::UpArrow)) {
-    w.wf_mover_fila(-1);
-    manejada = 1;
-  }
-  if (KeyDown(Key::DownArrow)) {
-    w.wf_mover_fila(1);
-    manejada = 1;
-  }
+  if (KeyDown(Key::UpArrow)) w.wf_mover_fila(-1);
+  if (KeyDown(Key::DownArrow)) w.wf_mover_fila(1);
   if (KeyDown(Key::Enter)) w.PostEvent("ue_seleccionar");
-  return manejada;
+  return 0;
 }
 
 }  // namespace tq5::pickers::empresas

@@ -52,8 +52,7 @@ void iniciar_temporizador(selection::ws_basica& w);
 void contar_tic(selection::ws_basica& w, int64_t& ticks);
 
 // The list's key handling: Up and Down move the mark, Enter posts ue_seleccionar
-// whether armed or not; Esc and Ctrl+Q do nothing. Returns 1 when an arrow was
-// handled, so that the list does not move its current row a second time.
+// whether armed or not; Esc and Ctrl+Q do nothing. Returns the runtime's default, 0.
 long tecla_lista(selection::ws_basica& w);
 
 }  // namespace tq5::pickers::empresas

@@ -86,6 +86,38 @@ TEST_F(ConsultaRapida, AClickOnNumeroOfAnOpenPeriodsDocumentOpensIt) {
   }
 }
 
+// The arrows in the list move the highlighted row and the current row together, so
+// accepting opens the document the user sees highlighted.
+TEST_F(ConsultaRapida, ArrowsInTheListMoveTheHighlightedAndTheCurrentRowAndAcceptOpensThatDocument) {
+  struct Caso {
+    const char* nombre;
+    std::vector<int> teclas;
+    int64_t fila;
+    const char* abierta;  // the window and the document opened
+  };
+  const Caso casos[] = {
+      {"down", {vk::DownArrow}, 2, "wr_documento_contable QL-N"},
+      {"down down up", {vk::DownArrow, vk::DownArrow, vk::UpArrow}, 2, "wr_documento_contable QL-N"},
+      {"up on the first row", {vk::UpArrow}, 1, "wr_documento_contable QL-NULL"},
+      {"down on the last row", {vk::DownArrow, vk::DownArrow, vk::DownArrow}, 3, "w_documentos_contables DOC-PD-15"},
+  };
+  for (const Caso& c : casos) {
+    reset_host_windows();
+    int64_t seleccionada = -1, actual = -1;
+    abrir([&](ws_consulta_rapida_documentos& w) {
+      user::type_text(*w.sle_buscar, "/15");  // QL-NULL, QL-N, DOC-PD-15
+      ASSERT_EQ(w.dw_1->RowCount(), 3);
+      for (int k : c.teclas) user::press_key(*w.dw_1, k);
+      seleccionada = w.dw_1->GetSelectedRow(0);
+      actual = w.dw_1->GetRow();
+      w.uo_1->user_click_boton(1);
+    });
+    EXPECT_EQ(seleccionada, c.fila) << c.nombre;
+    EXPECT_EQ(actual, c.fila) << c.nombre;
+    EXPECT_EQ(abiertas(), std::vector<std::string>{c.abierta}) << c.nombre;
+  }
+}
+
 // The double-click opens the current row's document wherever it falls, Ctrl or not.
 TEST_F(ConsultaRapida, ADoubleClickOpensTheCurrentRowsDocument) {
   for (const bool ctrl : {false, true}) {

@@ -36,9 +36,10 @@ void ws_empresas_para_derechos_dw_2::ue_recuperar() {
 }
 
 // The level is stored and committed on the spot; a failed update is rolled back (the
-// list's own database-error report tells the user why). After a good commit the rows
-// count as stored, so a second level on the same row updates the link row that the
-// first one inserted.
+// list's own database-error report tells the user why), and so is a failed COMMIT,
+// with the database's text. Only after a good COMMIT the rows count as stored, so a
+// second level on the same row updates the link row that the first one inserted, and
+// after a failure the next level typed stores the row once.
 long ws_empresas_para_derechos_dw_2::itemchanged(int64_t row, std::string dwo, std::string data) {
   if (row == 0) return 0;
   if (!gf_nivel_privilegiado(gf_nivel_de_acceso(GetItemString(row, "empresas_id_empresa"), gs_usuario)).as_bool()) {
@@ -54,11 +55,14 @@ long ws_empresas_para_derechos_dw_2::itemchanged(int64_t row, std::string dwo, s
   }
   SetItem(row, "usuarios_empresas_nivel_de_acceso", Value(GetText()));
   Transaction& t = gnv_transaccion.of_transaccion();
-  if (Update(false, false) == 1) {
-    t.COMMIT();
-    ResetUpdate();
-  } else {
+  if (Update(false, false) != 1) {
     t.ROLLBACK();
+  } else if (t.COMMIT() != 0) {
+    const std::string error = t.SQLErrText;
+    t.ROLLBACK();
+    MessageBox("Error", error);
+  } else {
+    ResetUpdate();
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 // rolled back, and what the user may not touch.
 #include "tq5ws01/pickers/company_documents/ws_empresas_para_derechos.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,72 @@ TEST_F(ParaDerechos, AFailedUpdateIsRolledBack) {
   ASSERT_EQ(script::message_boxes().size(), 1u);
   EXPECT_NE(script::message_boxes()[0].text.find("truncation"), std::string::npos) << script::message_boxes()[0].text;
 }
+
+// A typed level failing at each point of its store: the link row's INSERT (a user
+// without one) or UPDATE (a user with one), or the COMMIT after either.
+struct PuntoDeFalla {
+  const char* nombre;
+  const char* usuario;
+  bool commit;  // false: the list's statement fails
+  const char* empieza;
+  DWItemStatus estado;  // the row's status, kept
+};
+
+void PrintTo(const PuntoDeFalla& p, std::ostream* os) { *os << p.nombre; }
+
+const PuntoDeFalla kPuntosDeFalla[] = {
+    {"Insert", "usin", false, "INSERT INTO usuarios_empresas", DWItemStatus::NewModified},
+    {"Update", "u1", false, "UPDATE usuarios_empresas", DWItemStatus::DataModified},
+    {"CommitAfterInsert", "usin", true, "COMMIT", DWItemStatus::NewModified},
+    {"CommitAfterUpdate", "u1", true, "COMMIT", DWItemStatus::DataModified},
+};
+
+class LevelStoreFailingAt : public ParaDerechos, public ::testing::WithParamInterface<PuntoDeFalla> {};
+
+// The database's text in an "Error" box, a ROLLBACK, nothing stored (not even by a later
+// COMMIT) and the row still to be stored; the next level typed stores one link row.
+TEST_P(LevelStoreFailingAt, KeepsDatabaseAndStatusAndTheNextLevelIsStoredOnce) {
+  const PuntoDeFalla& p = GetParam();
+  const int64_t filas_antes = filas_de_enlace(p.usuario, "E-A");
+  const Value nivel_antes = nivel_guardado(p.usuario, "E-A");
+  std::string fallida;
+  DWItemStatus estado{};
+  auto inyectar = [&](Window&) {
+    if (p.commit) {
+      tr_->fail_next_commit("falla inyectada");
+    } else {
+      tr_->fail_named("d_niveles_de_acceso_empresa", 1, "falla inyectada");
+    }
+    tr_->clear_log();
+  };
+  auto despues_de_fallar = [&](Window& w) {
+    for (const auto& s : tr_->log())
+      if (s.sqlcode < 0 && fallida.empty()) fallida = s.sql;
+    const std::vector<std::string> esperados =
+        p.commit ? std::vector<std::string>{"COMMIT", "ROLLBACK"} : std::vector<std::string>{"ROLLBACK"};
+    EXPECT_EQ(fines(), esperados);
+    DataWindow& dw = accesos(w);
+    estado = dw.GetItemStatus(dw.Find("usuarios_id_usuario='" + std::string(p.usuario) + "'", 1, dw.RowCount()), 0,
+                              DWBuffer::Primary);
+    ASSERT_EQ(tr_->COMMIT(), 0);  // a later, unrelated COMMIT
+    EXPECT_EQ(filas_de_enlace(p.usuario, "E-A"), filas_antes);
+    EXPECT_EQ(nivel_guardado(p.usuario, "E-A"), nivel_antes);
+  };
+  abrir("ws_empresas_para_derechos", Value(""),
+        {inyectar, teclear_nivel(p.usuario, "7"), despues_de_fallar, teclear_nivel(p.usuario, "8"),
+         user::trigger("ue_seleccionar")});
+  EXPECT_EQ(fallida.rfind(p.empieza, 0), 0u) << fallida;
+  EXPECT_EQ(estado, p.estado);
+  const auto& cajas = script::message_boxes();
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0].title, "Error");
+  EXPECT_NE(cajas[0].text.find("falla inyectada"), std::string::npos) << cajas[0].text;
+  EXPECT_EQ(filas_de_enlace(p.usuario, "E-A"), 1);
+  EXPECT_EQ(nivel_guardado(p.usuario, "E-A"), Value("8"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPoint, LevelStoreFailingAt, ::testing::ValuesIn(kPuntosDeFalla),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 // The toolbar is hidden; dw_2 takes the host's background colour and only its level
 // takes typing. Enter in the company list and a double-click accept.
