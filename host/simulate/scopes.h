@@ -123,8 +123,7 @@ ListSnapshot snapshot(const DataWindowEngine& dw, const ScopeKind& kind);
 Rows after_save(const ScopeKind& kind, const Rows& before, const ListSnapshot& pre, const ListSnapshot* post,
                 const Rows* baseline, std::vector<std::string>* conflicts);
 
-// The global invariants: every stored document balances (to the cent, as the window
-// checks it: amounts worked out of a total carry more places), no journal line or
+// The global invariants: every stored document balances, no journal line or
 // application row without its document (nor one applied to a document that is gone),
 // no entry number twice in a period. One line per violation; none when all hold.
 std::string_view invariants_query();
