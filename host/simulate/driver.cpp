@@ -279,7 +279,7 @@ Figures run_sessions(const RunOptions& o) {
         PlayerResult r = s.users > 1 ? play_together(o, s, folder, tmpl) : play_alone(o, s, folder, tmpl);
         r.figures.sessions = 1;
         write_result(folder / "summary", r);
-        if (r.violation.empty() && r.error.empty()) fs::remove(folder / "session.fdb", ec);
+        if (r.violation.empty() && r.error.empty() && !o.keep) fs::remove(folder / "session.fdb", ec);
         _exit(0);
       }
       if (pid < 0) {

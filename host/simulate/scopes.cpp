@@ -369,7 +369,7 @@ std::string_view invariants_query() {
       "SELECT 'unbalanced document ' || d.id_documento_contable || ': debe ' || SUM(COALESCE(l.debe, 0)) || "
       "', haber ' || SUM(COALESCE(l.haber, 0)) FROM documentos_contables d JOIN detalles_de_diario l ON "
       "l.idf_documento_contable = d.id_documento_contable GROUP BY d.id_documento_contable HAVING "
-      "SUM(COALESCE(l.debe, 0)) <> SUM(COALESCE(l.haber, 0)) "
+      "ROUND(SUM(COALESCE(l.debe, 0)) - SUM(COALESCE(l.haber, 0)), 2) <> 0 "
       "UNION ALL SELECT 'journal line without its document ' || l.id_detalle_de_diario FROM detalles_de_diario l "
       "WHERE NOT EXISTS (SELECT 1 FROM documentos_contables d WHERE d.id_documento_contable = "
       "l.idf_documento_contable) "

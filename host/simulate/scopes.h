@@ -123,7 +123,9 @@ ListSnapshot snapshot(const DataWindowEngine& dw, const ScopeKind& kind);
 Rows after_save(const ScopeKind& kind, const Rows& before, const ListSnapshot& pre, const ListSnapshot* post,
                 const Rows* baseline, std::vector<std::string>* conflicts);
 
-// The global invariants: every stored document balances, no journal line or
+// The global invariants: every stored document balances (to the cent, as the window's
+// own check has it: a line worked out of a total, the VAT of an amount, carries six
+// places, and an entry that balances to the cent is taken), no journal line or
 // application row without its document (nor one applied to a document that is gone),
 // no entry number twice in a period. One line per violation; none when all hold.
 std::string_view invariants_query();

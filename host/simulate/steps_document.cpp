@@ -44,6 +44,17 @@ const std::vector<std::string> kReadFaults = {"id_de_cuenta_por_codigo", "cuenta
                                               "configuracion_de_tipo_de_documento", "conteo_de_nit",
                                               "nombre_de_nit", "periodo_y_tipo_de_documento"};
 
+// Debits less credits of the lines.
+Decimal imbalance(const DataWindow& lines) {
+  Decimal diff(0);
+  for (int64_t r = 1; r <= lines.RowCount(); ++r) {
+    const Value d = lines.GetItem(r, "debe"), h = lines.GetItem(r, "haber");
+    if (!d.is_null()) diff = diff + d.as_decimal();
+    if (!h.is_null()) diff = diff - h.as_decimal();
+  }
+  return diff;
+}
+
 }  // namespace
 
 void Player::step_documents() {
@@ -57,6 +68,8 @@ void Player::step_documents() {
   const bool pending = v->pending();
   const bool open_doc = doc && v->state() == "1";
   const bool nit = doc && !v->header->GetItem(1, "nit").is_null() && !shown(v->header->GetItem(1, "nit")).empty();
+  // Most users balance the entry before they save it.
+  const bool unbalanced = !imbalance(*v->lines).is_zero();
   enum { kNew, kHeader, kLine, kAmount, kDeleteLine, kBalance, kSave, kVoid, kDelete, kMove, kReload, kClose,
          kCopy, kTemplateSave, kTemplateApply, kFel, kNit, kBothSides, kApplication, kDeleteApplication };
   std::vector<int> w(20, 0);
@@ -67,8 +80,8 @@ void Player::step_documents() {
   w[kLine] = open_doc ? 24 : 0;
   w[kAmount] = open_doc && v->lines->RowCount() > 0 ? 8 : 0;
   w[kDeleteLine] = open_doc && v->lines->RowCount() > 0 ? 4 : 0;
-  w[kBalance] = open_doc && v->lines->RowCount() > 0 ? 10 : 0;
-  w[kSave] = doc ? (pending ? 22 : 4) : 0;
+  w[kBalance] = open_doc && v->lines->RowCount() > 0 ? (unbalanced ? 30 : 4) : 0;
+  w[kSave] = doc ? (pending ? (unbalanced ? 6 : 30) : 4) : 0;
   w[kVoid] = stored && open_doc ? 2 : 0;
   w[kDelete] = stored ? 2 : 0;
   w[kMove] = doc && !stored ? 0 : (together ? 20 : 8);
@@ -249,8 +262,9 @@ void Player::change_both_sides() {
   comment("step " + std::to_string(steps_done_) + ": " + step_name_);
   const int64_t d = rng_.pick(debits), c = rng_.pick(credits);
   const Decimal delta = Decimal::from_parts(rng_.between(1, 50000), 2);
-  type_into("idw_detalle", d, "debe", Value(lines.GetItem(d, "debe").as_decimal() + delta).to_display(), true);
-  type_into("idw_detalle", c, "haber", Value(lines.GetItem(c, "haber").as_decimal() + delta).to_display(), true);
+  type_into("idw_detalle", d, "debe", Value((lines.GetItem(d, "debe").as_decimal() + delta).round(2)).to_display(), true);
+  type_into("idw_detalle", c, "haber", Value((lines.GetItem(c, "haber").as_decimal() + delta).round(2)).to_display(),
+            true);
 }
 
 void Player::add_application() {
@@ -311,12 +325,7 @@ void Player::delete_line() {
 void Player::balance() {
   auto v = documents();
   DataWindow& lines = *v->lines;
-  Decimal diff(0);
-  for (int64_t r = 1; r <= lines.RowCount(); ++r) {
-    const Value d = lines.GetItem(r, "debe"), h = lines.GetItem(r, "haber");
-    if (!d.is_null()) diff = diff + d.as_decimal();
-    if (!h.is_null()) diff = diff - h.as_decimal();
-  }
+  const Decimal diff = imbalance(lines);
   if (diff.is_zero()) {
     add_line();
     return;
@@ -324,15 +333,21 @@ void Player::balance() {
   step_name_ = "balance the entry";
   comment("step " + std::to_string(steps_done_) + ": " + step_name_);
   const bool to_haber = diff > Decimal(0);
-  const std::string amt = Value(diff.abs()).to_display();
+  // The user types the difference to the cent, or has F5 put it there.
+  const std::string amt = Value(diff.abs().round(2)).to_display();
+  const bool f5 = rng_.chance(30);
   const std::string code = rng_.pick(company_.accounts);
-  auto fill = [this, code, to_haber, amt] {
+  auto fill = [this, code, to_haber, amt, f5] {
     auto d = documents();
     if (!d || d->lines->RowCount() == 0) return;
     const int64_t row = d->lines->RowCount();
     if (!d->lines->GetItem(row, "cuenta").is_null()) return;
     type_into("idw_detalle", row, "cuenta", code);
-    type_into("idw_detalle", row, to_haber ? "haber" : "debe", amt);
+    if (f5) {
+      at_cell("idw_detalle", row, to_haber ? "haber" : "debe", [this] { line("key F5"); });
+    } else {
+      type_into("idw_detalle", row, to_haber ? "haber" : "debe", amt);
+    }
   };
   const int64_t n = lines.RowCount();
   if (!lines.GetItem(n, "cuenta").is_null()) {
