@@ -336,6 +336,7 @@ TEST_F(Retrieved, NewRowGoesNewModifiedThenNotModified) {
 TEST_F(Retrieved, UpdateSendsDeleteUpdateInsertWithBoundValues) {
   ds.SetItem(2, "linea", Value(20));  // a key changes: the WHERE uses the stored key
   ds.SetItem(2, "cuenta", Value("O'Brien"));
+  ds.SetItem(1, "haber", Value::null(ValueType::Decimal));  // changed, then deleted
   ds.DeleteRow(1);
   ds.InsertRow(0);
   ds.DeleteRow(3);  // never stored: sends nothing
@@ -343,8 +344,12 @@ TEST_F(Retrieved, UpdateSendsDeleteUpdateInsertWithBoundValues) {
   EXPECT_EQ(ds.ModifiedCount(), 1);
   ASSERT_EQ(ds.Update(), 1);
   ASSERT_EQ(tr.calls.size(), 2u);
-  EXPECT_EQ(tr.calls[0].sql, "DELETE FROM lineas WHERE id_documento = ? AND linea = ?");
-  EXPECT_EQ(tr.calls[0].params, (std::vector<Value>{Value("D1"), Value(1)}));
+  // A DELETE finds the row as it was retrieved, every updatable column: a row another
+  // user changed meanwhile is not taken away with the change.
+  EXPECT_EQ(tr.calls[0].sql,
+            "DELETE FROM lineas WHERE id_documento = ? AND linea = ? AND cuenta = ? AND debe = ? AND haber = ?");
+  EXPECT_EQ(tr.calls[0].params, (std::vector<Value>{Value("D1"), Value(1), Value("1-01"), Value(*Decimal::parse("10")),
+                                                    Value(*Decimal::parse("0"))}));
   // The modified columns as retrieved are part of the WHERE: a row another user changed
   // meanwhile is not found, rather than written over.
   EXPECT_EQ(tr.calls[1].sql,
