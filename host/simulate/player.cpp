@@ -167,6 +167,8 @@ bool Player::start(std::string& error) {
     settings.lock_timeout = kLockTimeout;
     t_ = db::FbTransaction::connect(settings);
     t_->set_catalogue(host.catalogue);
+    // What each step sends tells whether a save reached its COMMIT.
+    t_->set_logging(true);
     gnv_transaccion.set(t_.get());
     if (!start_key_generator(*t_)) {
       error = "sec_nuevo_id could not be read";
@@ -293,6 +295,11 @@ void Player::at_cell(const std::string& control, int64_t row, const std::string&
   });
 }
 
+void Player::name_step(const char* name) {
+  step_name_ = name;
+  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+}
+
 void Player::type_into(const std::string& control, int64_t row, const std::string& column, const std::string& typed,
                        bool clear) {
   at_cell(control, row, column, [this, typed, clear] {
@@ -409,12 +416,22 @@ bool Player::box_shown(const std::string& title) const {
   return false;
 }
 
-bool Player::error_box() const { return box_shown("Error"); }
-
-bool Player::asked_to_save() const {
-  for (const Box& b : boxes_)
-    if (b.text.find("¿Desea salvar los cambios") != std::string::npos && b.answer == "1") return true;
+bool Player::error_after(size_t from) const {
+  for (size_t i = from; i < boxes_.size(); ++i)
+    if (boxes_[i].title == "Error") return true;
   return false;
+}
+
+size_t Player::saving_from() const {
+  if (explicit_save_) return storing_from_;
+  for (size_t i = 0; i < boxes_.size(); ++i)
+    if (boxes_[i].text.find("¿Desea salvar los cambios") != std::string::npos && boxes_[i].answer == "1") return i + 1;
+  return kNoSave;
+}
+
+bool Player::stored_as_asked() const {
+  const size_t from = saving_from();
+  return from != kNoSave && !error_after(from);
 }
 
 // --- steps ------------------------------------------------------------------------------------------
@@ -425,6 +442,9 @@ void Player::begin_step() {
   registrations_.clear();
   explicit_save_ = false;
   edit_taken_ = false;
+  storing_from_ = 0;
+  t_->clear_log();
+  log_from_ = 0;
   template_doc_.clear();
   deleted_doc_.clear();
   if (o_.users > 1) {
@@ -474,7 +494,7 @@ void Player::begin_step() {
     step_access_levels();
   else
     step_without_window();
-  if (o_.kill && !killing_ && rng_.chance(4)) arm_kill(false);
+  if (o_.kill && !kill_at_statement_ && !kill_at_commit_ && rng_.chance(4)) arm_kill(false);
 }
 
 void Player::end_step() {
@@ -490,7 +510,12 @@ void Player::end_step() {
     }
   }
   note_loaded();
-  if (o_.kill && !stop_) write_state(nullptr);
+  if (o_.kill && !stop_) {
+    // A kill at a statement that the step did not reach is let go.
+    if (kill_at_statement_) t_->fail_statement(0);
+    kill_at_statement_ = false;
+    write_state(nullptr);
+  }
 }
 
 void Player::step_without_window() {
@@ -547,12 +572,15 @@ void Player::install_kill_hook() {
 }
 
 void Player::arm_kill(bool commit) {
-  killing_ = true;
   comment(commit ? "(the process may be killed at the next COMMIT)" : "(the process may be killed soon)");
-  if (commit)
+  if (commit) {
+    // It waits for the next COMMIT, whichever step makes it.
+    kill_at_commit_ = true;
     t_->fail_next_commit(kKillText);
-  else
+  } else {
+    kill_at_statement_ = true;
     t_->fail_statement(static_cast<int>(rng_.between(1, 40)), kKillText);
+  }
 }
 
 // --- saves and checks ---------------------------------------------------------------------------------
@@ -620,9 +648,9 @@ void Player::watch() {
       return snapshot(*dt, types_kind());
     };
     s.succeeded = [this, list = s.list] {
-      if (error_box() || !(explicit_save_ || asked_to_save())) return false;
+      if (!stored_as_asked()) return false;
       std::optional<ListSnapshot> now = list();
-      return !now || !now->pending();
+      return !now || !now->pending() || committed_writes({"tipos_de_documento"});
     };
     saves.push_back(std::move(s));
   } else if (cls == "ws_empresas_para_derechos") {
@@ -641,7 +669,7 @@ void Player::watch() {
       // Each level is stored as it is taken (the step types one); the list keeps it as
       // a change after storing it, so only an error box tells a failure. Closing the
       // list stores nothing.
-      s.succeeded = [this] { return (explicit_save_ || edit_taken_) && !error_box(); };
+      s.succeeded = [this] { return (explicit_save_ || edit_taken_) && !error_after(storing_from_); };
       saves.push_back(std::move(s));
     }
   }
@@ -666,27 +694,43 @@ void Player::watch(Save s) {
 }
 
 void Player::before_storing(bool may_kill) {
+  storing_from_ = boxes_.size();
+  log_from_ = t_->log().size();
   std::string error;
   for (Save& s : saving_) {
     if (auto before = read(*t_, s.scope, error)) s.before = *before;
     if (s.list) s.pre = s.list();
   }
   if (o_.kill) {
-    if (may_kill && !killing_ && rng_.chance(15)) arm_kill(rng_.chance(50));
+    if (may_kill && !kill_at_statement_ && !kill_at_commit_ && rng_.chance(15)) arm_kill(rng_.chance(50));
     write_state(&saving_);
   }
 }
 
 bool Player::document_stored(const std::string& id, bool deleting) const {
-  if (error_box() || !(explicit_save_ || asked_to_save())) return false;
+  if (!stored_as_asked()) return false;
   auto d = documents();
   if (!d) return true;
   // Deleted: the window no longer shows it, nor holds its deletion for a later save.
   if (deleting)
     return d->id() != id && !(d->header->DeletedCount() == 1 &&
                               shown(d->header->GetItem(1, "id_documento_contable", DWBuffer::Delete)) == id);
-  // A good save leaves nothing pending; a refused one keeps it all.
-  return d->id() != id || !d->pending();
+  // A good save leaves nothing pending, a refused one keeps it all; a change that
+  // comes after the save (a name the NIT's check posts) does not undo it.
+  return d->id() != id || !d->pending() ||
+         committed_writes({"documentos_contables", "detalles_de_diario", "aplicaciones"});
+}
+
+bool Player::committed_writes(std::initializer_list<std::string_view> tables) const {
+  bool wrote = false;
+  for (size_t i = log_from_; i < t_->log().size(); ++i) {
+    const db::LoggedStatement& l = t_->log()[i];
+    if (l.sql == "COMMIT" && l.sqlcode == 0 && wrote) return true;
+    for (std::string_view table : tables)
+      for (const char* verb : {"INSERT INTO ", "UPDATE ", "DELETE FROM "})
+        if (l.sqlcode == 0 && l.sql.starts_with(std::string(verb) + std::string(table) + " ")) wrote = true;
+  }
+  return false;
 }
 
 void Player::settle() {
@@ -1034,7 +1078,24 @@ void Player::resume() {
 
 // --- the process ----------------------------------------------------------------------------------------
 
+namespace {
+
+// A session that has not ended in this time hangs (a window that waits for nothing):
+// the player stops, and its driver reports a session without a result.
+constexpr unsigned kPlayerSeconds = 900;
+
+extern "C" void stop_hanging(int) {
+  const char line[] = "tq5-simulate: the session did not end in time\n";
+  ssize_t ignored = ::write(STDERR_FILENO, line, sizeof line - 1);
+  (void)ignored;
+  _exit(3);
+}
+
+}  // namespace
+
 int play(const PlayerOptions& options) {
+  signal(SIGALRM, stop_hanging);
+  alarm(kPlayerSeconds);
   PlayerResult r;
   {
     Player p(options);

@@ -158,6 +158,12 @@ class Player {
   // cell (the focus may bring a posted move: a new line, another column), queues what
   // `then_do` queues; nothing more when the cell cannot be reached.
   void at_cell(const std::string& control, int64_t row, const std::string& column, std::function<void()> then_do);
+  // Queues what `fill` queues for the list's empty last line (the journal lines,
+  // application list 1): the one there is, or one that Enter on the last amount or the
+  // focus on an empty list brings; nothing when none comes.
+  void with_new_line(DataWindow& list, std::function<void(int64_t row)> fill);
+  // Names the step, for reports and for the script.
+  void name_step(const char* name);
   // Types a text into a cell and takes it with Tab.
   void type_into(const std::string& control, int64_t row, const std::string& column, const std::string& typed,
                  bool clear = false);
@@ -230,7 +236,15 @@ class Player {
   // Whether the step stored the document on screen: a save it asked for (or a "save
   // the changes?" answered yes) without an error, and nothing pending after it.
   bool document_stored(const std::string& id, bool deleting) const;
-  bool asked_to_save() const;
+  // The first box after which the step stores: the line that stores, or a "save the
+  // changes?" answered yes; kNoSave when the step does not.
+  static constexpr size_t kNoSave = static_cast<size_t>(-1);
+  size_t saving_from() const;
+  // The step stored and no error box came after it began to.
+  bool stored_as_asked() const;
+  // Since the line that stores: a statement wrote one of the tables and a COMMIT
+  // after it went through.
+  bool committed_writes(std::initializer_list<std::string_view> tables) const;
   // The window's rows of a scope equal the database's (after a reload).
   void check_window(const Scope& s, const ListSnapshot& window);
   // A violation: the expect line that shows it is queued (it fails when it runs) and the
@@ -243,7 +257,7 @@ class Player {
   // --- what the last lines showed
   void take_output();
   bool box_shown(const std::string& title) const;  // since the step began
-  bool error_box() const;                          // an "Error" box since the step began
+  bool error_after(size_t from) const;  // an "Error" box since boxes_[from]
 
   // --- the windows as they stand
   Window* window(const char* cls) const;
@@ -306,13 +320,16 @@ class Player {
   // What the step asked to store (set by the step's function).
   bool explicit_save_ = false;
   bool edit_taken_ = false;  // a refused edit was put right and taken
+  size_t storing_from_ = 0;  // boxes_ shown before the line that stores
+  size_t log_from_ = 0;      // statements sent before it
   std::string template_doc_;  // the document the step keeps as its NIT's template
   std::string deleted_doc_;                  // the document the step deleted, when it did
   // The NITs whose registration window opened in the step, and whether it registered
   // them as far as the user could tell.
   std::vector<std::pair<std::string, bool>> registrations_;
   std::map<std::string, Rows> loaded_;  // scope id -> what the window last loaded
-  bool killing_ = false;
+  bool kill_at_statement_ = false;  // armed for a statement of this step
+  bool kill_at_commit_ = false;     // armed for the next COMMIT
   // After a kill, the save the killed life was making: its scopes, each with what it
   // held before and what the save leaves.
   std::vector<std::pair<Scope, std::pair<Rows, Rows>>> pending_;

@@ -111,7 +111,8 @@ const ScopeKind& levels_kind() {
                            "usuarios_empresas WHERE idf_empresa = ?",
                            {"idf_usuario", "usuarios_id_usuario"},
                            {{"nivel_de_acceso", "usuarios_empresas_nivel_de_acceso"}},
-                           "usuarios_empresas_idf_usuario"};
+                           "usuarios_empresas_idf_usuario",
+                           true};
   return k;
 }
 
@@ -330,7 +331,14 @@ Rows after_save(const ScopeKind& kind, const Rows& before, const ListSnapshot& p
     const ListRow* p = pre.find(r.key);
     const DWItemStatus was = p ? p->status : r.status;
     if (was == DWItemStatus::New && (!post || r.status == DWItemStatus::New)) continue;
+    // A good save leaves every row as stored: what is new or changed after it (an
+    // event the save posted) was not part of it.
+    const bool after_it = post && !kind.stored_as_taken;
+    if (after_it && (r.status == DWItemStatus::New || r.status == DWItemStatus::NewModified)) continue;
     Row values = r.values;
+    if (after_it && p)
+      for (size_t i = 0; i < values.size(); ++i)
+        if (r.modified[i]) values[i] = p->values[i];
     if (!post)
       for (size_t i = 0; i < kind.columns.size(); ++i)
         if (kind.columns[i].set_by_save && values[i] == "null") values[i] = std::string(kAnyValue);

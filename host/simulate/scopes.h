@@ -50,6 +50,10 @@ struct ScopeKind {
   // A DataWindow column that is null on the rows that are not stored (a user without
   // a link row in the access list); "" when every row is stored.
   std::string_view stored_if;
+  // The window stores an item as its list takes it, and the list takes it again after
+  // (the access levels): what the list shows after a good save is what it stored, its
+  // statuses notwithstanding.
+  bool stored_as_taken = false;
 };
 
 const ScopeKind& header_kind();        // a document's header
@@ -116,7 +120,8 @@ ListSnapshot snapshot(const DataWindowEngine& dw, const ScopeKind& kind);
 // What a good save leaves in the scope: the rows stored `before` it with the window's
 // changes made. `pre` is the list just before the save; `post` just after it, when
 // the window still shows the same rows (a save sets items of its own: the entry number,
-// a corrected amount), else nullptr. A row that the save updates but that is no longer
+// a corrected amount; what post shows as new or changed came after the save, from an
+// event it posted, and was not part of it), else nullptr. A row that the save updates but that is no longer
 // stored stays away. `conflicts` (when given) gets a line for each change over an item
 // that `before` holds otherwise than `baseline` (what the window last loaded): another
 // user's change, which a good save refuses rather than writes over.

@@ -60,6 +60,11 @@ TEST(AfterSave, TheWindowsChangesOverWhatIsStored) {
        {{row("u1", nm, {"null", "null"}, {false, false}, false)}, {}},
        ListSnapshot{{row("u1", nm, {"5", "null"})}, {}},
        {{"u1", {"5", "null"}}}},
+      {"what the window changes after the save (an event it posted) was not part of it",
+       {{"r1", {"a", "1"}}},
+       {{row("r1", dm, {"b", "1"}, {true, false})}, {}},
+       ListSnapshot{{row("r1", dm, {"b", "2"}, {false, true}), row("r2", nw, {"x", "3"}, {true, true})}, {}},
+       {{"r1", {"b", "1"}}}},
       {"without the window after the save, the number it gives is not known",
        {},
        {{row("r1", nw, {"x", "null"}, {true, false})}, {}},
@@ -72,6 +77,19 @@ TEST(AfterSave, TheWindowsChangesOverWhatIsStored) {
     EXPECT_EQ(after_save(kind(), c.before, c.pre, c.post ? &*c.post : nullptr, nullptr, &conflicts), c.expected);
     EXPECT_TRUE(conflicts.empty());
   }
+}
+
+// The access list stores a level as it takes it, and takes it again after: the level it
+// shows, a change by its status, is the one stored.
+TEST(AfterSave, AListThatStoresAsItTakesShowsWhatItStored) {
+  const ListSnapshot pre{{row("mlopez", DWItemStatus::NotModified, {"1"}, {false}),
+                          row("cgarcia", DWItemStatus::NotModified, {"null"}, {false}, false)},
+                         {}};
+  const ListSnapshot post{{row("mlopez", DWItemStatus::NotModified, {"1"}, {false}),
+                           row("cgarcia", DWItemStatus::DataModified, {"9"}, {true})},
+                          {}};
+  EXPECT_EQ(after_save(levels_kind(), Rows{{"mlopez", {"1"}}}, pre, &post, nullptr, nullptr),
+            (Rows{{"mlopez", {"1"}}, {"cgarcia", {"9"}}}));
 }
 
 TEST(AfterSave, AChangeOverAnotherUsersChangeIsAConflict) {

@@ -7,6 +7,7 @@
 #include "common/host/functions.h"
 #include "common/window.h"
 #include "host/simulate/player.h"
+#include "host/tq5/interpreter.h"
 
 namespace tq5::sim {
 
@@ -103,8 +104,7 @@ void Player::step_documents() {
   switch (rng_.weighted(w)) {
     case kNew: new_document(); break;
     case kHeader:
-      step_name_ = "fill in the header";
-      comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+      name_step("fill in the header");
       fill_header();
       break;
     case kLine: add_line(); break;
@@ -131,8 +131,7 @@ void Player::step_documents() {
 
 void Player::open_documents() {
   if (company_.types.empty()) return;
-  step_name_ = "open the document window";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("open the document window");
   // Several users meet in the month and the types that hold documents.
   const bool together = o_.users > 1;
   std::string type = rng_.pick(company_.types).nombre;
@@ -150,8 +149,7 @@ void Player::open_documents() {
 
 void Player::new_document() {
   auto v = documents();
-  step_name_ = "new document";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("new document");
   // F4 asks before it drops what is not saved; in the lines it refuses while the
   // header holds a change.
   const bool in_lines = rng_.chance(50);
@@ -190,20 +188,13 @@ void Player::fill_header() {
 void Player::add_line() {
   auto v = documents();
   if (company_.accounts.empty()) return;
-  step_name_ = "add a journal line";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("add a journal line");
   DataWindow& lines = *v->lines;
-  const int64_t n = lines.RowCount();
   const std::string code = rng_.pick(company_.accounts);
   const bool debe = rng_.chance(50);
   const std::string amt = amount(rng_);
   const bool lookup = rng_.chance(20);
-  auto fill = [this, code, debe, amt, lookup] {
-    auto d = documents();
-    if (!d || d->lines->RowCount() == 0) return;
-    const int64_t row = d->lines->RowCount();
-    // Only an empty last line takes the new account.
-    if (!d->lines->GetItem(row, "cuenta").is_null()) return;
+  with_new_line(lines, [this, code, debe, amt, lookup](int64_t row) {
     maybe_fault(kReadFaults, 4);
     if (lookup) {
       at_cell("idw_detalle", row, "cuenta", [this, code] {
@@ -214,19 +205,35 @@ void Player::add_line() {
       type_into("idw_detalle", row, "cuenta", code);
     }
     type_into("idw_detalle", row, debe ? "debe" : "haber", amt);
+  });
+}
+
+void Player::with_new_line(DataWindow& list, std::function<void(int64_t row)> fill) {
+  const std::string name = list.name();
+  const std::string filled = name == "idw_detalle" ? "cuenta" : "idf_documento_aplicado";
+  // Once the line is there: only an empty last line takes what the step puts in.
+  auto on_empty_last = [this, name, filled, fill] {
+    Window* w = in_->active_window();
+    DataWindow* d = w ? w->find_as<DataWindow>(name) : nullptr;
+    if (!d || d->RowCount() == 0 || !d->GetItem(d->RowCount(), filled).is_null()) return;
+    fill(d->RowCount());
   };
+  const int64_t n = list.RowCount();
   if (n == 0) {
     // The first line comes with the focus.
-    line("focus idw_detalle");
-    then(fill);
-  } else if (!lines.GetItem(n, "cuenta").is_null()) {
+    line("focus " + name);
+    then(on_empty_last);
+  } else if (!list.GetItem(n, filled).is_null()) {
     // Enter on the last line's amount starts the next one.
-    at_cell("idw_detalle", n, lines.GetItem(n, "haber").is_null() ? "debe" : "haber", [this, fill] {
+    const std::string amount = name != "idw_detalle" ? "cantidad_aplicacion"
+                               : list.GetItem(n, "haber").is_null() ? "debe"
+                                                                     : "haber";
+    at_cell(name, n, amount, [this, on_empty_last] {
       line("key Enter");
-      then(fill);
+      then(on_empty_last);
     });
   } else {
-    then(fill);
+    then(on_empty_last);
   }
 }
 
@@ -237,8 +244,7 @@ void Player::change_amount() {
   for (int64_t r = 1; r <= lines.RowCount(); ++r)
     if (!lines.GetItem(r, "cuenta").is_null()) rows.push_back(r);
   if (rows.empty()) return;
-  step_name_ = "change an amount";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("change an amount");
   const int64_t r = rng_.pick(rows);
   std::string col = lines.GetItem(r, "debe").is_null() ? "haber" : "debe";
   if (rng_.chance(20)) col = col == "debe" ? "haber" : "debe";
@@ -258,8 +264,7 @@ void Player::change_both_sides() {
     change_amount();
     return;
   }
-  step_name_ = "change a debit and a credit alike";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("change a debit and a credit alike");
   const int64_t d = rng_.pick(debits), c = rng_.pick(credits);
   const Decimal delta = Decimal::from_parts(rng_.between(1, 50000), 2);
   type_into("idw_detalle", d, "debe", Value((lines.GetItem(d, "debe").as_decimal() + delta).round(2)).to_display(), true);
@@ -268,40 +273,20 @@ void Player::change_both_sides() {
 }
 
 void Player::add_application() {
-  step_name_ = "apply the document to another";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
-  // The focus gives the first row; a filled last row is followed by a new one.
-  auto choose = [this] {
-    auto d = documents();
-    if (!d || d->cxx1->RowCount() == 0) return;
-    const int64_t row = d->cxx1->RowCount();
-    if (!d->cxx1->GetItem(row, "idf_documento_aplicado").is_null()) return;
+  name_step("apply the document to another");
+  with_new_line(*documents()->cxx1, [this](int64_t row) {
     maybe_fault({"documento_aplicado"}, 5, 1);
     at_cell("dw_cxx_1", row, "serie_y_numero", [this, row] {
       line(std::string("when ws_documentos_cxx_con_saldo ") + (rng_.chance(40) ? "key Down " : "") + "accept");
       line("key F2");
       type_into("dw_cxx_1", row, "cantidad_aplicacion", amount(rng_));
     });
-  };
-  auto v = documents();
-  const int64_t n = v->cxx1->RowCount();
-  if (n == 0) {
-    line("focus dw_cxx_1");
-    then(choose);
-  } else if (!v->cxx1->GetItem(n, "idf_documento_aplicado").is_null()) {
-    at_cell("dw_cxx_1", n, "cantidad_aplicacion", [this, choose] {
-      line("key Enter");
-      then(choose);
-    });
-  } else {
-    then(choose);
-  }
+  });
 }
 
 void Player::delete_application() {
   auto v = documents();
-  step_name_ = "delete an application";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("delete an application");
   at_cell("dw_cxx_1", rng_.between(1, v->cxx1->RowCount()), "descripcion", [this] {
     line(std::string("answer \"Borrar detalle de aplicación\" ") + (rng_.chance(85) ? "1" : "2"));
     line("toolbar 7");
@@ -311,8 +296,7 @@ void Player::delete_application() {
 void Player::delete_line() {
   auto v = documents();
   const int64_t n = v->lines->RowCount();
-  step_name_ = "delete a journal line";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("delete a journal line");
   const int64_t r = rng_.between(1, n);
   at_cell("idw_detalle", r, "descripcion", [this] {
     // A line of an earlier session is asked about first.
@@ -330,34 +314,20 @@ void Player::balance() {
     add_line();
     return;
   }
-  step_name_ = "balance the entry";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("balance the entry");
   const bool to_haber = diff > Decimal(0);
   // The user types the difference to the cent, or has F5 put it there.
   const std::string amt = Value(diff.abs().round(2)).to_display();
   const bool f5 = rng_.chance(30);
   const std::string code = rng_.pick(company_.accounts);
-  auto fill = [this, code, to_haber, amt, f5] {
-    auto d = documents();
-    if (!d || d->lines->RowCount() == 0) return;
-    const int64_t row = d->lines->RowCount();
-    if (!d->lines->GetItem(row, "cuenta").is_null()) return;
+  with_new_line(lines, [this, code, to_haber, amt, f5](int64_t row) {
     type_into("idw_detalle", row, "cuenta", code);
     if (f5) {
       at_cell("idw_detalle", row, to_haber ? "haber" : "debe", [this] { line("key F5"); });
     } else {
       type_into("idw_detalle", row, to_haber ? "haber" : "debe", amt);
     }
-  };
-  const int64_t n = lines.RowCount();
-  if (!lines.GetItem(n, "cuenta").is_null()) {
-    at_cell("idw_detalle", n, lines.GetItem(n, "haber").is_null() ? "debe" : "haber", [this, fill] {
-      line("key Enter");
-      then(fill);
-    });
-  } else {
-    then(fill);
-  }
+  });
 }
 
 std::vector<Save> Player::document_saves() {
@@ -386,8 +356,7 @@ std::vector<Save> Player::document_saves() {
 
 void Player::save_document(const std::string& how) {
   auto v = documents();
-  step_name_ = "save the document";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("save the document");
   if (!v->has_doc()) return;
   explicit_save_ = true;
   // The receivable/payable lists that do not match the total are asked about.
@@ -400,8 +369,7 @@ void Player::save_document(const std::string& how) {
 }
 
 void Player::void_document() {
-  step_name_ = "void the document";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("void the document");
   at_cell("idw_encabezado", 1, "descripcion", [this] {
     line(std::string("when w_pregunta_botones return ") + (rng_.chance(85) ? "\"1\"" : "\"2\""));
     line("key F6");
@@ -409,8 +377,7 @@ void Player::void_document() {
 }
 
 void Player::delete_document() {
-  step_name_ = "delete the document";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("delete the document");
   explicit_save_ = true;
   // The document on screen goes: its header, lines and applications.
   for (Save& s : saving_) {
@@ -428,8 +395,7 @@ void Player::delete_document() {
 
 void Player::move_in_period() {
   auto v = documents();
-  step_name_ = "move to another document";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("move to another document");
   line("focus idw_encabezado");
   if (v->pending()) line(std::string("answer Pregunta ") + (rng_.chance(60) ? "1" : "2"));
   maybe_fault({"dws_documentos_contables_1_periodo"}, 3);
@@ -439,8 +405,7 @@ void Player::move_in_period() {
 void Player::reload_document() {
   auto v = documents();
   const std::string id = v->id();
-  step_name_ = "close and open the document again";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("close and open the document again");
   line("close");
   line("open w_documentos_contables " + arg(id));
   then([this, id] {
@@ -458,15 +423,13 @@ void Player::reload_document() {
 
 void Player::close_documents() {
   auto v = documents();
-  step_name_ = "close the document window";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("close the document window");
   if (v && v->pending()) line(std::string("answer Confirmación ") + (rng_.chance(70) ? "1" : "2"));
   line("close");
 }
 
 void Player::copy_document() {
-  step_name_ = "copy a document of the type";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("copy a document of the type");
   line(std::string("when ws_documentos_contables_1tipo ") + (rng_.chance(50) ? "key Down " : "") + "accept");
   line(std::string("answer \"Sobre copiar...\" ") + (rng_.chance(50) ? "1" : "2"));
   line("toolbar 8");
@@ -476,8 +439,7 @@ void Player::save_template() {
   auto v = documents();
   const std::string id = v->id();
   const std::string nit = shown(v->header->GetItem(1, "nit"));
-  step_name_ = "keep the document as its NIT's template";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("keep the document as its NIT's template");
   template_doc_ = id;
   std::string error;
   const auto templates = read(*t_, Scope{&templates_kind(), {company_.id}}, error);
@@ -490,8 +452,7 @@ void Player::save_template() {
 }
 
 void Player::apply_template() {
-  step_name_ = "apply the NIT's template";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("apply the NIT's template");
   line("answer Pregunta " + std::string(rng_.chance(80) ? "1" : "2"));
   maybe_fault({"plantilla_de_nit"}, 10, 1);
   line("focus idw_detalle");
@@ -500,8 +461,7 @@ void Player::apply_template() {
 
 void Player::fel_invoice() {
   auto v = documents();
-  step_name_ = "an invoice from the FEL files";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("an invoice from the FEL files");
   if (v->has_doc() && (v->status() == DWItemStatus::DataModified || v->status() == DWItemStatus::NewModified))
     line("answer Confirmación 1");
   line("answer \"Periodos diferentes\" 1");
@@ -538,8 +498,7 @@ void Player::fel_invoice() {
 }
 
 void Player::register_nit() {
-  step_name_ = "register a new NIT";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("register a new NIT");
   // A valid NIT nobody has registered yet (only the first question is answered: when the
   // registration fails, the question that comes again takes its default, No).
   std::string nit;

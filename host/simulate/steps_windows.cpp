@@ -29,8 +29,7 @@ void Player::step_document_types() {
       edit_document_type();
       break;
     case 1:
-      step_name_ = "a new document type";
-      comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+      name_step("a new document type");
       line("click cb_nuevo");
       then([this] {
         Window* t = window("w_documentos");
@@ -52,16 +51,14 @@ void Player::step_document_types() {
       reload_document_types();
       break;
     default:
-      step_name_ = "close the document types";
-      comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+      name_step("close the document types");
       line("close");
       break;
   }
 }
 
 void Player::open_document_types() {
-  step_name_ = "open the document types";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("open the document types");
   line("open w_documentos");
 }
 
@@ -69,8 +66,7 @@ void Player::edit_document_type() {
   Window* w = window("w_documentos");
   DataWindow* d = list(*w, "dw_tipos");
   if (d->RowCount() == 0) return;
-  step_name_ = "change a document type";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("change a document type");
   const int64_t r = rng_.between(1, d->RowCount());
   switch (rng_.below(3)) {
     case 0:
@@ -89,8 +85,7 @@ void Player::edit_document_type() {
 }
 
 void Player::copy_document_type() {
-  step_name_ = "copy a type of another company";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("copy a type of another company");
   line(std::string("when ws_tipos_documentos_todas_empresas ") + (rng_.chance(50) ? "key Down " : "") + "accept");
   line("click cb_copiar");
   then([this] {
@@ -107,8 +102,7 @@ void Player::copy_document_type() {
 }
 
 void Player::save_document_types() {
-  step_name_ = "save the document types";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("save the document types");
   explicit_save_ = true;
   maybe_fault({"commit", "commit", "dw_tipos"}, 40, 2);
   then([this] { before_storing(); });
@@ -116,8 +110,7 @@ void Player::save_document_types() {
 }
 
 void Player::reload_document_types() {
-  step_name_ = "close and open the document types again";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("close and open the document types again");
   line("answer Confirmación 1");
   line("close");
   line("open w_documentos");
@@ -131,8 +124,7 @@ void Player::reload_document_types() {
 // --- the access levels -------------------------------------------------------------------------------
 
 void Player::open_access_levels() {
-  step_name_ = "open the access levels";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("open the access levels");
   line("when ws_empresas_para_derechos stay");
   line("open ws_empresas_para_derechos");
 }
@@ -150,13 +142,11 @@ void Player::step_access_levels() {
       change_access_level();
       break;
     case 1:
-      step_name_ = "the access levels of another company";
-      comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+      name_step("the access levels of another company");
       line("click dw_1 " + std::to_string(rng_.between(1, companies->RowCount())) + " nombre");
       break;
     default:
-      step_name_ = "close the access levels";
-      comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+      name_step("close the access levels");
       line("close");
       break;
   }
@@ -170,8 +160,7 @@ void Player::change_access_level() {
   for (int64_t r = 1; r <= levels->RowCount(); ++r)
     if (shown(levels->GetItem(r, "usuarios_id_usuario")) != shown(gs_usuario)) rows.push_back(r);
   if (rows.empty()) return;
-  step_name_ = "change an access level";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("change an access level");
   const int64_t r = rng_.pick(rows);
   const std::string level = rng_.pick(std::vector<std::string>{"1", "2", "5", "9"});
   // The same level again is no change: nothing is stored.
@@ -189,15 +178,14 @@ void Player::change_access_level() {
 // --- the reclassification and the company ---------------------------------------------------------
 
 void Player::reclassify() {
-  step_name_ = "the small-taxpayer reclassification";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("the small-taxpayer reclassification");
   Save s;
   s.scope = Scope{&codes_kind(), {}};
   s.kind = Save::Kind::Rows;
   std::string error;
   const Rows reference = read_query(*t_, std::string(reclassification_reference_query()), {}, error).value_or(Rows{});
   s.result = [reference](const Rows&) { return reference; };
-  s.succeeded = [this] { return !error_box(); };
+  s.succeeded = [this] { return !error_after(storing_from_); };
   watch(std::move(s));
   maybe_fault({"commit", "codigo_reclasificacion_de_documento", "codigo_reclasificacion_de_documento"}, 50, 8);
   then([this] { before_storing(); });
@@ -206,8 +194,7 @@ void Player::reclassify() {
 
 void Player::change_company() {
   const std::string company = company_.id == "EMP-DEMO" ? "EMP-DEMO-2" : "EMP-DEMO";
-  step_name_ = "change the company";
-  comment("step " + std::to_string(steps_done_) + ": " + step_name_);
+  name_step("change the company");
   line("company " + company);
   then([this, company] { load_company(company); });
 }
