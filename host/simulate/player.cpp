@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <istream>
 #include <streambuf>
@@ -89,25 +88,24 @@ std::optional<PlayerResult> read_result(const fs::path& file) {
   PlayerResult r;
   bool figures = false;
   for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> w;
     try {
-      w = words_of(line);
+      const std::vector<std::string> w = words_of(line);
+      if (w.size() == 7 && w[0] == "figures") {
+        Figures& f = r.figures;
+        f.sessions = std::stoll(w[1]);
+        f.steps = std::stoll(w[2]);
+        f.faults = std::stoll(w[3]);
+        f.kills = std::stoll(w[4]);
+        f.violations = std::stoll(w[5]);
+        f.errors = std::stoll(w[6]);
+        figures = true;
+      } else if (w.size() == 2 && w[0] == "violation") {
+        r.violation = w[1];
+      } else if (w.size() == 2 && w[0] == "error") {
+        r.error = w[1];
+      }
     } catch (const std::exception&) {
       return std::nullopt;
-    }
-    if (w.size() == 7 && w[0] == "figures") {
-      Figures& f = r.figures;
-      f.sessions = std::stoll(w[1]);
-      f.steps = std::stoll(w[2]);
-      f.faults = std::stoll(w[3]);
-      f.kills = std::stoll(w[4]);
-      f.violations = std::stoll(w[5]);
-      f.errors = std::stoll(w[6]);
-      figures = true;
-    } else if (w.size() == 2 && w[0] == "violation") {
-      r.violation = w[1];
-    } else if (w.size() == 2 && w[0] == "error") {
-      r.error = w[1];
     }
   }
   if (!figures) return std::nullopt;
@@ -186,7 +184,6 @@ bool Player::start(std::string& error) {
 void Player::load_company(const std::string& id) {
   company_ = CompanyData{};
   company_.id = id;
-  company_.year = Today().year;
   std::string error;
   const std::vector<std::string> p{id};
   if (auto rows = read_query(*t_,
@@ -234,7 +231,6 @@ PlayerResult Player::run() {
   }
   if (confirm_failures_ > 0 && error_.empty())
     error_ = "the check's expect line held when it ran: the simulation misread what it checked (" + violation_ + ")";
-  result_.figures.sessions = o_.life == 1 && o_.user == 1 ? 1 : 0;
   result_.figures.steps = steps_done_;
   result_.violation = violation_;
   result_.error = error_;
@@ -410,12 +406,6 @@ void Player::take_output() {
   }
 }
 
-bool Player::box_shown(const std::string& title) const {
-  for (const Box& b : boxes_)
-    if (b.title == title) return true;
-  return false;
-}
-
 bool Player::error_after(size_t from) const {
   for (size_t i = from; i < boxes_.size(); ++i)
     if (boxes_[i].title == "Error") return true;
@@ -558,7 +548,6 @@ void Player::install_kill_hook() {
       transcript_ += out_->str() + "[kill] the process is killed at " + what + "\n";
       ++result_.figures.kills;
       result_.figures.steps = steps_done_;
-      result_.figures.sessions = o_.life == 1 ? 1 : 0;
       write_files();
       write_state(saving_.empty() ? nullptr : &saving_);
       write_result(o_.folder / "result", result_);
@@ -1004,13 +993,21 @@ bool Player::read_state(std::vector<std::pair<Scope, std::pair<Rows, Rows>>>& pe
   bool is_pending = false;
   std::vector<std::string> unknown;
   for (std::string l; std::getline(in, l);) {
-    const std::vector<std::string> w = words_of(l);
+    std::vector<std::string> w;
+    try {
+      w = words_of(l);
+      if (w.size() == 4 && w[0] == "figures") {
+        steps_done_ = std::stoi(w[1]);
+        result_.figures.faults = std::stoll(w[2]);
+        result_.figures.kills = std::stoll(w[3]);
+        continue;
+      }
+    } catch (const std::exception&) {
+      error = "the state of the killed process is not whole: " + l;
+      return false;
+    }
     if (w.empty()) continue;
-    if (w[0] == "figures" && w.size() == 4) {
-      steps_done_ = std::stoi(w[1]);
-      result_.figures.faults = std::stoll(w[2]);
-      result_.figures.kills = std::stoll(w[3]);
-    } else if ((w[0] == "expect" || w[0] == "pending") && w.size() >= 2) {
+    if ((w[0] == "expect" || w[0] == "pending") && w.size() >= 2) {
       scope = Scope{find_kind(w[1]), {w.begin() + 2, w.end()}};
       if (!scope.kind) {
         error = "unknown scope " + w[1] + " in the state";

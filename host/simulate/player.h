@@ -87,7 +87,6 @@ inline constexpr const char* kRegisteredName = "Cliente registrado";
 
 struct CompanyData {
   std::string id;
-  int year = 0;
   std::vector<std::string> accounts;  // codes of accounts that take lines
   struct Type {
     std::string id, nombre, forma, base_cxx, usa_nit, requiere_nit, usa_serie, requiere_serie, usa_numero,
@@ -256,7 +255,6 @@ class Player {
 
   // --- what the last lines showed
   void take_output();
-  bool box_shown(const std::string& title) const;  // since the step began
   bool error_after(size_t from) const;  // an "Error" box since boxes_[from]
 
   // --- the windows as they stand
@@ -313,8 +311,8 @@ class Player {
   int kept_count_ = 0;
   std::string doc_period_, doc_type_;  // of the document window
 
-  // What each scope must hold (single user: from the first save on; with several
-  // users only within one turn).
+  // What each scope must hold (one user alone: from the first step that watched it on;
+  // with several users, within one turn).
   std::map<std::string, std::pair<Scope, Rows>> expected_;
   std::vector<Save> saving_;
   // What the step asked to store (set by the step's function).
@@ -323,7 +321,7 @@ class Player {
   size_t storing_from_ = 0;  // boxes_ shown before the line that stores
   size_t log_from_ = 0;      // statements sent before it
   std::string template_doc_;  // the document the step keeps as its NIT's template
-  std::string deleted_doc_;                  // the document the step deleted, when it did
+  std::string deleted_doc_;   // the document the step deleted, when it did
   // The NITs whose registration window opened in the step, and whether it registered
   // them as far as the user could tell.
   std::vector<std::pair<std::string, bool>> registrations_;
