@@ -70,20 +70,6 @@ int wait_for(pid_t pid, bool* killed = nullptr) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-PlayerOptions player_options(const RunOptions& o, const Session& s, const fs::path& folder, const std::string& db) {
-  PlayerOptions p;
-  p.seed = s.seed;
-  p.database = db;
-  p.folder = folder;
-  p.host_dir = o.host_dir;
-  p.lib_dir = o.lib_dir;
-  p.fel_dir = o.fel_dir;
-  p.steps = o.steps;
-  p.kill = s.kill;
-  p.users = s.users;
-  return p;
-}
-
 PlayerResult failed(const std::string& why) {
   PlayerResult r;
   r.figures.sessions = 1;
@@ -188,6 +174,20 @@ PlayerResult play_together(const RunOptions& o, const Session& s, const fs::path
 }
 
 }  // namespace
+
+PlayerOptions player_options(const RunOptions& o, const Session& s, const fs::path& folder, const std::string& db) {
+  PlayerOptions p;
+  p.seed = s.seed;
+  p.database = db;
+  p.folder = folder;
+  p.host_dir = o.host_dir;
+  p.lib_dir = o.lib_dir;
+  p.fel_dir = o.fel_dir;
+  p.steps = o.steps;
+  p.kill = s.kill;
+  p.users = s.users;
+  return p;
+}
 
 std::string Session::label() const {
   std::string s = std::to_string(seed);

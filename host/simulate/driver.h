@@ -35,6 +35,11 @@ struct RunOptions {
   bool quiet = false;         // no line per session
 };
 
+// How the player of a session starts: the run's folders and length, the session's
+// seed and mode, its folder and database (a life and a user of its own still to set).
+PlayerOptions player_options(const RunOptions& o, const Session& s, const std::filesystem::path& folder,
+                             const std::string& database);
+
 // Plays every session; prints a line per seed that found a violation (and, unless
 // quiet, per session) and the figures at the end. Returns the figures.
 Figures run_sessions(const RunOptions& o);

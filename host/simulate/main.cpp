@@ -142,18 +142,14 @@ int main(int argc, char** argv) {
     }
   }
   if (play_mode) {
-    player.seed = first;
-    player.steps = run.steps;
-    player.kill = kill;
-    player.users = users;
-    player.host_dir = run.host_dir;
-    player.lib_dir = run.lib_dir;
-    player.fel_dir = run.fel_dir;
+    PlayerOptions p = player_options(run, Session{first, kill, users}, player.folder, player.database);
+    p.life = player.life;
+    p.user = player.user;
     if (control) {
-      player.control_in = 3;
-      player.control_out = 4;
+      p.control_in = 3;
+      p.control_out = 4;
     }
-    return play(player);
+    return play(p);
   }
   if (sessions_file) {
     try {
