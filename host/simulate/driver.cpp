@@ -220,6 +220,8 @@ std::vector<Session> read_sessions(const fs::path& file) {
           throw std::invalid_argument(w);
         }
       }
+      // Kills are of the embedded engine's process: one user alone.
+      if (s.kill && s.users > 1) throw std::invalid_argument(line);
     } catch (const std::exception&) {
       throw std::runtime_error(file.string() + ":" + std::to_string(n) + ": not a session: " + line);
     }

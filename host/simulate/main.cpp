@@ -141,6 +141,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (kill && users > 1) {
+    std::cerr << "tq5-simulate: --kill is for one user on the embedded engine, not with --users\n";
+    return 2;
+  }
   if (play_mode) {
     PlayerOptions p = player_options(run, Session{first, kill, users}, player.folder, player.database);
     p.life = player.life;

@@ -157,7 +157,7 @@ TEST(Sessions, AListGivesSeedsAndModesAndNamesALineItCannotRead) {
   EXPECT_EQ(s[0].label(), "17");
   EXPECT_EQ(s[1].label(), "3 --kill");
   EXPECT_EQ(s[2].label(), "5 --users 4");
-  for (const char* bad : {"x\n", "3 --users 5\n", "3 --fast\n"}) {
+  for (const char* bad : {"x\n", "3 --users 5\n", "3 --fast\n", "3 --kill --users 2\n"}) {
     std::ofstream(file) << "1\n" << bad;
     try {
       read_sessions(file);
