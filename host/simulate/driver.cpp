@@ -35,16 +35,19 @@ std::string folder_name(const Session& s) {
 // Starts the program as one player; its output goes to `log`. The pipes (when given)
 // become its descriptors 3 (turns in) and 4 (turn ends out). -1 when it cannot start.
 pid_t spawn_player(const RunOptions& o, const PlayerOptions& p, const fs::path& log, int in = -1, int out = -1) {
-  std::vector<std::string> args{o.program.string(), "--play",       "--seed", std::to_string(p.seed),
-                                "--db",             p.database,     "--folder", p.folder.string(),
-                                "--steps",          std::to_string(p.steps), "--host", p.host_dir.string(),
-                                "--lib",            p.lib_dir.string(), "--fel", p.fel_dir.string(),
-                                "--life",           std::to_string(p.life), "--user", std::to_string(p.user),
-                                "--users",          std::to_string(p.users)};
-  if (p.kill) args.push_back("--kill");
-  if (in >= 0) {
-    args.push_back("--control");
+  const std::pair<const char*, std::string> options[] = {
+      {"--seed", std::to_string(p.seed)}, {"--db", p.database},
+      {"--folder", p.folder.string()},    {"--steps", std::to_string(p.steps)},
+      {"--host", p.host_dir.string()},    {"--lib", p.lib_dir.string()},
+      {"--fel", p.fel_dir.string()},      {"--life", std::to_string(p.life)},
+      {"--user", std::to_string(p.user)}, {"--users", std::to_string(p.users)}};
+  std::vector<std::string> args{o.program.string(), "--play"};
+  for (const auto& [flag, value] : options) {
+    args.push_back(flag);
+    args.push_back(value);
   }
+  if (p.kill) args.push_back("--kill");
+  if (in >= 0) args.push_back("--control");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -96,8 +99,7 @@ PlayerResult play_alone(const RunOptions& o, const Session& s, const fs::path& f
     if (!r) return failed("the player of life " + std::to_string(life) + " left no result (see player.log)");
     if (!killed) return *r;
     // The file as the kill left it, for replaying the next life's script.
-    fs::copy_file(db, folder / ("killed-" + std::to_string(life) + ".fdb"), fs::copy_options::overwrite_existing,
-                  ec);
+    fs::copy_file(db, folder / ("killed-" + std::to_string(life) + ".fdb"), fs::copy_options::overwrite_existing, ec);
   }
   return failed("the session was killed more than " + std::to_string(kMaxLives) + " times");
 }
@@ -165,7 +167,8 @@ PlayerResult play_together(const RunOptions& o, const Session& s, const fs::path
     std::optional<PlayerResult> r = read_result(users[i].folder / "result");
     if (!r) return failed("user " + std::to_string(i + 1) + " left no result (see its player.log)");
     total.figures += r->figures;
-    if (total.violation.empty() && !r->violation.empty()) total.violation = "user " + std::to_string(i + 1) + ", " + r->violation;
+    if (total.violation.empty() && !r->violation.empty())
+      total.violation = "user " + std::to_string(i + 1) + ", " + r->violation;
     if (total.error.empty() && !r->error.empty()) total.error = "user " + std::to_string(i + 1) + ", " + r->error;
   }
   total.figures.sessions = 1;
@@ -258,8 +261,8 @@ Figures run_sessions(const RunOptions& o) {
     PlayerResult result = read_result(folder / "summary").value_or(failed("the session left no summary"));
     total += result.figures;
     if (!result.violation.empty() || !result.error.empty()) {
-      std::cout << "seed " << s.label() << ": " << (result.violation.empty() ? "ERROR " + result.error
-                                                                             : "VIOLATION " + result.violation)
+      std::cout << "seed " << s.label() << ": "
+                << (result.violation.empty() ? "ERROR " + result.error : "VIOLATION " + result.violation)
                 << "\n    session: " << folder.string() << "\n"
                 << std::flush;
     } else {

@@ -31,8 +31,8 @@ struct RunOptions {
   int steps = 40;
   std::filesystem::path out;  // a folder for the databases and the failing seeds' files
   std::filesystem::path program, tq5, host_dir, lib_dir, fel_dir;
-  bool keep = false;          // keep every session's files, not only the failing ones'
-  bool quiet = false;         // no line per session
+  bool keep = false;   // keep every session's files, not only the failing ones'
+  bool quiet = false;  // no line per session
 };
 
 // How the player of a session starts: the run's folders and length, the session's

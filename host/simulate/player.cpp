@@ -200,8 +200,8 @@ void Player::load_company(const std::string& id) {
                              p, error))
     for (const auto& [tid, r] : *rows)
       company_.types.push_back({tid, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]});
-  if (auto rows = read_query(*t_, "SELECT nit, nit FROM clientes_y_proveedores WHERE idf_empresa = ? ORDER BY 1", p,
-                             error))
+  if (auto rows =
+          read_query(*t_, "SELECT nit, nit FROM clientes_y_proveedores WHERE idf_empresa = ? ORDER BY 1", p, error))
     for (const auto& [nit, row] : *rows) company_.nits.push_back(nit);
 }
 

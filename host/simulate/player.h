@@ -182,6 +182,7 @@ class Player {
   void open_documents();
   void new_document();
   void fill_header();
+  void fill_in_header();  // a step of its own
   void add_line();
   void change_amount();
   void change_both_sides();
@@ -189,7 +190,7 @@ class Player {
   void delete_application();
   void delete_line();
   void balance();
-  void save_document(const std::string& how);
+  void save_document();
   void void_document();
   void delete_document();
   void move_in_period();
@@ -295,12 +296,12 @@ class Player {
   struct Box {
     std::string title, text, answer;
   };
-  std::vector<Box> boxes_;  // since the step began
+  std::vector<Box> boxes_;                         // since the step began
   std::map<std::string, std::string> last_close_;  // class -> what it left, from [close] lines
   std::set<std::string> opened_;                   // classes opened since the step began
   bool in_step_ = false;
-  bool stop_ = false;            // end the session once the queue is empty
-  int confirm_failures_ = 0;     // expect lines queued that must fail
+  bool stop_ = false;         // end the session once the queue is empty
+  int confirm_failures_ = 0;  // expect lines queued that must fail
   std::string violation_, error_;
   PlayerResult result_;
   int steps_done_ = 0;
@@ -317,17 +318,17 @@ class Player {
   std::vector<Save> saving_;
   // What the step asked to store (set by the step's function).
   bool explicit_save_ = false;
-  bool edit_taken_ = false;  // a refused edit was put right and taken
-  size_t storing_from_ = 0;  // boxes_ shown before the line that stores
-  size_t log_from_ = 0;      // statements sent before it
+  bool edit_taken_ = false;   // a refused edit was put right and taken
+  size_t storing_from_ = 0;   // boxes_ shown before the line that stores
+  size_t log_from_ = 0;       // statements sent before it
   std::string template_doc_;  // the document the step keeps as its NIT's template
   std::string deleted_doc_;   // the document the step deleted, when it did
   // The NITs whose registration window opened in the step, and whether it registered
   // them as far as the user could tell.
   std::vector<std::pair<std::string, bool>> registrations_;
   std::map<std::string, Rows> loaded_;  // scope id -> what the window last loaded
-  bool kill_at_statement_ = false;  // armed for a statement of this step
-  bool kill_at_commit_ = false;     // armed for the next COMMIT
+  bool kill_at_statement_ = false;      // armed for a statement of this step
+  bool kill_at_commit_ = false;         // armed for the next COMMIT
   // After a kill, the save the killed life was making: its scopes, each with what it
   // held before and what the save leaves.
   std::vector<std::pair<Scope, std::pair<Rows, Rows>>> pending_;

@@ -32,25 +32,24 @@ bool same_row(const Row& expected, const Row& found) {
 }  // namespace
 
 const ScopeKind& header_kind() {
-  static const ScopeKind k{
-      "encabezado",
-      "documentos_contables WHERE id_documento_contable = ?",
-      {"id_documento_contable", "id_documento_contable"},
-      {{"idf_documento", "idf_documento", true},
-       {"idf_periodo_mensual", "idf_periodo_mensual"},
-       {"fecha", "fecha"},
-       {"serie", "serie"},
-       {"numero", "numero"},
-       {"nit", "nit"},
-       {"nombre", "nombre"},
-       {"tipo_fiscal", "tipo_fiscal"},
-       {"referencia", "referencia"},
-       {"descripcion", "descripcion"},
-       {"valor", "valor"},
-       {"estado_del_documento", "estado_del_documento"},
-       {"nit_cxx", "nit_cxx"},
-       {"secuencia", "secuencia", false, true}},
-      ""};
+  static const ScopeKind k{"encabezado",
+                           "documentos_contables WHERE id_documento_contable = ?",
+                           {"id_documento_contable", "id_documento_contable"},
+                           {{"idf_documento", "idf_documento", true},
+                            {"idf_periodo_mensual", "idf_periodo_mensual"},
+                            {"fecha", "fecha"},
+                            {"serie", "serie"},
+                            {"numero", "numero"},
+                            {"nit", "nit"},
+                            {"nombre", "nombre"},
+                            {"tipo_fiscal", "tipo_fiscal"},
+                            {"referencia", "referencia"},
+                            {"descripcion", "descripcion"},
+                            {"valor", "valor"},
+                            {"estado_del_documento", "estado_del_documento"},
+                            {"nit_cxx", "nit_cxx"},
+                            {"secuencia", "secuencia", false, true}},
+                           ""};
   return k;
 }
 
@@ -179,8 +178,8 @@ namespace {
 // reads the same in every run.
 std::string column_sql(const Column& c) {
   if (!c.generated) return std::string(c.sql);
-  return "IIF(CHAR_LENGTH(" + std::string(c.sql) + ") >= 12 AND " + std::string(c.sql) + " STARTING WITH '0', 'nuevo', " +
-         std::string(c.sql) + ")";
+  return "IIF(CHAR_LENGTH(" + std::string(c.sql) + ") >= 12 AND " + std::string(c.sql) +
+         " STARTING WITH '0', 'nuevo', " + std::string(c.sql) + ")";
 }
 
 std::string select_list(const ScopeKind& k) {
@@ -238,8 +237,7 @@ std::string text_of(const Rows& expected, const Rows& found) {
     Row shown_row = row;
     auto it = found.find(key);
     for (size_t i = 0; i < shown_row.size(); ++i)
-      if (shown_row[i] == kAnyValue)
-        shown_row[i] = it != found.end() && i < it->second.size() ? it->second[i] : "null";
+      if (shown_row[i] == kAnyValue) shown_row[i] = it != found.end() && i < it->second.size() ? it->second[i] : "null";
     s += (first ? "" : "\n") + row_text(shown_row);
     first = false;
   }

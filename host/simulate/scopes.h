@@ -26,7 +26,9 @@ using Rows = std::map<std::string, Row>;
 
 // An item whose value the save chooses (the entry number of a new document) and the
 // simulation cannot know when the window no longer shows it: any stored value matches.
-inline constexpr std::string_view kAnyValue = "\x01" "any";
+inline constexpr std::string_view kAnyValue =
+    "\x01"
+    "any";
 
 // One compared column: its expression in the table and its name in the DataWindow
 // that edits it.

@@ -25,8 +25,8 @@ ListRow row(std::string key, DWItemStatus status, Row values, std::vector<bool> 
 }
 
 TEST(AfterSave, TheWindowsChangesOverWhatIsStored) {
-  const DWItemStatus nm = DWItemStatus::NotModified, dm = DWItemStatus::DataModified,
-                     nw = DWItemStatus::NewModified, fresh = DWItemStatus::New;
+  const DWItemStatus nm = DWItemStatus::NotModified, dm = DWItemStatus::DataModified, nw = DWItemStatus::NewModified,
+                     fresh = DWItemStatus::New;
   struct Case {
     const char* what;
     Rows before;

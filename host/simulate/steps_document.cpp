@@ -13,12 +13,12 @@ namespace tq5::sim {
 
 namespace {
 
-const char* const kMeses[] = {"enero", "febrero", "marzo",     "abril",   "mayo",      "junio",
+const char* const kMeses[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
                               "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
 
-const char* const kDescripciones[] = {"Compra de papelería", "Pago de energía",     "Venta al contado",
+const char* const kDescripciones[] = {"Compra de papelería",  "Pago de energía",      "Venta al contado",
                                       "Traslado entre cajas", "Anticipo a proveedor", "Ajuste de inventario",
-                                      "Cobro a cliente",      "Depósito bancario",   "Pago de alquiler"};
+                                      "Cobro a cliente",      "Depósito bancario",    "Pago de alquiler"};
 
 // An amount of up to two decimals, as a person types it.
 std::string amount(Rng& r) {
@@ -41,9 +41,9 @@ const std::vector<std::string> kSaveFaults = {"commit",
                                               "d_aplicaciones",
                                               "siguiente_secuencia_del_periodo"};
 // Statements the window reads while the user works.
-const std::vector<std::string> kReadFaults = {"id_de_cuenta_por_codigo", "cuenta_es_totalizadora",
-                                              "configuracion_de_tipo_de_documento", "conteo_de_nit",
-                                              "nombre_de_nit", "periodo_y_tipo_de_documento"};
+const std::vector<std::string> kReadFaults = {
+    "id_de_cuenta_por_codigo", "cuenta_es_totalizadora", "configuracion_de_tipo_de_documento",
+    "conteo_de_nit",           "nombre_de_nit",          "periodo_y_tipo_de_documento"};
 
 // Debits less credits of the lines.
 Decimal imbalance(const DataWindow& lines) {
@@ -71,62 +71,53 @@ void Player::step_documents() {
   const bool nit = doc && !v->header->GetItem(1, "nit").is_null() && !shown(v->header->GetItem(1, "nit")).empty();
   // Most users balance the entry before they save it.
   const bool unbalanced = !imbalance(*v->lines).is_zero();
-  enum { kNew, kHeader, kLine, kAmount, kDeleteLine, kBalance, kSave, kVoid, kDelete, kMove, kReload, kClose,
-         kCopy, kTemplateSave, kTemplateApply, kFel, kNit, kBothSides, kApplication, kDeleteApplication };
-  std::vector<int> w(20, 0);
   // Several users work on the documents there are, so that their saves meet.
   const bool together = o_.users > 1;
-  w[kNew] = doc ? 6 : (together ? 10 : 30);
-  w[kHeader] = doc && open_doc ? 6 : 0;
-  w[kLine] = open_doc ? 24 : 0;
-  w[kAmount] = open_doc && v->lines->RowCount() > 0 ? 8 : 0;
-  w[kDeleteLine] = open_doc && v->lines->RowCount() > 0 ? 4 : 0;
-  w[kBalance] = open_doc && v->lines->RowCount() > 0 ? (unbalanced ? 30 : 4) : 0;
-  w[kSave] = doc ? (pending ? (unbalanced ? 6 : 30) : 4) : 0;
-  w[kVoid] = stored && open_doc ? 2 : 0;
-  w[kDelete] = stored ? 2 : 0;
-  w[kMove] = doc && !stored ? 0 : (together ? 20 : 8);
-  w[kBothSides] = stored && open_doc && v->lines->RowCount() > 1 ? (together ? 16 : 6) : 0;
   // The receivable and payable types apply their documents to others.
   const CompanyData::Type* type = nullptr;
   for (const CompanyData::Type& t : company_.types)
     if (t.id == doc_type_) type = &t;
   const bool applies = type && !type->base_cxx.empty() && (type->base_cxx[0] == 'C' || type->base_cxx[0] == 'P');
-  w[kApplication] = open_doc && applies ? 8 : 0;
-  w[kDeleteApplication] = open_doc && v->cxx1->RowCount() > 0 ? 3 : 0;
-  w[kReload] = stored && !pending ? 5 : 0;
-  w[kClose] = 4;
-  w[kCopy] = doc && !stored ? 3 : 0;
-  w[kTemplateSave] = stored && nit ? 3 : 0;
-  w[kTemplateApply] = open_doc && nit ? 3 : 0;
-  w[kFel] = 3;
-  w[kNit] = doc && open_doc ? 2 : 0;
-  switch (rng_.weighted(w)) {
-    case kNew: new_document(); break;
-    case kHeader:
-      name_step("fill in the header");
-      fill_header();
-      break;
-    case kLine: add_line(); break;
-    case kAmount: change_amount(); break;
-    case kDeleteLine: delete_line(); break;
-    case kBalance: balance(); break;
-    case kSave: save_document(rng_.pick(std::vector<std::string>{"key F11", "key F11", "key Ctrl+S", "toolbar 1"})); break;
-    case kVoid: void_document(); break;
-    case kDelete: delete_document(); break;
-    case kMove: move_in_period(); break;
-    case kReload: reload_document(); break;
-    case kClose: close_documents(); break;
-    case kCopy: copy_document(); break;
-    case kTemplateSave: save_template(); break;
-    case kTemplateApply: apply_template(); break;
-    case kFel: fel_invoice(); break;
-    case kNit: register_nit(); break;
-    case kBothSides: change_both_sides(); break;
-    case kApplication: add_application(); break;
-    case kDeleteApplication: delete_application(); break;
-    default: close_documents(); break;
+  const bool lines = v->lines->RowCount() > 0;
+  struct Choice {
+    int weight;
+    void (Player::*act)();
+  };
+  const Choice choices[] = {
+      {doc ? 6 : (together ? 10 : 30), &Player::new_document},
+      {doc && open_doc ? 6 : 0, &Player::fill_in_header},
+      {open_doc ? 24 : 0, &Player::add_line},
+      {open_doc && lines ? 8 : 0, &Player::change_amount},
+      {open_doc && lines ? 4 : 0, &Player::delete_line},
+      {open_doc && lines ? (unbalanced ? 30 : 4) : 0, &Player::balance},
+      {doc ? (pending ? (unbalanced ? 6 : 30) : 4) : 0, &Player::save_document},
+      {stored && open_doc ? 2 : 0, &Player::void_document},
+      {stored ? 2 : 0, &Player::delete_document},
+      {doc && !stored ? 0 : (together ? 20 : 8), &Player::move_in_period},
+      {stored && !pending ? 5 : 0, &Player::reload_document},
+      {4, &Player::close_documents},
+      {doc && !stored ? 3 : 0, &Player::copy_document},
+      {stored && nit ? 3 : 0, &Player::save_template},
+      {open_doc && nit ? 3 : 0, &Player::apply_template},
+      {3, &Player::fel_invoice},
+      {doc && open_doc ? 2 : 0, &Player::register_nit},
+      {stored && open_doc && v->lines->RowCount() > 1 ? (together ? 16 : 6) : 0, &Player::change_both_sides},
+      {open_doc && applies ? 8 : 0, &Player::add_application},
+      {open_doc && v->cxx1->RowCount() > 0 ? 3 : 0, &Player::delete_application},
+  };
+  std::vector<int> weights;
+  for (const Choice& c : choices) weights.push_back(c.weight);
+  const int chosen = rng_.weighted(weights);
+  if (chosen < 0) {
+    close_documents();
+    return;
   }
+  (this->*choices[chosen].act)();
+}
+
+void Player::fill_in_header() {
+  name_step("fill in the header");
+  fill_header();
 }
 
 void Player::open_documents() {
@@ -225,9 +216,9 @@ void Player::with_new_line(DataWindow& list, std::function<void(int64_t row)> fi
     then(on_empty_last);
   } else if (!list.GetItem(n, filled).is_null()) {
     // Enter on the last line's amount starts the next one.
-    const std::string amount = name != "idw_detalle" ? "cantidad_aplicacion"
+    const std::string amount = name != "idw_detalle"                ? "cantidad_aplicacion"
                                : list.GetItem(n, "haber").is_null() ? "debe"
-                                                                     : "haber";
+                                                                    : "haber";
     at_cell(name, n, amount, [this, on_empty_last] {
       line("key Enter");
       then(on_empty_last);
@@ -267,7 +258,8 @@ void Player::change_both_sides() {
   name_step("change a debit and a credit alike");
   const int64_t d = rng_.pick(debits), c = rng_.pick(credits);
   const Decimal delta = Decimal::from_parts(rng_.between(1, 50000), 2);
-  type_into("idw_detalle", d, "debe", Value((lines.GetItem(d, "debe").as_decimal() + delta).round(2)).to_display(), true);
+  type_into("idw_detalle", d, "debe", Value((lines.GetItem(d, "debe").as_decimal() + delta).round(2)).to_display(),
+            true);
   type_into("idw_detalle", c, "haber", Value((lines.GetItem(c, "haber").as_decimal() + delta).round(2)).to_display(),
             true);
 }
@@ -354,7 +346,8 @@ std::vector<Save> Player::document_saves() {
   return saves;
 }
 
-void Player::save_document(const std::string& how) {
+void Player::save_document() {
+  const std::string how = rng_.pick(std::vector<std::string>{"key F11", "key F11", "key Ctrl+S", "toolbar 1"});
   auto v = documents();
   name_step("save the document");
   if (!v->has_doc()) return;
@@ -443,7 +436,8 @@ void Player::save_template() {
   template_doc_ = id;
   std::string error;
   const auto templates = read(*t_, Scope{&templates_kind(), {company_.id}}, error);
-  if (templates && templates->count("NIT/" + nit + "/")) line("answer Pregunta " + std::string(rng_.chance(80) ? "1" : "2"));
+  if (templates && templates->count("NIT/" + nit + "/"))
+    line("answer Pregunta " + std::string(rng_.chance(80) ? "1" : "2"));
   maybe_fault({"commit", "crear_plantilla_de_nit", "repuntar_plantilla_de_nit", "conteo_de_plantillas_de_nit"}, 40, 1);
   at_cell("idw_encabezado", 1, "descripcion", [this] {
     then([this] { before_storing(); });

@@ -9,8 +9,8 @@ namespace tq5::sim {
 
 namespace {
 
-const char* const kNombres[] = {"Recibo de anticipo", "Nota de abono", "Factura especial", "Liquidación de caja",
-                                "Comprobante de gasto", "Partida de ajuste"};
+const char* const kNombres[] = {"Recibo de anticipo",  "Nota de abono",        "Factura especial",
+                                "Liquidación de caja", "Comprobante de gasto", "Partida de ajuste"};
 
 }  // namespace
 
@@ -38,7 +38,8 @@ void Player::step_document_types() {
         const int64_t n = dt->RowCount();
         keep(shown(dt->GetItem(n, "id_documento")), "dw_tipos", n, "id_documento");
         type_into("dw_tipos", n, "abreviatura", "N" + std::to_string(rng_.between(1, 99)));
-        type_into("dw_tipos", n, "nombre", rng_.pick(std::vector<std::string>(std::begin(kNombres), std::end(kNombres))));
+        type_into("dw_tipos", n, "nombre",
+                  rng_.pick(std::vector<std::string>(std::begin(kNombres), std::end(kNombres))));
       });
       break;
     case 2:
