@@ -1,9 +1,13 @@
 // The FEL window's XML folder import over generated DTE files, beside a plain pugixml
-// loop that reads, parses and takes the same values from the same files.
+// loop that reads, parses and takes the same values from the same files; and the
+// spreadsheet reader over a workbook whose sheet unpacks to 100 MB, beside one bare
+// pass of expat over that sheet.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,16 +15,20 @@
 #include <string>
 #include <vector>
 
+#include <expat.h>
 #include <pugixml.hpp>
+#include <zip.h>
 
 #include "bench/support.h"
 #include "common/host/context.h"
 #include "common/host/functions.h"
+#include "common/readers.h"
 #include "common/services.h"
 #include "common/structures/str_parametro_fel.h"
 #include "common/window.h"
 #include "runtime/core/scripted_user.h"
 #include "runtime/readers/dte_text.h"
+#include "runtime/readers/workbook_writer.h"
 #include "tq5ws01/fel/ws_documentos_fel.h"
 
 namespace {
@@ -105,7 +113,8 @@ void BM_FelImportarXml(benchmark::State& state) {
   state.counters["booked"] = static_cast<double>(apart);
   Destroy(kept);
 }
-BENCHMARK(BM_FelImportarXml)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A folder ten times larger shows the cost growing with the files and no faster.
+BENCHMARK(BM_FelImportarXml)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: the same files read and parsed by pugixml in a plain loop, the same
 // values taken by fixed element paths, amounts and numbers converted.
@@ -157,6 +166,105 @@ void BM_FelPugixmlLoop(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(total_numbers);
 }
-BENCHMARK(BM_FelPugixmlLoop)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FelPugixmlLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- a workbook whose sheet unpacks to 100 MB -------------------------------------------
+
+// This process's resident memory and its peak in KiB; reset_peak() starts the peak anew.
+long status_kib(const char* field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+  }
+  return 0;
+}
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The portal's layout, 33 columns a row, the texts in the shared strings: about 1 KB a
+// row, 100 MB of sheet.
+struct BigWorkbook {
+  fs::path path;
+  int64_t rows = 0;
+  BigWorkbook() {
+    path = fs::temp_directory_path() / ("tq5-bench-hoja-" + std::to_string(::getpid()) + ".xlsx");
+    const std::vector<std::string> strings = {
+        "Fecha de emisión", "2021-11-18T02:42:15", "8C6E27B4-9720-4D20-8A3D-A96F6C3E8E59", "FACT", "8C6E27B4",
+        "2535474368", "GEN", "7001002", "FERRETERÍA LA CEIBA, SOCIEDAD ANÓNIMA", "11", "FERRETERÍA LA CEIBA, SUCURSAL MIXCO",
+        "4500123K", "LIBRERÍA EL QUETZAL, SOCIEDAD ANÓNIMA", "12521337", "CERTIFICADORA DE EJEMPLO, S.A.", "Vigente",
+        "GTQ", "No"};
+    const int texto[] = {1, 2, 3, 4, 5, 6, -1, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};  // columns 1-17; -1 empty
+    testing::GeneratedSheet sheet;
+    sheet.head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                 "<row r=\"1\"><c t=\"s\"><v>0</v></c></row>";
+    sheet.row = "<row>";
+    for (int c = 0; c < 17; ++c) {
+      sheet.row += texto[c] < 0 ? "<c/>" : "<c t=\"s\"><v>" + std::to_string(texto[c]) + "</v></c>";
+    }
+    sheet.row += "<c><v>1289.999999</v></c><c><v>138.214286</v></c><c t=\"s\"><v>17</v></c>";
+    for (int c = 21; c <= 33; ++c) sheet.row += "<c><v>0.000000</v></c>";
+    sheet.row += "</row>";
+    sheet.repeat = rows = 100'000'000 / static_cast<int64_t>(sheet.row.size());
+    sheet.tail = "</sheetData></worksheet>";
+    if (!testing::write_xlsx(path.string(), sheet, strings)) rows = 0;
+  }
+  ~BigWorkbook() { fs::remove(path); }
+};
+
+// The workbook import's reads of each row (the portal's layout) until the first cell
+// holds no text; the rows read.
+int64_t read_as_the_import(SpreadsheetReader& r) {
+  int64_t row = 2;
+  for (;; ++row) {
+    if (r.cell_type(1, row, 1) != Value(kCellString)) break;
+    for (int c : {1, 3, 4, 5, 8, 9, 10, 12, 13, 17, 20}) benchmark::DoNotOptimize(r.cell_text(1, row, c));
+    for (int c : {18, 19}) benchmark::DoNotOptimize(r.cell_number(1, row, c));
+  }
+  return row - 2;
+}
+
+// Opening the workbook (its sheet read through once) and reading every row as the
+// import does; the growth of memory at its peak beside the time.
+void BM_XlsxSheet100MB(benchmark::State& state) {
+  BigWorkbook book;
+  if (book.rows == 0) return state.SkipWithError("the workbook could not be written");
+  int64_t rows = 0;
+  long peak = 0;
+  for (auto _ : state) {
+    reset_peak();
+    const long before = status_kib("VmRSS:");
+    SpreadsheetReader r;
+    if (r.open(book.path.string()) != 1) return state.SkipWithError("the workbook did not open");
+    rows = read_as_the_import(r);
+    peak = std::max(peak, status_kib("VmHWM:") - before);
+  }
+  if (rows != book.rows) state.SkipWithError("not every row was read");
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+}
+BENCHMARK(BM_XlsxSheet100MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: the same sheet inflated by libzip and parsed by expat once, with no
+// handler.
+void BM_XlsxSheetPlainExpat(benchmark::State& state) {
+  BigWorkbook book;
+  if (book.rows == 0) return state.SkipWithError("the workbook could not be written");
+  std::vector<char> buffer(64 * 1024);
+  for (auto _ : state) {
+    int error = 0;
+    zip_t* z = zip_open(book.path.string().c_str(), ZIP_RDONLY, &error);
+    zip_file_t* f = z ? zip_fopen(z, "xl/worksheets/sheet1.xml", 0) : nullptr;
+    XML_Parser p = XML_ParserCreate(nullptr);
+    bool ok = f != nullptr;
+    for (zip_int64_t n = 1; ok && n > 0;) {
+      n = zip_fread(f, buffer.data(), buffer.size());
+      ok = n >= 0 && XML_Parse(p, buffer.data(), static_cast<int>(n), n == 0) == XML_STATUS_OK;
+    }
+    XML_ParserFree(p);
+    if (f) zip_fclose(f);
+    if (z) zip_discard(z);
+    if (!ok) return state.SkipWithError("the sheet did not parse");
+  }
+}
+BENCHMARK(BM_XlsxSheetPlainExpat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -20,17 +20,25 @@ namespace tq5 {
 
 // --- XML parse check -------------------------------------------------------------
 
-// Result of XMLParseFile for a file that cannot be read.
+// Result of XMLParseFile for a path that is not a regular file that can be read (a
+// folder, a named pipe, a device, a socket, a link to one of them, a missing file).
 inline constexpr int kXmlFileUnreadable = -1;
 // Result of XMLParseFile for a well-formed file that declares a DOCTYPE (refused: no
 // DTD is read and no entity is resolved).
 inline constexpr int kXmlDoctypeRefused = 100;
+// Result of XMLParseFile for a file with a reference that is not one of the five
+// predefined entities nor a character reference to an XML character ("&xxe;" without
+// a DOCTYPE, a bare "&"): not well-formed.
+inline constexpr int kXmlReferenceRefused = 101;
+// Result of XMLParseFile for a file read as UTF-8 (its declaration names no other
+// encoding) whose bytes are not UTF-8: not well-formed.
+inline constexpr int kXmlEncodingRefused = 102;
 
-// 0 when the file is well-formed XML; otherwise kXmlFileUnreadable, kXmlDoctypeRefused
-// or the number (1 to 99) of the parse error, with "at byte N: description" in
-// `errors` ("" after 0). `validate` is accepted and ignored: there is no validation
-// against a DTD or a schema. The parsed document is kept for the next
-// DteReader::load of the same path, so a checked file is parsed once.
+// 0 when the file is well-formed XML; otherwise one of the kXml... results above or the
+// number (1 to 99) of the parse error, with a description in `errors` ("" after 0).
+// `validate` is accepted and ignored: there is no validation against a DTD or a schema.
+// A named pipe is refused without waiting for a writer. The parsed document is kept for
+// the next DteReader::load of the same path, so a checked file is parsed once.
 int XMLParseFile(std::string_view path, bool validate, std::string& errors);
 
 // --- DTE reader -------------------------------------------------------------------
@@ -41,10 +49,11 @@ inline constexpr std::string_view kDteNamespace = "http://www.sat.gob.gt/dte/fel
 
 // Reads one DTE (electronic invoice) or annulment file.
 //
-// A DTE is a GTDocumento whose SAT/DTE holds DatosEmision; an annulment is a
-// GTAnulacionDocumento whose SAT/AnulacionDTE holds DatosGenerales. The getters answer
-// for the file loaded last (what they return changes with the next load); a value the
-// file does not hold is null.
+// A DTE is a GTDocumento whose SAT/DTE holds the parts the getters read: DatosEmision
+// with DatosGenerales, Emisor, Receptor, Items and Totales, and Certificacion with
+// NumeroAutorizacion. An annulment is a GTAnulacionDocumento whose SAT/AnulacionDTE
+// holds DatosGenerales. The getters answer for the file loaded last (what they return
+// changes with the next load); a value the file does not hold is null.
 class DteReader {
  public:
   DteReader();
@@ -52,8 +61,8 @@ class DteReader {
   DteReader(const DteReader&) = delete;
   DteReader& operator=(const DteReader&) = delete;
 
-  // 1 a DTE, 2 an annulment, 0 well-formed XML that is neither, -1 a file that cannot
-  // be read or parsed (or declares a DOCTYPE).
+  // 1 a DTE, 2 an annulment, 0 well-formed XML that is neither (a DTE without one of
+  // its parts included), -1 a file that XMLParseFile refuses.
   int load(std::string_view path);
 
   // --- a DTE (after load() == 1)
@@ -104,8 +113,10 @@ inline constexpr std::string_view kCellError = "CELLTYPE_ERROR";
 inline constexpr std::string_view kCellEmpty = "CELLTYPE_EMPTY";
 
 // Reads the cells of a workbook: XLS (BIFF8 and older) or XLSX, told apart by the
-// file's first bytes, whatever its name. An XLSX whose parts are larger than the
-// reader accepts is not opened. Sheets, rows and columns count from 1.
+// file's first bytes, whatever its name. Only a regular file is opened. An XLSX is read
+// as a stream, in little memory whatever its sheets hold: one whose parts are larger
+// than the reader accepts, or whose first sheet does not begin as the format requires,
+// is not opened. Sheets, rows and columns count from 1.
 class SpreadsheetReader {
  public:
   SpreadsheetReader();
@@ -126,7 +137,8 @@ class SpreadsheetReader {
   // digits), a text cell that holds a number; null otherwise.
   Value cell_number(int sheet, int64_t row, int column);
   // Each cell call throws RuntimeError when no workbook is open, when the sheet does not
-  // exist, or when the row or column is below 1.
+  // exist, when the row or column is below 1, or when the part of an XLSX sheet it has
+  // to read does not read.
 
   struct Impl;
 

@@ -44,6 +44,12 @@ class Transaction {
   // sets SQLCode -1 with a text naming it.
   virtual int run(std::string_view statement_name, std::span<const Value> inputs,
                   std::vector<Value>* outputs = nullptr) = 0;
+  // The same for a select of many rows: each goes to `sink` (until it returns false).
+  // A transaction without a catalogue of its own answers SQLCode -1.
+  virtual int run_rows(std::string_view statement_name, std::span<const Value> inputs, const RowSink& sink) {
+    SQLErrText = "no named statements of many rows: " + std::string(statement_name);
+    return SQLCode = -1;
+  }
 
   // End the open unit of work; both set SQLCode. Without an open unit they succeed.
   virtual int COMMIT() = 0;

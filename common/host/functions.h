@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/transaction.h"
@@ -149,16 +150,18 @@ Value gf_sucursal_de_id(const Value& branch);
 // The id of the company's branch with that number text (as typed); null when none.
 Value gf_id_de_sucursal(const Value& company, const Value& text);
 // The NIT functions below read the clients and suppliers of gs_empresa.
-// "S" when the NIT belongs to a registered small taxpayer; "N" otherwise (also null).
+// "S" when the NIT belongs to a registered small taxpayer; "N" otherwise (also null);
+// null when the read fails.
 Value gf_es_pequeno_contribuyente(const Value& nit);
 // The company's country code ("GT" for Guatemala); null when unknown.
 Value gf_pais_de_empresa(const Value& company);
 // True when the NIT is registered (as given: callers pass it upper-cased); null for a
-// null NIT.
+// null NIT (no query) and when the count fails.
 Value gf_existe_nit(const Value& nit);
 // The registered name of a NIT; null when none.
 Value gf_nombre_de_nit(const Value& nit);
-// The period's VAT rate in percent (12 means 12 %); null when unknown.
+// The period's VAT rate in percent (12 means 12 %); null when unknown, and when the read
+// failed (then the transaction's SQLCode is negative).
 Value gf_tasa_iva(const Value& period);
 // Income tax the customer withholds on a sale of `base` (the NIT being the customer's):
 // 0 unless the customer is a withholding agent; otherwise by gs_empresa's sales
@@ -176,7 +179,9 @@ Value gf_ultimo_numero(const Value& type, const Value& series);
 // The period's name; null when none.
 Value gf_nombre_periodo(const Value& period);
 // The user's access level in the company: "9" for the users of the setting
-// usuarios_administradores; otherwise the stored level; null when none.
+// usuarios_administradores; otherwise the stored level; null when none, and when the
+// read fails (a null always follows a read, so the transaction's SQLCode < 0 then
+// tells a failure from "no level").
 Value gf_nivel_de_acceso(const Value& company, const Value& user);
 // "" when no other document applies to the document (whatever its company);
 // otherwise a Spanish description with the count and one applying document; null when
@@ -187,6 +192,20 @@ Value gf_aplicaciones_del_documento(const Value& company, const Value& document)
 // query; a null series matches documents without series. Null when the count fails
 // (never 0: a document whose count is unknown is not "not booked").
 Value gf_documentos_operados(const Value& company, const Value& serie, const Value& numero);
+// The booked counts of many documents of a company asked at once, a query for every 64
+// series: while the object lives, gf_documentos_operados answers a call with that
+// company and one of these series and numbers (the decimal text it is given) from
+// them, recorded and forced as any call; every other call queries as before. Documents
+// gf_documentos_operados answers without a query, and all of them when a test forces
+// it, are not asked; a failing query leaves its documents to their own queries. One
+// such object at a time.
+class BookedCountsAhead {
+ public:
+  BookedCountsAhead(const Value& company, const std::vector<std::pair<Value, Value>>& series_and_numbers);
+  ~BookedCountsAhead();
+  BookedCountsAhead(const BookedCountsAhead&) = delete;
+  BookedCountsAhead& operator=(const BookedCountsAhead&) = delete;
+};
 // The company's NIT in the form of gf_nit_limpio (upper case, without blanks or
 // hyphens); null when unknown. The current company's comes from its loaded context
 // (gf_cargar_contexto_empresa) while gs_empresa and gs_nit_empresa still hold what was

@@ -6,6 +6,7 @@
 #include "common/builtins.h"
 #include "common/host/context.h"
 #include "common/host/functions.h"
+#include "host/functions/booked_counts.h"
 #include "host/functions/recording.h"
 #include "runtime/db/fb_transaction.h"
 
@@ -232,7 +233,9 @@ Value gf_id_de_sucursal(const Value& company, const Value& text) {
 Value gf_es_pequeno_contribuyente(const Value& nit) {
   Row args{nit};
   return dispatch("gf_es_pequeno_contribuyente", args, [](Row& a) {
-    return Value(nit_flag("nit_es_pequeno_contribuyente", a[0]) ? "S" : "N");
+    if (nit_flag("nit_es_pequeno_contribuyente", a[0])) return Value("S");
+    // A flag that could not be read is no "N": the taxpayer is not taken as an ordinary one.
+    return read_failed() ? kNoText : Value("N");
   });
 }
 
@@ -246,6 +249,8 @@ Value gf_existe_nit(const Value& nit) {
   return dispatch("gf_existe_nit", args, [](Row& a) {
     if (a[0].is_null()) return Value::null(ValueType::Boolean);
     Value n = single("conteo_de_nit", {gs_empresa, a[0]}, Value(int64_t{0}));
+    // A count that failed is no count: never "not registered".
+    if (read_failed()) return Value::null(ValueType::Boolean);
     return Value(!n.is_null() && n.as_long() > 0);
   });
 }
@@ -334,6 +339,7 @@ Value gf_documentos_operados(const Value& company, const Value& serie, const Val
       return Value(int64_t{0});
     if (a[1].type() == ValueType::String && !a[1].is_null() && utf8_length(a[1].as_string()) > kLargoSerie)
       return Value(int64_t{0});
+    if (auto ahead = host_detail::booked_count_ahead(a[0], a[1], number)) return Value(*ahead);
     const Value count = single("conteo_de_documentos_por_serie_y_numero", {a[0], a[1], Value(std::move(number))},
                                Value(int64_t{0}));
     // A count that failed is no count: never "not booked".

@@ -279,8 +279,10 @@ TEST_F(HostDatabase, DocumentsAndNumbers) {
 }
 
 // Where "no row" is an answer a caller decides on (not booked, not applied, not a
-// summary account, nothing to withhold), a read that fails answers null instead, with the database's text
-// on the transaction; the answers without a fault stay.
+// summary account, nothing to withhold, not a small taxpayer, not registered), a read
+// that fails answers null instead, with the database's text on the transaction; the
+// answers without a fault stay. The access level is null for "no level" too: there the
+// transaction's SQLCode alone tells the two apart.
 TEST_F(HostDatabase, AFailedReadIsNoAnswerWhereNoRowIsOne) {
   struct Case {
     const char* statement;
@@ -299,10 +301,15 @@ TEST_F(HostDatabase, AFailedReadIsNoAnswerWhereNoRowIsOne) {
        Value(Decimal(0))},
       {"nit_es_agente_de_retencion_isr",
        [] { return gf_retencion_isr_venta(text("P1"), text("6-K"), Value(Decimal(1000))); }, Value(Decimal(0))},
+      {"nit_es_pequeno_contribuyente", [] { return gf_es_pequeno_contribuyente(text("16693949")); }, Value("N")},
+      {"conteo_de_nit", [] { return gf_existe_nit(text("6-k")); }, Value(false)},
+      {"nivel_de_acceso_de_usuario", [] { return gf_nivel_de_acceso(text("E2"), text("U1")); },
+       Value::null(ValueType::String)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
     EXPECT_EQ(c.call(), c.answer);
+    EXPECT_GE(t_->SQLCode, 0);
     t_->fail_named(c.statement, 1, "falla inyectada");
     EXPECT_TRUE(c.call().is_null());
     EXPECT_LT(t_->SQLCode, 0);

@@ -120,11 +120,6 @@ int FbTransaction::run_sql(std::string_view name, std::string_view sql, std::spa
 
 int FbTransaction::run(std::string_view statement_name, std::span<const Value> inputs,
                        std::vector<Value>* outputs) {
-  const std::string* sql = catalogue_ ? catalogue_->find(statement_name) : nullptr;
-  if (!sql) {
-    record(statement_name, {}, inputs);
-    return set_result(-1, "unknown SQL statement: " + std::string(statement_name), 0);
-  }
   RowSink first_row;
   if (outputs) {
     first_row = [outputs](SqlRow row) {
@@ -132,7 +127,16 @@ int FbTransaction::run(std::string_view statement_name, std::span<const Value> i
       return false;
     };
   }
-  return run_sql(statement_name, *sql, inputs, first_row);
+  return run_rows(statement_name, inputs, first_row);
+}
+
+int FbTransaction::run_rows(std::string_view statement_name, std::span<const Value> inputs, const RowSink& sink) {
+  const std::string* sql = catalogue_ ? catalogue_->find(statement_name) : nullptr;
+  if (!sql) {
+    record(statement_name, {}, inputs);
+    return set_result(-1, "unknown SQL statement: " + std::string(statement_name), 0);
+  }
+  return run_sql(statement_name, *sql, inputs, sink);
 }
 
 int FbTransaction::finish(bool commit) {

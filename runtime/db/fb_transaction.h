@@ -55,6 +55,7 @@ class FbTransaction final : public Transaction {
   int execute(std::string_view sql, std::span<const Value> params, const RowSink& sink) override;
   int run(std::string_view statement_name, std::span<const Value> inputs,
           std::vector<Value>* outputs = nullptr) override;
+  int run_rows(std::string_view statement_name, std::span<const Value> inputs, const RowSink& sink) override;
   int COMMIT() override;
   int ROLLBACK() override;
 

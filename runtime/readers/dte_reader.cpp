@@ -17,15 +17,15 @@ using namespace readers_detail;
 // Annulments have been published under their own namespace as well as the DTE's.
 constexpr std::string_view kAnulacionNamespace = "http://www.sat.gob.gt/dte/fel/0.1.0";
 
-Value text_or_null(const char* s) { return s ? Value(s) : Value::null(ValueType::String); }
+Value text_or_null(const char* s) { return s ? Value(unescaped(s)) : Value::null(ValueType::String); }
 
 // NITs as the company's NIT is compared with them: upper case, without blanks.
-Value nit(const char* s) {
-  if (!s) return Value::null(ValueType::String);
+Value nit(const char* raw) {
+  if (!raw) return Value::null(ValueType::String);
+  const std::string s = unescaped(raw);
   std::string out;
   bool ascii = true;
-  for (const char* p = s; *p; ++p) {
-    const char c = *p;
+  for (char c : s) {
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
     ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -33,14 +33,15 @@ Value nit(const char* s) {
   return Value(ascii ? std::move(out) : utf8_upper(out));
 }
 
-Value decimal(const char* s) {
-  if (!s) return Value::null(ValueType::Decimal);
+Value decimal(const std::string& s) {
   auto d = Decimal::parse(s);
   return d ? Value(*d) : Value::null(ValueType::Decimal);
 }
+Value decimal(const char* raw) { return raw ? decimal(unescaped(raw)) : Value::null(ValueType::Decimal); }
 
-Value whole(const char* s) {
-  if (!s) return Value::null(ValueType::Long);
+Value whole(const char* raw) {
+  if (!raw) return Value::null(ValueType::Long);
+  const std::string s = unescaped(raw);
   std::string_view t = s;
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
@@ -76,14 +77,16 @@ struct DteReader::Impl {
   Value documento_anulado = Value::null(ValueType::String);
 
   // GTDocumento / SAT / DTE: DatosEmision (the document) and Certificacion (its number).
+  // False, with nothing read, when one of the parts the getters read is missing.
   bool read_dte(const pugi::xml_node& dte) {
     pugi::xml_node emision = child_in(dte, kDteNamespace, "DatosEmision");
-    if (!emision) return false;
+    pugi::xml_node autorizacion =
+        child_in(child_in(dte, kDteNamespace, "Certificacion"), kDteNamespace, "NumeroAutorizacion");
+    if (!emision || !autorizacion) return false;
     // One pass over the emission data's parts (the first of each name counts).
     pugi::xml_node generales, emisor, receptor, items, totales;
     const std::string_view prefijo = prefix_of(emision.name());
     for (pugi::xml_node c = emision.first_child(); c; c = c.next_sibling()) {
-      if (c.type() != pugi::node_element) continue;
       const std::string_view n = local_name(c);
       pugi::xml_node* parte = n == "DatosGenerales" ? &generales
                               : n == "Emisor"       ? &emisor
@@ -93,6 +96,7 @@ struct DteReader::Impl {
                                                     : nullptr;
       if (parte && !*parte && in_namespace(c, prefijo, kDteNamespace)) *parte = c;
     }
+    if (!generales || !emisor || !receptor || !items || !totales) return false;
     tipo = text_or_null(attribute(generales, "Tipo"));
     fecha_emision = text_or_null(attribute(generales, "FechaHoraEmision"));
     moneda = text_or_null(attribute(generales, "CodigoMoneda"));
@@ -106,35 +110,33 @@ struct DteReader::Impl {
     bool alguna = false;
     const std::string_view prefijo_items = prefix_of(items.name());
     for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
-      if (item.type() != pugi::node_element || !has_local_name(item.name(), "Item") ||
+      if (!has_local_name(item.name(), "Item") ||
           !in_namespace(item, prefijo_items, kDteNamespace))
         continue;
       pugi::xml_node d = child_in(item, kDteNamespace, "Descripcion");
       if (!d) continue;
       if (alguna) descripciones += "; ";
-      descripciones += d.text().get();
+      descripciones += element_text(d);
       alguna = true;
     }
     if (alguna) texto = Value(descripciones);
 
     pugi::xml_node gran = child_in(totales, kDteNamespace, "GranTotal");
-    if (gran) gran_total = decimal(gran.text().get());
+    if (gran) gran_total = decimal(element_text(gran));
     total_iva = Value(Decimal(0));
     pugi::xml_node impuestos = child_in(totales, kDteNamespace, "TotalImpuestos");
     const std::string_view prefijo_impuestos = prefix_of(impuestos.name());
     for (pugi::xml_node i = impuestos.first_child(); i; i = i.next_sibling()) {
-      if (i.type() != pugi::node_element || !has_local_name(i.name(), "TotalImpuesto") ||
+      if (!has_local_name(i.name(), "TotalImpuesto") ||
           !in_namespace(i, prefijo_impuestos, kDteNamespace))
         continue;
       const char* nombre = attribute(i, "NombreCorto");
-      if (nombre && std::string_view(nombre) == "IVA") {
+      if (nombre && unescaped(nombre) == "IVA") {
         total_iva = decimal(attribute(i, "TotalMontoImpuesto"));
         break;
       }
     }
 
-    pugi::xml_node autorizacion =
-        child_in(child_in(dte, kDteNamespace, "Certificacion"), kDteNamespace, "NumeroAutorizacion");
     serie = text_or_null(attribute(autorizacion, "Serie"));
     numero = whole(attribute(autorizacion, "Numero"));
     return true;

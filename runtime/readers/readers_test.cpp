@@ -1,13 +1,22 @@
 // The XML parse check, the DTE reader, the folder listing and the spreadsheet reader
 // over files written by the tests.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
+#include "common/builtins.h"
 #include "common/object.h"
 #include "common/readers.h"
 #include "common/services.h"
@@ -80,6 +89,77 @@ TEST_F(ReadersTest, DoctypeIsRefusedAndItsEntityNeverRead) {
   EXPECT_TRUE(reader.nombre_receptor().is_null());
 }
 
+// What XML 1.0 does not allow is refused by the check and the reader alike: references
+// that no declaration allows, and bytes that are not UTF-8 in a file read as UTF-8.
+TEST_F(ReadersTest, ParseCheckRefusesWhatIsNotWellFormed) {
+  const struct {
+    const char* caso;
+    std::string bytes;
+    int result;
+  } casos[] = {
+      {"undeclared entity in a text", "<a>&xxe;</a>", kXmlReferenceRefused},
+      {"undeclared entity in an attribute", "<a b=\"x&xxe;\"/>", kXmlReferenceRefused},
+      {"bare ampersand", "<a>Pérez & Cía</a>", kXmlReferenceRefused},
+      {"reference to no XML character", "<a>&#0;</a>", kXmlReferenceRefused},
+      {"reference to a surrogate", "<a>&#xD800;</a>", kXmlReferenceRefused},
+      {"reference beyond U+10FFFF", "<a>&#x110000;</a>", kXmlReferenceRefused},
+      {"Latin-1 byte, UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Peque\xF1o</a>", kXmlEncodingRefused},
+      {"Latin-1 byte, no declaration", "<a b=\"\xE1\"/>", kXmlEncodingRefused},
+      {"overlong form", "<a>\xC0\xAF</a>", kXmlEncodingRefused},
+      {"cut sequence at the end", "<a/>\xE2\x82", kXmlEncodingRefused},
+      {"references that are allowed", "<a b=\"&lt;&#x41;&quot;\">&amp;&apos;&#233;&#x1F600;&gt;</a>", 0},
+      {"ampersands outside texts and values", "<a><![CDATA[A & B]]><!-- & --><?p & ?></a>", 0},
+      {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Peque\xF1o</a>", 0},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF<a>Pequeño €</a>", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string path = write("f.xml", c.bytes);
+    std::string errors;
+    EXPECT_EQ(XMLParseFile(path, false, errors), c.result);
+    EXPECT_EQ(errors.empty(), c.result == 0) << errors;
+    DteReader r;
+    EXPECT_EQ(r.load(path), c.result == 0 ? 0 : -1);
+  }
+}
+
+// A path that is not a regular file is refused at once by every reader (a named pipe
+// would have kept them waiting for a writer), and a link to one too.
+TEST_F(ReadersTest, PipesDevicesAndSocketsAreRefusedWithoutWaiting) {
+  const fs::path tubo = dir_ / "tubo.xml";
+  ASSERT_EQ(::mkfifo(tubo.c_str(), 0600), 0);
+  fs::create_symlink(tubo, dir_ / "enlace.xml");
+  fs::create_symlink("/dev/zero", dir_ / "cero.xml");
+  const fs::path zocalo = dir_ / "zocalo.xml";
+  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(zocalo.string().size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, zocalo.c_str());
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+  for (const char* nombre : {"tubo.xml", "enlace.xml", "cero.xml", "zocalo.xml"}) {
+    SCOPED_TRACE(nombre);
+    const std::string path = (dir_ / nombre).string();
+    // Each call on a thread of its own: one that waits is set free by a writer.
+    auto pronto = [&](auto call) {
+      auto hecho = std::async(std::launch::async, call);
+      if (hecho.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return hecho.get();
+      const int w = ::open(tubo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (w >= 0) ::close(w);
+      hecho.wait();
+      ADD_FAILURE() << "waited for a writer";
+      return -2;
+    };
+    std::string errors;
+    EXPECT_EQ(pronto([&] { return XMLParseFile(path, false, errors); }), kXmlFileUnreadable);
+    EXPECT_EQ(pronto([&] { return DteReader().load(path); }), -1);
+    EXPECT_EQ(pronto([&] { return SpreadsheetReader().open(path); }), 0);
+    EXPECT_EQ(pronto([&] { return FileOpen(path); }), -1);
+  }
+  ::close(s);
+}
+
 // --- DTE reader ---------------------------------------------------------------------
 
 TEST_F(ReadersTest, DteValuesWhateverThePrefix) {
@@ -121,27 +201,33 @@ TEST_F(ReadersTest, ElementsOfAnotherNamespaceAreNoDte) {
   EXPECT_EQ(r.load(write("roto.xml", "<Factura>")), -1);
 }
 
-// Declarations below the root count where they are made: a part that binds the DTE
-// prefix to another namespace is not the DTE's, one under another prefix bound to the
-// DTE namespace is, and declarations of other prefixes change nothing.
+// Declarations below the root count where they are made: a part under another prefix
+// bound to the DTE namespace is the DTE's, declarations of other prefixes change
+// nothing, and a part that binds the DTE prefix to another namespace is not the DTE's
+// (without its Emisor the file is no DTE).
 TEST_F(ReadersTest, NamespacesDeclaredBelowTheRoot) {
-  std::string x = testing::dte_xml(DteTexto{});
-  auto replace = [&x](const std::string& from, const std::string& to) {
-    const size_t at = x.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    x.replace(at, from.size(), to);
+  auto with = [](std::vector<std::pair<std::string, std::string>> changes) {
+    std::string x = testing::dte_xml(DteTexto{});
+    for (const auto& [from, to] : changes) {
+      const size_t at = x.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) x.replace(at, from.size(), to);
+    }
+    return x;
   };
-  replace("<dte:Emisor ", "<dte:Emisor xmlns:dte=\"http://example.com/otro\" ");
-  replace("<dte:Receptor ", "<x:Receptor xmlns:x=\"http://www.sat.gob.gt/dte/fel/0.2.0\" ");
-  replace("</dte:Receptor>", "</x:Receptor>");
-  replace("<dte:DatosGenerales ", "<dte:DatosGenerales xmlns:otro=\"http://example.com/otro\" ");
-  replace("<dte:Totales>", "<dte:Totales xmlns:dte=\"http://www.sat.gob.gt/dte/fel/0.2.0\">");
   DteReader r;
-  ASSERT_EQ(r.load(write("espacios.xml", x)), 1);
-  EXPECT_TRUE(r.nit_emisor().is_null());
+  ASSERT_EQ(r.load(write("espacios.xml",
+                         with({{"<dte:Receptor ", "<x:Receptor xmlns:x=\"http://www.sat.gob.gt/dte/fel/0.2.0\" "},
+                               {"</dte:Receptor>", "</x:Receptor>"},
+                               {"<dte:DatosGenerales ", "<dte:DatosGenerales xmlns:otro=\"http://example.com/otro\" "},
+                               {"<dte:Totales>", "<dte:Totales xmlns:dte=\"http://www.sat.gob.gt/dte/fel/0.2.0\">"}}))),
+            1);
   EXPECT_EQ(text(r.nit_receptor()), "12345679");
   EXPECT_EQ(text(r.tipo()), "FACT");
   EXPECT_EQ(r.gran_total(), Value(*Decimal::parse("1120.00")));
+  EXPECT_EQ(r.load(write("otro_emisor.xml",
+                         with({{"<dte:Emisor ", "<dte:Emisor xmlns:dte=\"http://example.com/otro\" "}}))),
+            0);
 }
 
 TEST_F(ReadersTest, AnnulmentGivesTheAnnulledDocument) {
@@ -151,21 +237,40 @@ TEST_F(ReadersTest, AnnulmentGivesTheAnnulledDocument) {
   EXPECT_TRUE(r.serie().is_null());
 }
 
-TEST_F(ReadersTest, MissingValuesAreNull) {
-  const std::string path = write(
-      "corto.xml",
-      "<GTDocumento xmlns=\"http://www.sat.gob.gt/dte/fel/0.2.0\"><SAT><DTE><DatosEmision>"
-      "<DatosGenerales Tipo=\"NABN\"/><Totales><GranTotal>no</GranTotal></Totales>"
-      "</DatosEmision><Certificacion><NumeroAutorizacion Serie=\"X\" Numero=\"12A\"/></Certificacion></DTE></SAT>"
-      "</GTDocumento>");
+// A DTE needs every part the getters read; within them, a value the file lacks or that
+// does not read is null.
+TEST_F(ReadersTest, DteNeedsItsPartsAndMissingValuesAreNull) {
+  auto dte = [](const std::string& emision, const std::string& certificacion) {
+    return "<GTDocumento xmlns=\"http://www.sat.gob.gt/dte/fel/0.2.0\"><SAT><DTE><DatosEmision>" + emision +
+           "</DatosEmision>" + certificacion + "</DTE></SAT></GTDocumento>";
+  };
+  const std::string partes[] = {"<DatosGenerales Tipo=\"NABN\"/>", "<Emisor/>", "<Receptor/>", "<Items/>",
+                                "<Totales><GranTotal>no</GranTotal></Totales>"};
+  const std::string certificacion = "<Certificacion><NumeroAutorizacion Serie=\"X\" Numero=\"12A\"/></Certificacion>";
+  std::string todas;
+  for (const std::string& p : partes) todas += p;
   DteReader r;
-  ASSERT_EQ(r.load(path), 1);
+  ASSERT_EQ(r.load(write("corto.xml", dte(todas, certificacion))), 1);
   EXPECT_EQ(text(r.tipo()), "NABN");
   EXPECT_TRUE(r.nit_emisor().is_null());
+  EXPECT_TRUE(r.nombre_receptor().is_null());
   EXPECT_TRUE(r.gran_total().is_null());
   EXPECT_EQ(r.total_iva(), Value(Decimal(0)));
+  EXPECT_EQ(text(r.serie()), "X");
   EXPECT_TRUE(r.numero().is_null());
   EXPECT_TRUE(r.texto().is_null());
+
+  // Without any one of them the file is no DTE, and nothing of it is answered.
+  for (size_t falta = 0; falta <= std::size(partes); ++falta) {
+    SCOPED_TRACE(falta);
+    std::string emision;
+    for (size_t i = 0; i < std::size(partes); ++i) {
+      if (i != falta) emision += partes[i];
+    }
+    EXPECT_EQ(r.load(write("incompleto.xml", dte(emision, falta == std::size(partes) ? "<Certificacion/>" : certificacion))), 0);
+    EXPECT_TRUE(r.tipo().is_null());
+    EXPECT_TRUE(r.serie().is_null());
+  }
 }
 
 // The check keeps its parse for the reader: a checked file loads although it is gone.
@@ -177,6 +282,96 @@ TEST_F(ReadersTest, CheckedFileIsParsedOnce) {
   DteReader r;
   EXPECT_EQ(r.load(path), 1);
   EXPECT_EQ(r.load(path), -1);  // handed over once
+}
+
+// --- files in the shape certifiers and the portal give them ----------------------------
+
+// A fixture beside these tests.
+fs::path fixture(const std::string& name) {
+  const char* src = std::getenv("TQ5_SOURCE_DIR");
+  return (src ? fs::path(src) / "runtime" / "readers" : fs::path(__FILE__).parent_path()) / "fixtures" / name;
+}
+
+// Certified documents: one line or lines ending in CR LF, a prefix on every element and
+// namespaces nothing uses, one or two signatures after the SAT part (their texts broken
+// by "&#13;" and line ends), an addendum in a namespace of its own whose items are none
+// of the document's, several taxes an item and in the totals, six decimals, numbers
+// beyond 2^31, dates with and without an offset, NITs ending in K, a final consumer.
+TEST_F(ReadersTest, CertifiedDocumentsAsCertifiersWriteThem) {
+  const struct {
+    const char* archivo;
+    const char *nit_emisor, *nombre_emisor, *establecimiento, *nit_receptor, *nombre_receptor;
+    const char *tipo, *fecha, *moneda, *total, *iva, *serie;
+    int64_t numero;
+    const char* texto;
+  } casos[] = {
+      {"dte_factura_consumidor_final.xml", "4500123K", "LIBRERIA EL QUETZAL, SOCIEDAD ANONIMA", "2", "CF",
+       "CONSUMIDOR FINAL", "FACT", "2021-11-18T02:42:15-06:00", "GTQ", "200.000001", "18.964286", "8C6E27B4",
+       2535474368, "GASOLINA SUPER; LUBRICANTE 1/4 & FILTRO ÑANDÚ"},
+      {"dte_factura_cambiaria.xml", "4500123K", "LIBRERIA EL QUETZAL, SOCIEDAD ANONIMA", "1", "1234567K",
+       "PEREZ,,LOPEZ,JUAN,CARLOS", "FCAM", "2021-12-01T09:30:00", "USD", "1289.999999", "138.214286", "F1D2C3B4",
+       3019876543, "CUADERNO UNIVERSITARIO CUADRICULADO, 100 HOJAS; BOLIGRAFOS AZULES (CAJA DE 12)"},
+      {"dte_nota_credito.xml", "7001002", "FERRETERIA LA CEIBA, SOCIEDAD ANONIMA", "11", "4500123K",
+       "LIBRERIA EL QUETZAL, SOCIEDAD ANONIMA", "NCRE", "2022-01-05T16:05:44.000-06:00", "GTQ", "112.500000",
+       "12.000000", "5E6F7A8B", 4123456789, "DEVOLUCIÓN: TUBO PVC 1/2\" <NORMA ASTM>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.archivo);
+    const std::string path = fixture(c.archivo).string();
+    std::string errors;
+    ASSERT_EQ(XMLParseFile(path, false, errors), 0) << errors;
+    DteReader r;
+    ASSERT_EQ(r.load(path), 1);
+    EXPECT_EQ(text(r.nit_emisor()), c.nit_emisor);
+    EXPECT_EQ(text(r.nombre_emisor()), c.nombre_emisor);
+    EXPECT_EQ(text(r.establecimiento()), c.establecimiento);
+    EXPECT_EQ(text(r.nit_receptor()), c.nit_receptor);
+    EXPECT_EQ(text(r.nombre_receptor()), c.nombre_receptor);
+    EXPECT_EQ(text(r.tipo()), c.tipo);
+    EXPECT_EQ(text(r.fecha_emision()), c.fecha);
+    EXPECT_FALSE(Date(r.fecha_emision()).is_null());
+    EXPECT_EQ(text(r.moneda()), c.moneda);
+    EXPECT_EQ(r.gran_total(), Value(*Decimal::parse(c.total)));
+    EXPECT_EQ(r.total_iva(), Value(*Decimal::parse(c.iva)));
+    EXPECT_EQ(text(r.serie()), c.serie);
+    EXPECT_EQ(r.numero(), Value(c.numero));
+    EXPECT_EQ(text(r.texto()), c.texto);
+  }
+  DteReader r;
+  ASSERT_EQ(r.load(fixture("anulacion.xml").string()), 2);
+  EXPECT_EQ(text(r.documento_anulado()), "8C6E27B4-9720-4D20-8A3D-A96F6C3E8E59");
+}
+
+// The portal's workbook as another program writes it: its parts in another order and
+// with another prefix, the 33 columns, dates as numbers of a date format (its own and
+// a built-in one), formulas with their values, texts in runs and with phonetic runs,
+// cells with a format and no value.
+TEST_F(ReadersTest, PortalWorkbookAsAnotherProgramWritesIt) {
+  const std::string path = (dir_ / "reporte.xlsx").string();
+  ASSERT_TRUE(testing::write_zip_of_folder(path, fixture("listado_sat_xlsx").string()));
+  SpreadsheetReader r;
+  ASSERT_EQ(r.open(path), 1);
+  EXPECT_EQ(text(r.cell_text(1, 1, 1)), "Fecha de emisión");
+  EXPECT_EQ(text(r.cell_text(1, 1, 33)), "Ubicación temporal");
+  EXPECT_EQ(text(r.cell_type(1, 2, 1)), kCellDate);
+  EXPECT_EQ(text(r.cell_text(1, 2, 1)), "2021-11-18 02:42:15");
+  EXPECT_EQ(text(r.cell_text(1, 3, 1)), "2021-12-01 09:30:00");
+  EXPECT_EQ(text(r.cell_text(1, 2, 21)), "2021-11-19");  // a built-in date format
+  EXPECT_TRUE(r.cell_number(1, 2, 1).is_null());
+  EXPECT_EQ(text(r.cell_text(1, 2, 5)), "2535474368");   // a number
+  EXPECT_EQ(text(r.cell_text(1, 3, 5)), "3019876543");   // a text
+  EXPECT_EQ(text(r.cell_text(1, 4, 5)), "4123456789");   // an inline text
+  EXPECT_EQ(text(r.cell_text(1, 2, 9)), "LIBRERÍA EL QUETZAL, SOCIEDAD ANÓNIMA");
+  EXPECT_EQ(text(r.cell_text(1, 3, 9)), "LIBRERÍA EL QUETZAL, SOCIEDAD ANÓNIMA");  // in two runs
+  EXPECT_EQ(text(r.cell_text(1, 4, 9)), "FERRETERÍA \"LA CEIBA\", SOCIEDAD ANÓNIMA");
+  EXPECT_EQ(text(r.cell_text(1, 4, 11)), "  FERRETERÍA LA CEIBA, SUCURSAL MIXCO");  // no phonetic run
+  EXPECT_EQ(text(r.cell_text(1, 3, 13)), "PÉREZ,,LÓPEZ,JUAN,CARLOS");
+  EXPECT_EQ(r.cell_number(1, 2, 18), Value(*Decimal::parse("200.000001")));  // a formula's value
+  EXPECT_EQ(r.cell_number(1, 2, 19), Value(*Decimal::parse("18.964286")));
+  EXPECT_EQ(text(r.cell_type(1, 2, 18)), kCellNumber);  // a currency format is no date
+  EXPECT_EQ(text(r.cell_type(1, 2, 23)), kCellEmpty);   // a format and no value
+  EXPECT_EQ(text(r.cell_text(1, 2, 20)), "Si");
+  EXPECT_EQ(text(r.cell_type(1, 5, 1)), kCellEmpty);
 }
 
 // --- paths and folder listing ----------------------------------------------------------
@@ -223,8 +418,12 @@ struct Formato {
 const Formato kFormatos[] = {{"xls", testing::write_xls}, {"xlsx", testing::write_xlsx}};
 
 TEST_F(ReadersTest, CellsOfBothFormats) {
+  // Latin-1 texts go in 8 bits in an XLS, the others in UTF-16; dates are numbers of a
+  // date format.
   SheetRows rows = {{std::string("Fecha"), std::string("Total")},
-                    {std::string("2026-07-31T20:20:23"), 116.5, {}, std::string("Ñandú, S.A."), 2984067548.0},
+                    {std::string("2026-07-31T20:20:23"), 116.5, {}, std::string("Ñandú, S.A."), 2984067548.0,
+                     std::string("Pinturas “El Sol” — 5 €"), testing::SheetDate{44518.112673611111},
+                     testing::SheetDate{44519}},
                     {std::string(" 12.50 "), -0.1}};
   for (const Formato& f : kFormatos) {
     SCOPED_TRACE(f.name);
@@ -244,6 +443,10 @@ TEST_F(ReadersTest, CellsOfBothFormats) {
     EXPECT_EQ(text(r.cell_text(1, 2, 4)), "Ñandú, S.A.");
     EXPECT_TRUE(r.cell_number(1, 2, 4).is_null());
     EXPECT_EQ(text(r.cell_text(1, 2, 5)), "2984067548");
+    EXPECT_EQ(text(r.cell_text(1, 2, 6)), "Pinturas “El Sol” — 5 €");
+    EXPECT_EQ(text(r.cell_type(1, 2, 7)), kCellDate);
+    EXPECT_EQ(text(r.cell_text(1, 2, 7)), "2021-11-18 02:42:15");
+    EXPECT_EQ(text(r.cell_text(1, 2, 8)), "2021-11-19 00:00:00");  // a format of date and time
     EXPECT_EQ(r.cell_number(1, 3, 1), Value(*Decimal::parse("12.5")));  // a text that holds a number
     EXPECT_EQ(r.cell_number(1, 3, 2), Value(*Decimal::parse("-0.1")));
     EXPECT_EQ(text(r.cell_type(1, 4, 1)), kCellEmpty);  // beyond the data
@@ -264,20 +467,86 @@ TEST_F(ReadersTest, WhatIsNotAWorkbookDoesNotOpen) {
   EXPECT_THROW(r.cell_type(1, 1, 1), RuntimeError);
 }
 
-// An XLSX whose sheet unpacks beyond what the reader accepts is not opened.
-TEST_F(ReadersTest, OversizedXlsxPartIsRefused) {
+// Peak memory of this process in KiB since reset_peak() (the kernel's high-water mark).
+long peak_kib() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+const std::string kSheetHead =
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+const std::string kSheetTail = "</sheetData></worksheet>";
+
+// A sheet of 40 MB from a file of a few hundred KB is read row after row: memory stays
+// flat (a tree of it took fifteen times its size), and its last row is there.
+TEST_F(ReadersTest, XlsxSheetIsReadAsAStream) {
+  testing::GeneratedSheet sheet;
+  sheet.head = kSheetHead + "<row r=\"1\"><c t=\"inlineStr\"><is><t>Fecha</t></is></c></row>";
+  sheet.row = "<row><c><v>46234</v></c><c t=\"s\"><v>0</v></c><c t=\"inlineStr\"><is><t>Proveedor de prueba "
+              "con un nombre largo, S.A.</t></is></c><c><v>116.5</v></c><c t=\"b\"><v>1</v></c></row>";
+  sheet.repeat = 40'000'000 / static_cast<int64_t>(sheet.row.size());
+  sheet.tail = kSheetTail;
   const std::string path = (dir_ / "grande.xlsx").string();
-  ASSERT_TRUE(testing::write_xlsx(path, {{std::string("Fecha")}}));
-  int error = 0;
-  zip_t* z = zip_open(path.c_str(), 0, &error);
-  ASSERT_NE(z, nullptr);
-  std::string big = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
-                    std::string((128u << 20) + 1, ' ') + "</sheetData></worksheet>";
-  zip_source_t* src = zip_source_buffer(z, big.data(), big.size(), 0);
-  ASSERT_GE(zip_file_add(z, "xl/worksheets/sheet1.xml", src, ZIP_FL_OVERWRITE), 0);
-  ASSERT_EQ(zip_close(z), 0);
+  ASSERT_TRUE(testing::write_xlsx(path, sheet, {"Ñandú"}));
+  EXPECT_LT(fs::file_size(path), 1'000'000u);
+
+  reset_peak();
+  const long antes = peak_kib();
   SpreadsheetReader r;
-  EXPECT_EQ(r.open(path), 0);
+  ASSERT_EQ(r.open(path), 1);
+  const int64_t ultima = sheet.repeat + 1;
+  EXPECT_EQ(text(r.cell_text(1, 1, 1)), "Fecha");
+  EXPECT_EQ(text(r.cell_type(1, 2, 1)), kCellNumber);
+  EXPECT_EQ(text(r.cell_text(1, 2, 2)), "Ñandú");
+  EXPECT_EQ(text(r.cell_text(1, ultima, 3)), "Proveedor de prueba con un nombre largo, S.A.");
+  EXPECT_EQ(r.cell_number(1, ultima, 4), Value(*Decimal::parse("116.5")));
+  EXPECT_EQ(text(r.cell_type(1, ultima + 1, 1)), kCellEmpty);
+  EXPECT_EQ(text(r.cell_text(1, 3, 5)), "1");  // an earlier row: read again from the start
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer keeps freed memory back: its peak says nothing here
+  EXPECT_LT(peak_kib() - antes, 32 * 1024) << "KiB";
+#else
+  (void)antes;
+#endif
+}
+
+// What the format does not allow, or what is larger than the reader accepts, is not
+// opened: a bounded refusal, whatever the part holds. Past the rows the reader reads at
+// open, such a fault raises a runtime error when the import reads that far.
+TEST_F(ReadersTest, XlsxSheetsThatAreNotOpened) {
+  const std::string fila = "<row><c><v>1</v></c></row>";
+  const struct {
+    const char* caso;
+    testing::GeneratedSheet sheet;
+  } casos[] = {
+      {"rows out of order", {kSheetHead + "<row r=\"3\"/><row r=\"2\"/>", "", 0, kSheetTail}},
+      {"cells out of order", {kSheetHead + "<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>", "", 0,
+                              kSheetTail}},
+      {"a DOCTYPE", {"<!DOCTYPE worksheet [<!ENTITY a \"b\">]>" + kSheetHead, fila, 1, kSheetTail}},
+      {"an undeclared entity", {kSheetHead + "<row><c><v>&xxe;</v></c></row>", "", 0, kSheetTail}},
+      {"bytes that are not UTF-8", {kSheetHead + "<row><c t=\"inlineStr\"><is><t>Peque\xF1o</t></is></c></row>", "", 0,
+                                    kSheetTail}},
+      {"a cell longer than a cell holds", {kSheetHead + "<row><c t=\"inlineStr\"><is><t>", "Ñandú ", 30'000,
+                                           "</t></is></c></row>" + kSheetTail}},
+      {"a token longer than the reader holds", {kSheetHead + "<row x=\"", "aaaaaaaa", 700'000, "\"/>" + kSheetTail}},
+      {"a sheet larger than the reader reads", {kSheetHead, "        ", (128 << 20) / 8 + 1, kSheetTail}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string path = (dir_ / "libro.xlsx").string();
+    ASSERT_TRUE(testing::write_xlsx(path, c.sheet));
+    SpreadsheetReader r;
+    EXPECT_EQ(r.open(path), 0);
+  }
+  const std::string path = (dir_ / "tarde.xlsx").string();
+  ASSERT_TRUE(testing::write_xlsx(path, {kSheetHead, "<row><c><v>1</v></c></row>", 1'048'576, "<row/>" + kSheetTail}));
+  SpreadsheetReader r;
+  ASSERT_EQ(r.open(path), 1);
+  EXPECT_EQ(text(r.cell_text(1, 2, 1)), "1");
+  EXPECT_THROW(r.cell_type(1, 1'048'577, 1), RuntimeError);  // a row beyond the format
 }
 
 // Large sheets: the XLS compound file then needs more than 109 FAT sectors.

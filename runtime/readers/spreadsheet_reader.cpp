@@ -1,6 +1,7 @@
 // The spreadsheet reader: the format is told by the file's first bytes.
+#include <unistd.h>
+
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "common/object.h"
@@ -40,15 +41,14 @@ using namespace readers_detail;
 
 enum class Signature { None, Compound, Zip };
 
-Signature signature(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return Signature::None;
+// The format by the file's first eight bytes (of a file of at least that size).
+Signature signature(int fd, size_t size) {
   unsigned char head[8] = {};
-  size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
+  if (size < sizeof head || ::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head))
+    return Signature::None;
   static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-  if (n == 8 && std::memcmp(head, kCompound, 8) == 0) return Signature::Compound;
-  if (n >= 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4) return Signature::Zip;
+  if (std::memcmp(head, kCompound, 8) == 0) return Signature::Compound;
+  if (head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4) return Signature::Zip;
   return Signature::None;
 }
 
@@ -85,10 +85,17 @@ SpreadsheetReader::~SpreadsheetReader() = default;
 int SpreadsheetReader::open(std::string_view path) {
   d_->book.reset();
   const std::string native = services_detail::native_path(path);
-  switch (signature(native)) {
-    case Signature::Compound: d_->book = open_xls(native); break;
-    case Signature::Zip: d_->book = open_xlsx(native); break;
-    case Signature::None: break;
+  // Only a regular file is opened: a named pipe would keep the reader waiting.
+  size_t size = 0;
+  const int fd = services_detail::open_regular_file(native, size);
+  if (fd < 0) return 0;
+  switch (signature(fd, size)) {
+    case Signature::Compound:
+      ::close(fd);
+      d_->book = open_xls(native);
+      break;
+    case Signature::Zip: d_->book = open_xlsx(fd); break;
+    case Signature::None: ::close(fd); break;
   }
   if (d_->book && d_->book->sheet_count() < 1) d_->book.reset();
   return d_->book ? 1 : 0;

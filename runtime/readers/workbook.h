@@ -29,9 +29,13 @@ class Workbook {
 
 // Each gives null when the file is not a workbook of its format or cannot be read.
 std::unique_ptr<Workbook> open_xls(std::string_view native_path);
-std::unique_ptr<Workbook> open_xlsx(std::string_view native_path);
+// The XLSX open on descriptor `fd`, which it takes (and closes).
+std::unique_ptr<Workbook> open_xlsx(int fd);
 
-// Largest part of an XLSX that is read (uncompressed bytes); a larger one is not opened.
+// Largest part of an XLSX that is read (uncompressed bytes); a workbook with a larger
+// one is not opened. The sheets are read as streams: this bounds the time a sheet takes,
+// not the memory, which stays flat. The shared strings are kept: they take about as much
+// memory as their text.
 inline constexpr uint64_t kMaxXlsxPart = 128u << 20;
 
 // A workbook number: its text in plain digits and the decimal it stands for (15

@@ -6,8 +6,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "runtime/value/xml_escape.h"
@@ -91,19 +92,24 @@ void write_sst(Biff& b, const std::vector<std::string>& strings, uint32_t total)
   put32(records[0], static_cast<uint32_t>(strings.size()));
   for (const std::string& s : strings) {
     std::u16string u = utf16(s);
+    const bool wide = std::any_of(u.begin(), u.end(), [](char16_t c) { return c > 0xFF; });
+    const size_t width = wide ? 2 : 1;
     if (records.back().size() + 3 > kMaxRecord) records.emplace_back();
     put16(records.back(), static_cast<uint32_t>(u.size()));
-    records.back() += '\x01';  // 16-bit characters
+    records.back() += wide ? '\x01' : '\x00';  // 16-bit characters, or 8-bit ones
     size_t done = 0;
     while (done < u.size()) {
-      size_t room = (kMaxRecord - records.back().size()) / 2;
+      size_t room = (kMaxRecord - records.back().size()) / width;
       if (room == 0) {
         records.emplace_back();
-        records.back() += '\x01';
+        records.back() += wide ? '\x01' : '\x00';
         continue;
       }
       size_t n = std::min(room, u.size() - done);
-      for (size_t k = 0; k < n; ++k) put16(records.back(), u[done + k]);
+      for (size_t k = 0; k < n; ++k) {
+        if (wide) put16(records.back(), u[done + k]);
+        else records.back() += static_cast<char>(u[done + k]);
+      }
       done += n;
     }
   }
@@ -143,11 +149,12 @@ std::string workbook_stream(const SheetRows& all) {
   font += '\x00';
   font += "Arial";
   g.record(0x0031, font);
-  // Fifteen style formats and the cell format 15, all "General".
-  for (int i = 0; i < 16; ++i) {
+  // Fifteen style formats and the cell format 15, all "General"; the cell format 16 of
+  // dates, with the built-in format 22 ("m/d/yy h:mm").
+  for (int i = 0; i < 17; ++i) {
     std::string xf;
     put16(xf, 0);
-    put16(xf, 0);
+    put16(xf, i == 16 ? 22 : 0);
     put16(xf, i < 15 ? 0xFFF5 : 0x0001);
     xf += std::string(14, '\0');
     g.record(0x00E0, xf);
@@ -181,12 +188,15 @@ std::string workbook_stream(const SheetRows& all) {
       std::string d;
       put16(d, static_cast<uint32_t>(r));
       put16(d, static_cast<uint32_t>(c));
-      put16(d, 15);
+      put16(d, std::holds_alternative<SheetDate>(cell) ? 16 : 15);
       if (const auto* t = std::get_if<std::string>(&cell)) {
         put32(d, index[*t]);
         s.record(0x00FD, d);
       } else if (const auto* n = std::get_if<double>(&cell)) {
         put_double(d, *n);
+        s.record(0x0203, d);
+      } else if (const auto* day = std::get_if<SheetDate>(&cell)) {
+        put_double(d, day->serial);
         s.record(0x0203, d);
       }
     }
@@ -320,13 +330,126 @@ bool write_xls(const std::string& path, const SheetRows& rows) {
   return static_cast<bool>(out);
 }
 
+namespace {
+
+const std::string kHead = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// A part made while libzip reads it: the sheet's head, its rows, its tail.
+struct Generator {
+  const GeneratedSheet* sheet;
+  uint64_t size = 0;
+  uint64_t at = 0;
+
+  size_t read(char* out, size_t n) {
+    const GeneratedSheet& g = *sheet;
+    const uint64_t rows_end = g.head.size() + g.row.size() * static_cast<uint64_t>(g.repeat);
+    size_t done = 0;
+    while (done < n && at < size) {
+      std::string_view piece;
+      if (at < g.head.size()) {
+        piece = std::string_view(g.head).substr(at);
+      } else if (at < rows_end) {
+        piece = std::string_view(g.row).substr((at - g.head.size()) % g.row.size());
+      } else {
+        piece = std::string_view(g.tail).substr(at - rows_end);
+      }
+      const size_t k = std::min(piece.size(), n - done);
+      std::memcpy(out + done, piece.data(), k);
+      done += k;
+      at += k;
+    }
+    return done;
+  }
+
+  static zip_int64_t callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* g = static_cast<Generator*>(self);
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN: g->at = 0; return 0;
+      case ZIP_SOURCE_READ: return static_cast<zip_int64_t>(g->read(static_cast<char*>(data), static_cast<size_t>(len)));
+      case ZIP_SOURCE_CLOSE: return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = g->size;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+      case ZIP_SOURCE_FREE: delete g; return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default: return -1;
+    }
+  }
+};
+
+// The zip of `parts`, the part named `generated_name` (if any) made by `generated`.
+bool write_parts(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts,
+                 const std::string& generated_name = {}, const GeneratedSheet* generated = nullptr) {
+  int error = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!z) return false;
+  auto add = [&](const std::string& name, zip_source_t* src) {
+    if (src && zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) >= 0) return true;
+    if (src) zip_source_free(src);
+    zip_discard(z);
+    return false;
+  };
+  for (const auto& [name, text] : parts) {
+    if (!add(name, zip_source_buffer(z, text.data(), text.size(), 0))) return false;
+  }
+  if (generated) {
+    auto* g = new Generator{generated};
+    g->size = generated->head.size() + generated->row.size() * static_cast<uint64_t>(generated->repeat) +
+              generated->tail.size();
+    zip_source_t* src = zip_source_function(z, Generator::callback, g);
+    if (!src) delete g;
+    if (!add(generated_name, src)) return false;
+  }
+  return zip_close(z) == 0;
+}
+
+// The parts of a one-sheet workbook around its sheet, with these shared strings.
+std::vector<std::pair<std::string, std::string>> workbook_parts(const std::vector<std::string>& strings) {
+  std::string sst = kHead + "<sst xmlns=\"" + kMain + "\" uniqueCount=\"" + std::to_string(strings.size()) + "\">";
+  for (const auto& s : strings) sst += "<si><t xml:space=\"preserve\">" + xml_escape(s) + "</t></si>";
+  sst += "</sst>";
+  return {
+      {"[Content_Types].xml",
+       kHead + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+               R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+               R"(<Default Extension="xml" ContentType="application/xml"/>)"
+               R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+               R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+               R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+               R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+               R"(</Types>)"},
+      {"_rels/.rels", kHead + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                              R"(<Relationship Id="rId1" Type=")" + kRel + R"(/officeDocument" Target="xl/workbook.xml"/>)"
+                              R"(</Relationships>)"},
+      {"xl/workbook.xml", kHead + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
+                              "\"><sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       kHead + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+               R"(<Relationship Id="rId1" Type=")" + kRel + R"(/worksheet" Target="worksheets/sheet1.xml"/>)"
+               R"(<Relationship Id="rId2" Type=")" + kRel + R"(/sharedStrings" Target="sharedStrings.xml"/>)"
+               R"(<Relationship Id="rId3" Type=")" + kRel + R"(/styles" Target="styles.xml"/>)"
+               R"(</Relationships>)"},
+      {"xl/sharedStrings.xml", std::move(sst)},
+      {"xl/styles.xml", kHead + "<styleSheet xmlns=\"" + kMain + "\"><cellXfs count=\"2\"><xf numFmtId=\"0\"/>"
+                                "<xf numFmtId=\"22\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>"},
+  };
+}
+
+}  // namespace
+
 bool write_xlsx(const std::string& path, const SheetRows& rows) {
-  const std::string head = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
-  const std::string main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   std::vector<std::string> strings;
   std::map<std::string, size_t> index;
-  std::string sheet = head + "<worksheet xmlns=\"" + main_ns + "\"><sheetData>";
+  std::string sheet = kHead + "<worksheet xmlns=\"" + kMain + "\"><sheetData>";
   for (size_t r = 0; r < rows.size(); ++r) {
     std::string n = std::to_string(r + 1);
     sheet += "<row r=\"" + n + "\">";
@@ -341,54 +464,39 @@ bool write_xlsx(const std::string& path, const SheetRows& rows) {
         char buf[32];
         auto res = std::to_chars(buf, buf + sizeof buf, *d);
         sheet += "<c r=\"" + ref + "\"><v>" + std::string(buf, res.ptr) + "</v></c>";
+      } else if (const auto* day = std::get_if<SheetDate>(&cell)) {
+        char buf[32];
+        auto res = std::to_chars(buf, buf + sizeof buf, day->serial);
+        sheet += "<c r=\"" + ref + "\" s=\"1\"><v>" + std::string(buf, res.ptr) + "</v></c>";
       }
     }
     sheet += "</row>";
   }
   sheet += "</sheetData></worksheet>";
-  std::string sst = head + "<sst xmlns=\"" + main_ns + "\" uniqueCount=\"" + std::to_string(strings.size()) + "\">";
-  for (const auto& s : strings) sst += "<si><t xml:space=\"preserve\">" + xml_escape(s) + "</t></si>";
-  sst += "</sst>";
+  auto parts = workbook_parts(strings);
+  parts.emplace_back("xl/worksheets/sheet1.xml", std::move(sheet));
+  return write_parts(path, parts);
+}
 
-  std::deque<std::string> parts;  // alive until zip_close
-  std::vector<std::pair<const char*, const std::string*>> files;
-  auto add = [&](const char* name, std::string text) {
-    parts.push_back(std::move(text));
-    files.emplace_back(name, &parts.back());
-  };
-  add("[Content_Types].xml",
-      head + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-             R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-             R"(<Default Extension="xml" ContentType="application/xml"/>)"
-             R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
-             R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
-             R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
-             R"(</Types>)");
-  add("_rels/.rels", head + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                            R"(<Relationship Id="rId1" Type=")" + rel + R"(/officeDocument" Target="xl/workbook.xml"/>)"
-                            R"(</Relationships>)");
-  add("xl/workbook.xml", head + "<workbook xmlns=\"" + main_ns + "\" xmlns:r=\"" + rel +
-                             "\"><sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-  add("xl/_rels/workbook.xml.rels",
-      head + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-             R"(<Relationship Id="rId1" Type=")" + rel + R"(/worksheet" Target="worksheets/sheet1.xml"/>)"
-             R"(<Relationship Id="rId2" Type=")" + rel + R"(/sharedStrings" Target="sharedStrings.xml"/>)"
-             R"(</Relationships>)");
-  add("xl/worksheets/sheet1.xml", std::move(sheet));
-  add("xl/sharedStrings.xml", std::move(sst));
+bool write_xlsx(const std::string& path, const GeneratedSheet& sheet, const std::vector<std::string>& strings) {
+  return write_parts(path, workbook_parts(strings), "xl/worksheets/sheet1.xml", &sheet);
+}
 
-  int error = 0;
-  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (!z) return false;
-  for (const auto& [name, text] : files) {
-    zip_source_t* src = zip_source_buffer(z, text->data(), text->size(), 0);
-    if (!src || zip_file_add(z, name, src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-      if (src) zip_source_free(src);
-      zip_discard(z);
-      return false;
-    }
+bool write_zip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
+  return write_parts(path, parts);
+}
+
+bool write_zip_of_folder(const std::string& path, const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<std::string, std::string>> parts;
+  std::error_code error;
+  for (const auto& e : fs::recursive_directory_iterator(folder, error)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    parts.emplace_back(fs::relative(e.path(), folder).generic_string(),
+                       std::string(std::istreambuf_iterator<char>(in), {}));
   }
-  return zip_close(z) == 0;
+  return !error && !parts.empty() && write_parts(path, parts);
 }
 
 }  // namespace tq5::testing

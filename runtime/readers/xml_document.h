@@ -10,23 +10,32 @@
 
 namespace tq5::readers_detail {
 
-// A parse under the readers' rules: the DOCTYPE is kept as a node only so that it can
-// be refused; pugixml reads no DTD and expands no entity but the five predefined ones
-// and character references (an unknown reference stays as written).
+// A parse under the readers' rules. The DOCTYPE is kept as a node only so that it can
+// be refused: no DTD is read and no entity is expanded. References are left as written
+// in the tree (pugixml would keep an undeclared one as text): the parse checks that
+// each is one of the five predefined entities or a character reference to an XML
+// character, and the values read are unescaped by unescaped() and element_text().
 struct ParsedXml {
   std::unique_ptr<pugi::xml_document> doc;
-  int status = 0;      // 0, kXmlFileUnreadable, kXmlDoctypeRefused or pugixml's status
+  int status = 0;      // 0, or one of the kXml... results of XMLParseFile
   std::string errors;  // "" when status is 0
 };
 
-// Parses `bytes`: 0 for a well-formed document without DOCTYPE.
-ParsedXml parse_xml(std::string bytes);
-// Reads the file at `path` ("\" or "/" between folders) and parses it.
+// Reads the file at `path` ("\" or "/" between folders) and parses it: status 0 for a
+// well-formed document without DOCTYPE, in UTF-8 (checked), Latin-1 or UTF-16 as its
+// first bytes and declaration tell. Only a regular file (or a link to one) is read.
 ParsedXml parse_xml_file(std::string_view path);
 
 // The document that the parse check kept for `path`, handed over once; else null.
 std::unique_ptr<pugi::xml_document> take_checked(std::string_view path);
 void keep_checked(std::string_view path, std::unique_ptr<pugi::xml_document> doc);
+
+// A raw attribute value or text of the tree with its references replaced (the parse
+// has checked them).
+std::string unescaped(const char* raw);
+// The text of an element: its first text (kept in the element) or its first text or
+// CDATA child, texts unescaped; "" when none.
+std::string element_text(const pugi::xml_node& e);
 
 // The local name of an element ("dte:Emisor" gives "Emisor").
 std::string_view local_name(const pugi::xml_node& n);
@@ -35,19 +44,18 @@ std::string_view prefix_of(const char* name);
 // Whether an element name's local part is `local`.
 bool has_local_name(const char* name, std::string_view local);
 // The namespace URI of an element: the xmlns declaration of its prefix (or the default
-// one) on the element or its nearest ancestor; "" when none.
+// one) on the element or its nearest ancestor; "" when none. Compared as written: a URI
+// spelt with references is another URI.
 std::string_view namespace_uri(const pugi::xml_node& n);
 // The first child element with that namespace and local name, of a parent known to be in
 // namespace `ns` (found by child_in, or checked): quick, since children are mostly in
 // their parent's namespace. An empty node when none.
 pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local);
-// The same matching only the local name (parts whose namespace is fixed by their place).
-pugi::xml_node child_local(const pugi::xml_node& parent, std::string_view local);
 // Whether element `c` of a parent in namespace `ns` is in that namespace too, given the
 // parent's prefix (prefix_of its name), for a walk over its children.
 bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns);
 
-// The plain attribute `name` (no prefix) of an element; nullptr when missing.
+// The plain attribute `name` (no prefix) of an element as written; nullptr when missing.
 const char* attribute(const pugi::xml_node& n, const char* name);
 
 }  // namespace tq5::readers_detail

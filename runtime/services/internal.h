@@ -32,6 +32,18 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 // The path with every "\\" turned into "/": the file services read both as a separator
 // (paths built the Windows way, folder + "\\" + name, open here too).
 std::string native_path(std::string_view path);
+// Appends the UTF-8 bytes of code point `cp`.
+void append_utf8(std::string& out, uint32_t cp);
+// Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or code point
+// beyond U+10FFFF).
+bool valid_utf8(std::string_view s);
+// Opens a regular file for reading, a link followed, without waiting: a named pipe, a
+// device or a socket (or a link to one) is not read but refused. The descriptor (the
+// caller closes it), with the file's size in `size`; -1 when the path is not a regular
+// file or cannot be opened.
+int open_regular_file(const std::string& native, size_t& size);
+// Reads exactly `size` bytes of the descriptor into `out`; false when fewer come.
+bool read_all(int fd, char* out, size_t size);
 // Number of UTF-8 characters (continuation bytes not counted).
 size_t count_chars(std::string_view s);
 

@@ -142,6 +142,10 @@ class FelTest : public pickers::testing::LookupDatabaseTest {
     return p.string();
   }
   std::string carpeta(const std::string& nombre) const { return (dir_ / nombre).string(); }
+  // A file in the shape certifiers and the portal give them, beside the readers' tests.
+  static fs::path fijo(const std::string& nombre) {
+    return LookupDatabaseTest::source_dir() / "runtime" / "readers" / "fixtures" / nombre;
+  }
 
   static std::vector<std::string> textos(std::initializer_list<const char*> l) { return {l.begin(), l.end()}; }
 

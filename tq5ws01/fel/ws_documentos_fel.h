@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/controls.h"
 #include "common/datawindow_control.h"
@@ -168,6 +169,21 @@ class ws_documentos_fel : public selection::ws_basica {
   Value conteo_operados(const Value& serie, const Value& numero);
   void informar_conteo();
   std::optional<std::string> is_error_conteo;
+
+  // A DTE the XML import has read and decided, kept until its booked count is asked
+  // together with those of the files after it (one query for many): before any box,
+  // every kLoteDte documents and at the end, the kept ones go into the lists in file
+  // order.
+  struct DteLeido {
+    std::string ruta;
+    Value fecha, serie, numero, total, nit, nombre, tipo, moneda, comentario, iva, sucursal;
+    std::string procesamiento;
+    bool aceptado = false;
+  };
+  static constexpr size_t kLoteDte = 256;
+  std::vector<DteLeido> dte_leidos_;
+  bool leyendo_carpeta_ = false;  // wf_importar_xml is walking a folder
+  void agregar_dte_leidos();
 };
 
 }  // namespace tq5::fel

@@ -223,5 +223,29 @@ TEST_F(FelCsv, CancelledDialogChangesNothing) {
   EXPECT_TRUE(script::message_boxes().empty());
 }
 
+// The portal's listing as users save it: in UTF-8 with a byte-order mark and in
+// Latin-1, lines ending in CR LF, names quoted for their commas and quotes.
+TEST_F(FelCsv, PortalListingsInBothEncodings) {
+  for (const char* nombre : {"listado_sat.csv", "listado_sat_latin1.csv"}) {
+    SCOPED_TRACE(nombre);
+    elegir(fijo(nombre).string());
+    abrir({[&](Window& w) {
+      auto& f = fel(w);
+      EXPECT_EQ(f.wf_importar_csv(), 1);
+      EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"8C6E27B4", "F1D2C3B4", "5E6F7A8B"}));
+      EXPECT_EQ(column_texts(*f.dw_1, "procesamiento"), textos({"V", "V", "C"}));
+      EXPECT_EQ(column_texts(*f.dw_1, "nombre"),
+                textos({"CONSUMIDOR FINAL", "PÉREZ,,LÓPEZ,JUAN,CARLOS", "FERRETERÍA LA CEIBA, SOCIEDAD ANÓNIMA"}));
+      EXPECT_EQ(column_texts(*f.dw_1, "anulado"), textos({"SI", "<null>", "<null>"}));
+      EXPECT_EQ(f.dw_1->GetItemDate(1, "fecha"), Date(Value("2021-11-18")));
+      EXPECT_EQ(f.dw_1->GetItemDate(3, "fecha"), Date(Value("2022-01-05")));
+      EXPECT_EQ(f.dw_1->GetItemDecimal(1, "total"), Value(*Decimal::parse("200.000001")));
+      EXPECT_EQ(compare(f.dw_1->GetItemNumber(2, "numero"), Value(int64_t{3019876543})), 0);
+    }},
+          "0");
+    EXPECT_TRUE(script::take_message_boxes().empty());
+  }
+}
+
 }  // namespace
 }  // namespace tq5::fel::testing

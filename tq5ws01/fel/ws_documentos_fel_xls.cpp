@@ -41,7 +41,10 @@ int ws_documentos_fel::importar_xls(const DisposicionXls& d) {
   ContraparteListado contraparte;
   // 32 bits: a sheet may hold more than 32,767 documents.
   for (int32_t fila_hoja = 2;; ++fila_hoja) {
-    if (!comun::es(lector->cell_type(1, fila_hoja, d.fecha), kCellString)) break;
+    // The data ends at the first row whose first cell holds neither a text nor a date:
+    // the portal's workbooks carry the date as a date cell, whose text is "yyyy-mm-dd".
+    const Value tipo_fecha = lector->cell_type(1, fila_hoja, d.fecha);
+    if (!comun::es(tipo_fecha, kCellString) && !comun::es(tipo_fecha, kCellDate)) break;
     const Value texto_fecha = lector->cell_text(1, fila_hoja, d.fecha);
     const Value fecha = Date(Left(texto_fecha, Value(10)));
     if (!fecha.is_null() && compare(fecha, no_es_fecha) == 0) {

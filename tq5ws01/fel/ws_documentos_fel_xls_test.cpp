@@ -80,6 +80,10 @@ TEST_F(FelXls, SheetRowsOfBothFormats) {
         fila({std::string("2026-07-28"), "C2", "6"}), fila({SheetCell{}, "X", "9"}), fila({std::string("2026-07-27"), "Y", "9"})},
        1, {"Z", "V1", "C1", "C2"}, {"B"}, nullptr, ""},
       {"a number in the first cell", {fila({46234.0, "X", "1"})}, 1, {"Z"}, {}, nullptr, ""},
+      {"date cells in the first column, as the portal writes them",
+       {fila({tq5::testing::SheetDate{46234.85}, "D1", "1"}), fila({tq5::testing::SheetDate{46233.0}, "D2", "2"}),
+        fila({46234.0, "X", "1"})},
+       1, {"Z", "D1", "D2"}, {}, nullptr, ""},
       {"a date that does not read", {fila({std::string("2026-07-26"), "D1", "1"}), fila({std::string("31/02/2026"), "X", "1"})},
        -1, {"Z", "D1"}, {}, "Error de datos", "No logro convertir [31/02/2026] de la primera columna a fecha"},
       {"the date that means none", {fila({std::string("1900-01-01T00:00:00"), "X", "1"})}, -1, {"Z"}, {},
@@ -97,6 +101,10 @@ TEST_F(FelXls, SheetRowsOfBothFormats) {
               EXPECT_EQ(f.wf_importar_xls(), c.resultado);
               EXPECT_EQ(column_texts(*f.dw_1, "serie"), c.dw_1);
               EXPECT_EQ(column_texts(*f.dw_2, "serie"), c.dw_2);
+              if (c.dw_1.size() == 3) {  // the date cells
+                EXPECT_EQ(f.dw_1->GetItemDate(2, "fecha"), Date(Value("2026-07-31")));
+                EXPECT_EQ(f.dw_1->GetItemDate(3, "fecha"), Date(Value("2026-07-30")));
+              }
               if (c.dw_1.size() == 4) {
                 EXPECT_EQ(column_texts(*f.dw_1, "procesamiento"), textos({"C", "V", "C", "C"}));
                 EXPECT_EQ(column_texts(*f.dw_1, "nit"), textos({"9988776", kNitEmpresa, "7001002", "7001002"}));
@@ -164,12 +172,59 @@ TEST_F(FelXls, ImportingTwiceAddsEveryDocumentTwice) {
         "6");
 }
 
+// The portal's workbook as its export writes it (the 33 columns, dates as date cells,
+// texts in runs, formulas with their values): every document is read.
+TEST_F(FelXls, ThePortalsWorkbook) {
+  const std::string ruta = carpeta("reporte.xls");
+  ASSERT_TRUE(tq5::testing::write_zip_of_folder(ruta, fijo("listado_sat_xlsx").string()));
+  script::answer_dialog(script::DialogAnswer::choose(ruta));
+  abrir({[&](Window& w) {
+          auto& f = fel(w);
+          EXPECT_EQ(f.wf_importar_xls(), 1);
+          EXPECT_EQ(documentos(*f.dw_1),
+                    textos({"8C6E27B4 V CF <null>", "F1D2C3B4 V 1234567K <null>", "5E6F7A8B C 7001002 <null>"}));
+          EXPECT_EQ(column_texts(*f.dw_1, "sucursal"), textos({"2", "1", "<null>"}));
+          EXPECT_EQ(column_texts(*f.dw_1, "nombre"),
+                    textos({"CONSUMIDOR FINAL", "PÉREZ,,LÓPEZ,JUAN,CARLOS", "FERRETERÍA \"LA CEIBA\", SOCIEDAD ANÓNIMA"}));
+          EXPECT_EQ(column_texts(*f.dw_1, "anulado"), textos({"SI", "<null>", "<null>"}));
+          EXPECT_EQ(f.dw_1->GetItemDate(1, "fecha"), Date(Value("2021-11-18")));
+          EXPECT_EQ(f.dw_1->GetItemDate(2, "fecha"), Date(Value("2021-12-01")));
+          EXPECT_EQ(f.dw_1->GetItemDecimal(1, "total"), Value(*Decimal::parse("200.000001")));
+          EXPECT_EQ(compare(f.dw_1->GetItemNumber(1, "numero"), Value(int64_t{2535474368})), 0);
+        }},
+        "0");
+  EXPECT_TRUE(script::take_message_boxes().empty());
+}
+
 TEST_F(FelXls, WorkbookThatDoesNotOpen) {
   guardar({"Z", 99});
   script::answer_dialog(script::DialogAnswer::choose(escribir("listado.xls", "Fecha,Serie\r\n2026-07-31,A\r\n")));
   abrir({[&](Window& w) {
     EXPECT_EQ(fel(w).wf_importar_xls(), -1);
     EXPECT_EQ(column_texts(*fel(w).dw_1, "serie"), textos({"Z"}));
+  }});
+  auto cajas = script::take_message_boxes();
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0].title, "Error de apertura");
+  EXPECT_EQ(cajas[0].text, "0");
+}
+
+// A workbook whose sheet unpacks to more than the reader reads (a small file all the
+// same) does not open: the box of a workbook that does not open, the lists unchanged.
+TEST_F(FelXls, WorkbookOverTheBoundDoesNotOpen) {
+  guardar({"Z", 99});
+  tq5::testing::GeneratedSheet hoja;
+  hoja.head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+  hoja.row = "<row><c t=\"inlineStr\"><is><t>2026-07-31</t></is></c><c><v>5</v></c></row>";
+  hoja.repeat = (130 << 20) / static_cast<int64_t>(hoja.row.size());
+  hoja.tail = "</sheetData></worksheet>";
+  const std::string ruta = carpeta("grande.xls");
+  ASSERT_TRUE(tq5::testing::write_xlsx(ruta, hoja));
+  script::answer_dialog(script::DialogAnswer::choose(ruta));
+  abrir({[&](Window& w) {
+    EXPECT_EQ(fel(w).wf_importar_xls(), -1);
+    EXPECT_EQ(column_texts(*fel(w).dw_1, "serie"), textos({"Z"}));
+    EXPECT_EQ(fel(w).dw_2->RowCount(), 0);
   }});
   auto cajas = script::take_message_boxes();
   ASSERT_EQ(cajas.size(), 1u);

@@ -1,4 +1,5 @@
 // The DTE XML folder import of ws_documentos_fel.
+#include <utility>
 #include <vector>
 
 #include "common/builtins.h"
@@ -42,32 +43,50 @@ int ws_documentos_fel::wf_importar_xml() {
   dw_1->Reset();
   dw_2->Reset();
 
+  // Each box is shown with the lists holding every document read before it.
+  auto caja = [this](auto&&... argumentos) {
+    agregar_dte_leidos();
+    return MessageBox(argumentos...);
+  };
   const bool con_barra = Right(Value(carpeta), Value(1)).as_string() == "\\";
-  for (int i = 0; i < entradas; ++i) {
-    const std::string& nombre = nombres[static_cast<size_t>(i)];
-    if (carpetas[static_cast<size_t>(i)] || Upper(Right(Value(nombre), Value(4))).as_string() != ".XML") continue;
-    std::string ruta = carpeta + (con_barra ? "" : "\\") + nombre;
-    st_archivo->Text(nombre);
-    std::string errores;
-    const int revision = XMLParseFile(ruta, false, errores);
-    if (revision != 0) {
-      MessageBox("Errores de Validación de XML (XMLParseFile) ", ruta + " (" + std::to_string(revision) + ")");
-      continue;
-    }
-    const int carga = lector.load(ruta);
-    if (carga == 1) {
-      if (wf_importar_dte(std::move(ruta), lector) < 0 &&
-          MessageBox("Después de error", "¿Desea continuar procesando documentos?", Icon::Question, Buttons::YesNo,
-                     2) == 2) {
-        break;
+  dte_leidos_.clear();
+  dte_leidos_.reserve(kLoteDte);
+  leyendo_carpeta_ = true;
+  try {
+    for (int i = 0; i < entradas; ++i) {
+      const std::string& nombre = nombres[static_cast<size_t>(i)];
+      if (carpetas[static_cast<size_t>(i)] || Upper(Right(Value(nombre), Value(4))).as_string() != ".XML") continue;
+      std::string ruta = carpeta + (con_barra ? "" : "\\") + nombre;
+      st_archivo->Text(nombre);
+      std::string errores;
+      const int revision = XMLParseFile(ruta, false, errores);
+      if (revision != 0) {
+        caja("Errores de Validación de XML (XMLParseFile) ", ruta + " (" + std::to_string(revision) + ")");
+        continue;
       }
-    } else if (carga == 2) {
-      wf_mostrar_anulacion(ruta, lector);
-    } else {
-      MessageBox("Error", "Ignorando '[" + ruta + "] por errores de parseo del XML. No es DTE ni Anulación [" +
-                              std::to_string(carga) + "]");
+      const int carga = lector.load(ruta);
+      if (carga == 1) {
+        if (wf_importar_dte(std::move(ruta), lector) < 0 &&
+            caja("Después de error", "¿Desea continuar procesando documentos?", Icon::Question, Buttons::YesNo, 2) ==
+                2) {
+          break;
+        }
+      } else if (carga == 2) {
+        agregar_dte_leidos();
+        wf_mostrar_anulacion(ruta, lector);
+      } else {
+        caja("Error", "Ignorando '[" + ruta + "] por errores de parseo del XML. No es DTE ni Anulación [" +
+                          std::to_string(carga) + "]");
+      }
     }
+  } catch (...) {
+    // The documents read before the failure stay in the lists.
+    leyendo_carpeta_ = false;
+    agregar_dte_leidos();
+    throw;
   }
+  leyendo_carpeta_ = false;
+  agregar_dte_leidos();
   dw_1->Sort();
   st_archivo->Text("");
   return 1;
@@ -79,12 +98,9 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   const Value& nit_receptor = lector.nit_receptor();
   const Value nit_empresa = gf_nit_limpio(gf_nit_de_empresa(gs_empresa), Value(" "));
   const Value& tipo = lector.tipo();
-  const Value establecimiento = comun::establecimiento_numerico(lector.establecimiento());
   const std::string emisor_es_empresa = es_de_la_empresa(nit_emisor, nit_empresa) ? "S" : "N";
   std::string receptor_es_empresa;
   if (emisor_es_empresa == "N") receptor_es_empresa = es_de_la_empresa(nit_receptor, nit_empresa) ? "S" : "N";
-  const Value& total = lector.gran_total();
-  const Value& iva = lector.total_iva();
 
   // Sale or purchase, the counterpart, and whether the document belongs to this company.
   static const Value kVacio("");
@@ -123,42 +139,74 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
     nit = &kVacio;
     nombre = &kVacio;
   }
-  if (pregunta && MessageBox("Error", pregunta, Icon::Question, Buttons::YesNo, 2) == 1) return -1;
-
-  const Value fecha = Date(lector.fecha_emision());
-  const Value& serie = lector.serie();
-  const Value& numero = lector.numero();
-  const Value& moneda = lector.moneda();
-  const Value& comentario = civa ? kVacio : lector.texto();
-
-  Value cuenta = Value::null(ValueType::Long);
-  DataWindow* destino = dw_2;
-  if (aceptado) {
-    cuenta = conteo_operados(serie, numero);
-    if (comun::sin_operar(cuenta)) destino = dw_1;
+  if (pregunta) {
+    agregar_dte_leidos();
+    if (MessageBox("Error", pregunta, Icon::Question, Buttons::YesNo, 2) == 1) return -1;
   }
-  const int64_t fila = destino->InsertRow(0);
-  const size_t barra = ruta.rfind('\\');
-  destino->SetItem(fila, "nombre_archivo", barra == std::string::npos ? ruta : ruta.substr(barra + 1));
-  destino->SetItem(fila, "ruta_completa", ruta);
-  destino->SetItem(fila, "fecha", fecha);
-  destino->SetItem(fila, "serie", serie);
-  destino->SetItem(fila, "numero", numero);
-  destino->SetItem(fila, "total", total);
-  destino->SetItem(fila, "nit", *nit);
-  destino->SetItem(fila, "nombre", *nombre);
-  destino->SetItem(fila, "tipo", tipo);
-  destino->SetItem(fila, "moneda", moneda);
-  destino->SetItem(fila, "comentario", comentario);
-  destino->SetItem(fila, "iva", iva);
-  destino->SetItem(fila, "procesamiento", procesamiento);
-  if (procesamiento == "V") destino->SetItem(fila, "sucursal", establecimiento);
-  if (!aceptado || cuenta.is_null()) {
-    destino->SetItem(fila, "estado", "ERROR");
-  } else if (comun::operado(cuenta)) {
-    destino->SetItem(fila, "estado", "OPERADO");
-  }
+
+  // The list's comentario column holds this many characters: a longer text (the
+  // descriptions of every item) is cut there, at a character's end.
+  constexpr int64_t kLargoComentario = 1024;
+  DteLeido d;
+  d.ruta = std::move(ruta);
+  d.fecha = Date(lector.fecha_emision());
+  d.serie = lector.serie();
+  d.numero = lector.numero();
+  d.total = lector.gran_total();
+  d.nit = *nit;
+  d.nombre = *nombre;
+  d.tipo = tipo;
+  d.moneda = lector.moneda();
+  d.comentario = civa ? kVacio : Left(lector.texto(), Value(kLargoComentario));
+  d.iva = lector.total_iva();
+  if (procesamiento == "V") d.sucursal = comun::establecimiento_numerico(lector.establecimiento());
+  d.procesamiento = std::move(procesamiento);
+  d.aceptado = aceptado;
+  dte_leidos_.push_back(std::move(d));
+  if (!leyendo_carpeta_ || dte_leidos_.size() >= kLoteDte) agregar_dte_leidos();
   return 1;
+}
+
+void ws_documentos_fel::agregar_dte_leidos() {
+  if (dte_leidos_.empty()) return;
+  // The booked counts of the accepted documents, asked together.
+  std::vector<std::pair<Value, Value>> documentos;
+  for (const DteLeido& d : dte_leidos_) {
+    if (d.aceptado) documentos.emplace_back(d.serie, String(d.numero));
+  }
+  const BookedCountsAhead conteos(gs_empresa, documentos);
+  std::vector<DteLeido> leidos;
+  leidos.swap(dte_leidos_);
+  dte_leidos_.reserve(leidos.capacity());
+  for (const DteLeido& d : leidos) {
+    Value cuenta = Value::null(ValueType::Long);
+    DataWindow* destino = dw_2;
+    if (d.aceptado) {
+      cuenta = conteo_operados(d.serie, d.numero);
+      if (comun::sin_operar(cuenta)) destino = dw_1;
+    }
+    const int64_t fila = destino->InsertRow(0);
+    const size_t barra = d.ruta.rfind('\\');
+    destino->SetItem(fila, "nombre_archivo", barra == std::string::npos ? d.ruta : d.ruta.substr(barra + 1));
+    destino->SetItem(fila, "ruta_completa", d.ruta);
+    destino->SetItem(fila, "fecha", d.fecha);
+    destino->SetItem(fila, "serie", d.serie);
+    destino->SetItem(fila, "numero", d.numero);
+    destino->SetItem(fila, "total", d.total);
+    destino->SetItem(fila, "nit", d.nit);
+    destino->SetItem(fila, "nombre", d.nombre);
+    destino->SetItem(fila, "tipo", d.tipo);
+    destino->SetItem(fila, "moneda", d.moneda);
+    destino->SetItem(fila, "comentario", d.comentario);
+    destino->SetItem(fila, "iva", d.iva);
+    destino->SetItem(fila, "procesamiento", d.procesamiento);
+    if (d.procesamiento == "V") destino->SetItem(fila, "sucursal", d.sucursal);
+    if (!d.aceptado || cuenta.is_null()) {
+      destino->SetItem(fila, "estado", "ERROR");
+    } else if (comun::operado(cuenta)) {
+      destino->SetItem(fila, "estado", "OPERADO");
+    }
+  }
 }
 
 int ws_documentos_fel::wf_mostrar_anulacion(std::string ruta, DteReader& lector) {

@@ -1,11 +1,22 @@
 // The DTE XML folder import: the sale/purchase decision by mode and NITs with its
 // questions, booked and rejected documents set apart, the folder's entries, files that
 // are refused (a DOCTYPE, malformed, no DTE) and annulments.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "common/host/functions.h"
+#include "common/readers.h"
 #include "runtime/readers/dte_text.h"
 #include "tq5ws01/fel/fel_test_support.h"
 
@@ -184,6 +195,8 @@ TEST_F(FelXml, FailedCountsSetDocumentsApartAsErrorsReportedOnce) {
   escribir("f/1.xml", dte_xml(dte("A", 1)));
   escribir("f/2.xml", dte_xml(dte("N", 9)));
   escribir("f/3.xml", dte_xml(dte("P", 8)));
+  // The counts asked together fail first; each document is then asked alone.
+  tr_->fail_named("conteos_de_documentos_por_series", 1, "falla del conjunto");
   for (int n : {1, 3}) tr_->fail_named("conteo_de_documentos_por_serie_y_numero", n, "falla inyectada");
   importar("f", "2", [&](ws_documentos_fel& f) {
     EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"N"}));
@@ -273,6 +286,158 @@ TEST_F(FelXml, RefusedFilesAreReportedAndSkipped) {
   EXPECT_EQ(cajas[3].title, "ANULACIÓN");
   EXPECT_EQ(cajas[3].text, "[" + carpeta("f") + "\\d.xml]\r\nANULA A\r\n{UUID-1234}");
   for (const auto& caja : cajas) EXPECT_EQ(caja.text.find("CLAVE"), std::string::npos);
+}
+
+// Files that are no regular files, or no well-formed XML, or no whole DTE: each gets its
+// box, then the next file is read; a pipe does not keep the import waiting. At every
+// box the lists hold the documents of the files before it.
+TEST_F(FelXml, HostileFilesAreRefusedOneByOne) {
+  escribir("f/01.xml", dte_xml(dte("G1", 1)));
+  ASSERT_EQ(::mkfifo(carpeta("f/02.xml").c_str(), 0600), 0);
+  fs::create_symlink(carpeta("f/02.xml"), carpeta("f/03.xml"));
+  fs::create_symlink("/dev/null", carpeta("f/04.xml"));
+  const int zocalo = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string ruta_zocalo = carpeta("f/05.xml");
+  ASSERT_LT(ruta_zocalo.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, ruta_zocalo.c_str());
+  ASSERT_EQ(::bind(zocalo, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  std::string entidad = dte_xml(dte("X6", 6));
+  entidad.replace(entidad.find("RECEPTOR 7001002"), 16, "&xxe;");
+  escribir("f/06.xml", entidad);
+  std::string latin1 = dte_xml(dte("X7", 7));
+  latin1.replace(latin1.find("RECEPTOR 7001002"), 16, "PEQUE\xD1O");
+  escribir("f/07.xml", latin1);
+  escribir("f/08.xml",
+           "<dte:GTDocumento xmlns:dte=\"http://www.sat.gob.gt/dte/fel/0.2.0\"><dte:SAT><dte:DTE><dte:DatosEmision>"
+           "<dte:DatosGenerales Tipo=\"FACT\" CodigoMoneda=\"GTQ\" FechaHoraEmision=\"2026-03-10T10:15:00\"/>"
+           "</dte:DatosEmision></dte:DTE></dte:SAT></dte:GTDocumento>");
+  escribir("f/09.xml", dte_xml(dte("G9", 9)));
+
+  std::vector<int64_t> filas_en_cada_caja;
+  ws_documentos_fel* ventana = nullptr;
+  script::answer_message_box_when(
+      [&](const script::MessageBoxRecord&) {
+        filas_en_cada_caja.push_back(ventana->dw_1->RowCount());
+        return false;
+      },
+      1);
+  auto importar_desde = [&](Window& w) {
+    ventana = &fel(w);
+    fel(w).ue_xml();
+    EXPECT_EQ(column_texts(*fel(w).dw_1, "serie"), textos({"G1", "G9"}));
+    EXPECT_EQ(fel(w).dw_2->RowCount(), 0);
+  };
+  script::answer_dialog_when_title("Directorio de XMLs", script::DialogAnswer::choose(carpeta("f")), 1);
+  auto hecho = std::async(std::launch::async, [&] { abrir({importar_desde, user::trigger("ue_cerrar")}, "1"); });
+  if (hecho.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    const int w = ::open(carpeta("f/02.xml").c_str(), O_WRONLY | O_NONBLOCK);
+    if (w >= 0) ::close(w);
+    ADD_FAILURE() << "the import waited on the pipe";
+  }
+  hecho.wait();
+  ::close(zocalo);
+
+  auto cajas = script::take_message_boxes();
+  ASSERT_EQ(cajas.size(), 7u);
+  const std::string validacion = "Errores de Validación de XML (XMLParseFile) ";
+  const std::pair<const char*, int> revisiones[] = {{"02", kXmlFileUnreadable}, {"03", kXmlFileUnreadable},
+                                                    {"04", kXmlFileUnreadable}, {"05", kXmlFileUnreadable},
+                                                    {"06", kXmlReferenceRefused}, {"07", kXmlEncodingRefused}};
+  for (size_t i = 0; i < std::size(revisiones); ++i) {
+    EXPECT_EQ(cajas[i].title, validacion);
+    EXPECT_EQ(cajas[i].text, carpeta("f") + "\\" + revisiones[i].first + ".xml (" +
+                                 std::to_string(revisiones[i].second) + ")");
+  }
+  EXPECT_EQ(cajas[6].title, "Error");
+  EXPECT_EQ(cajas[6].text,
+            "Ignorando '[" + carpeta("f") + "\\08.xml] por errores de parseo del XML. No es DTE ni Anulación [0]");
+  EXPECT_EQ(filas_en_cada_caja, (std::vector<int64_t>(7, 1)));
+}
+
+// Booked documents and the ones set aside keep the folder's order in dw_2, across the
+// questions and across the documents whose counts are asked together.
+TEST_F(FelXml, SetApartInTheFolderOrder) {
+  for (int i = 0; i < 300; ++i) {
+    char nombre[16];
+    std::snprintf(nombre, sizeof nombre, "f/%03d.xml", i);
+    DteTexto d = i == 40 ? dte("B", 2) : i == 140 ? dte("X", 140, kOtro) : i == 270 ? dte("C", 3)
+                 : i == 299 ? dte("A'1", 1) : dte("N" + std::to_string(i), i);
+    escribir(nombre, dte_xml(d));
+  }
+  script::answer_message_box_when_title("Error", 2);
+  importar("f", "1", [&](ws_documentos_fel& f) {
+    EXPECT_EQ(column_texts(*f.dw_2, "serie"), textos({"B", "X", "C", "A'1"}));
+    EXPECT_EQ(column_texts(*f.dw_2, "estado"), textos({"OPERADO", "ERROR", "OPERADO", "OPERADO"}));
+    EXPECT_EQ(column_texts(*f.dw_2, "nombre_archivo"), textos({"040.xml", "140.xml", "270.xml", "299.xml"}));
+    EXPECT_EQ(f.dw_1->RowCount(), 296);
+  });
+  EXPECT_EQ(script::take_message_boxes().size(), 1u);
+}
+
+// The document text joins every item's description: cut to the length of the list's
+// column, at a character's end.
+TEST_F(FelXml, DocumentTextIsCutToItsColumn) {
+  DteTexto d = dte("T", 1);
+  d.descripciones.clear();
+  std::string todo;
+  for (int i = 0; i < 400; ++i) {
+    d.descripciones.push_back("Lápiz nº " + std::to_string(i) + " €");
+    todo += (i ? "; " : "") + d.descripciones.back();
+  }
+  escribir("f/largo.xml", dte_xml(d));
+  importar("f", "1", [&](ws_documentos_fel& f) {
+    const std::string tipo = f.dw_1->Describe("comentario.coltype");
+    ASSERT_EQ(tipo.rfind("char(", 0), 0u) << tipo;
+    const int64_t largo = std::stoll(tipo.substr(5));
+    const Value comentario = f.dw_1->GetItemString(1, "comentario");
+    EXPECT_EQ(Len(comentario).as_long(), largo);
+    EXPECT_EQ(comentario, Left(Value(todo), Value(largo)));
+  });
+}
+
+// Certified documents as certifiers write them, of the company whose NIT ends in K: its
+// sales to a final consumer and to a person, a credit note another company gave it, and
+// the annulment of the first.
+TEST_F(FelXml, CertifiedDocumentsOfTheCompany) {
+  fs::create_directories(dir_ / "f");
+  for (const char* nombre : {"dte_factura_consumidor_final.xml", "dte_factura_cambiaria.xml", "dte_nota_credito.xml",
+                             "anulacion.xml"})
+    fs::copy_file(fijo(nombre), dir_ / "f" / nombre);
+  importar("f", "0", [&](ws_documentos_fel& f) {
+    ASSERT_EQ(f.dw_1->RowCount(), 3);
+    EXPECT_EQ(f.dw_2->RowCount(), 0);
+    auto fila = [&](const char* serie) {
+      const std::vector<std::string> series = column_texts(*f.dw_1, "serie");
+      const auto at = std::find(series.begin(), series.end(), serie);
+      EXPECT_NE(at, series.end()) << serie;
+      return static_cast<int64_t>(at - series.begin()) + 1;
+    };
+    const int64_t cf = fila("8C6E27B4"), cambiaria = fila("F1D2C3B4"), nota = fila("5E6F7A8B");
+    EXPECT_EQ(f.dw_1->GetItemString(cf, "procesamiento"), Value("V"));
+    EXPECT_EQ(f.dw_1->GetItemString(cf, "nit"), Value("CF"));
+    EXPECT_EQ(f.dw_1->GetItemString(cf, "nombre"), Value("CONSUMIDOR FINAL"));
+    EXPECT_EQ(f.dw_1->GetItemString(cf, "sucursal"), Value("2"));
+    EXPECT_EQ(f.dw_1->GetItemDecimal(cf, "total"), Value(*Decimal::parse("200.000001")));
+    EXPECT_EQ(f.dw_1->GetItemDecimal(cf, "iva"), Value(*Decimal::parse("18.964286")));
+    EXPECT_EQ(compare(f.dw_1->GetItemNumber(cf, "numero"), Value(int64_t{2535474368})), 0);
+    EXPECT_EQ(f.dw_1->GetItemDate(cf, "fecha"), Date(Value("2021-11-18")));
+    EXPECT_EQ(f.dw_1->GetItemString(cf, "comentario"), Value("GASOLINA SUPER; LUBRICANTE 1/4 & FILTRO ÑANDÚ"));
+    EXPECT_EQ(f.dw_1->GetItemString(cambiaria, "nombre"), Value("PEREZ,,LOPEZ,JUAN,CARLOS"));
+    EXPECT_EQ(f.dw_1->GetItemString(cambiaria, "nit"), Value("1234567K"));
+    EXPECT_EQ(f.dw_1->GetItemString(cambiaria, "moneda"), Value("USD"));
+    EXPECT_EQ(f.dw_1->GetItemDate(cambiaria, "fecha"), Date(Value("2021-12-01")));
+    EXPECT_EQ(f.dw_1->GetItemString(nota, "procesamiento"), Value("C"));
+    EXPECT_EQ(f.dw_1->GetItemString(nota, "nit"), Value("7001002"));
+    EXPECT_EQ(f.dw_1->GetItemString(nota, "tipo"), Value("NCRE"));
+    EXPECT_TRUE(f.dw_1->GetItemString(nota, "sucursal").is_null());
+  });
+  auto cajas = script::take_message_boxes();
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0].title, "ANULACIÓN");
+  EXPECT_EQ(cajas[0].text,
+            "[" + carpeta("f") + "\\anulacion.xml]\r\nANULA A\r\n{8C6E27B4-9720-4D20-8A3D-A96F6C3E8E59}");
 }
 
 // Yes to a NIT question drops that file; then "continue?" No ends the walk, Yes goes on.

@@ -93,8 +93,14 @@ void w_documentos_contables_encabezado::ue_eliminar() {
     w.idw_cxx_2->Reset();
     return;
   }
-  // The user's level alone decides; administrators get theirs from the host.
-  if (!gf_nivel_privilegiado(gf_nivel_de_acceso(gs_empresa, gs_usuario)).as_bool()) {
+  // The user's level alone decides; administrators get theirs from the host. A level
+  // that could not be read is reported as such, not as a lack of rights.
+  const Value nivel = gf_nivel_de_acceso(gs_empresa, gs_usuario);
+  if (nivel.is_null() && gnv_transaccion.of_transaccion().SQLCode < 0) {
+    MessageBox("Error", gnv_transaccion.of_transaccion().SQLErrText);
+    return;
+  }
+  if (!gf_nivel_privilegiado(nivel).as_bool()) {
     MessageBox(kTituloNoEliminar, "Solamente el administrador o usuarios con derecho pueden eliminar documentos");
     return;
   }

@@ -81,7 +81,7 @@ class w_documentos_contables_encabezado : public w_documento_base_encabezado {
   long regla_fecha(const std::string& texto);
   long regla_nit_cxx();
   long regla_nit(int64_t fila);
-  long nit_registrado(const Value& nit, int64_t fila);
+  long nit_registrado(const Value& nit, int64_t fila, bool pequeno);
   long regla_retencion_isr(const std::string& texto);
   long regla_valor(int64_t fila_evento, const std::string& texto, int64_t fila);
   // Ctrl+A: the column's last typed value put back into the edit; nothing when the
@@ -95,6 +95,9 @@ class w_documentos_contables_encabezado : public w_documento_base_encabezado {
   // A refusal already reported by a message of the validation: the item error that
   // follows shows none. Returns 1.
   long rechazar();
+  // A read whose answer decides the value failed: the database's text in an "Error"
+  // box, and the value is refused as above. Returns 1.
+  long rechazar_lectura_fallida();
 };
 
 }  // namespace tq5

@@ -7,7 +7,6 @@
 #include "common/host/context.h"
 #include "common/host/functions.h"
 #include "common/host/windows.h"
-#include "common/services.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
 #include "tq5win02/document/header/w_documentos_contables_encabezado.h"
 #include "tq5win02/document/valores.h"
@@ -51,7 +50,11 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
 
   bool pequeno = false;
   if (!venta) {
-    pequeno = es(gf_es_pequeno_contribuyente(nit), "S") || es(tipo_fiscal, "DTE:FAPE") || es(tipo_fiscal, "FAPE");
+    const Value registro = gf_es_pequeno_contribuyente(nit);
+    // Whether the supplier is a small taxpayer is unknown when the read failed: the VAT
+    // cannot be split, and the amount is not taken.
+    if (registro.is_null()) return rechazar_lectura_fallida();
+    pequeno = es(registro, "S") || es(tipo_fiscal, "DTE:FAPE") || es(tipo_fiscal, "FAPE");
   }
 
   const Value otros = como_decimal(GetItemDecimal(fila, "otros_impuestos"));
@@ -62,7 +65,11 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
   Value signo_iva(int64_t{0});
   if (con_iva(forma) && modo_no_4) {
     Value tasa = como_decimal(gf_tasa_iva(w.is_periodo));
-    if (tasa.is_null()) tasa = decimal(0);
+    if (tasa.is_null()) {
+      // No rate for the period is a rate of 0; a rate that could not be read is none.
+      if (gnv_transaccion.of_transaccion().SQLCode < 0) return rechazar_lectura_fallida();
+      tasa = decimal(0);
+    }
     base = (valor - otros - exportaciones) / (decimal(1) + tasa / decimal(100));
     iva = base * (tasa / decimal(100));
     signo_iva = Value(int64_t{es(forma, "2") || es(forma, "6") || es(forma, "8") ? 1 : -1});
@@ -77,10 +84,7 @@ long w_documentos_contables_encabezado::regla_valor(int64_t fila_evento, const s
     retencion = como_decimal(gf_retencion_isr_compra(nit, base));
   }
   // A withholding that could not be read is no amount: the value is not taken.
-  if (retencion.is_null() && !base.is_null()) {
-    MessageBox("Error", gnv_transaccion.of_transaccion().SQLErrText);
-    return rechazar();
-  }
+  if (retencion.is_null() && !base.is_null()) return rechazar_lectura_fallida();
 
   const Value documento = es(forma, "6") && es_numero(w.ii_modo_compra, 1)
                               ? (valor - retencion) * w.ii_signo_contable

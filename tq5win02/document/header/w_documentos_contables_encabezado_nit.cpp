@@ -32,16 +32,6 @@ bool avisar_caracteres_raros(const Value& nit) {
   return true;
 }
 
-bool registrado(const Value& nit) {
-  const Value existe = gf_existe_nit(nit);
-  return !existe.is_null() && existe.as_bool();
-}
-
-bool no_registrado(const Value& nit) {
-  const Value existe = gf_existe_nit(nit);
-  return !existe.is_null() && !existe.as_bool();
-}
-
 // "NIT '…' no encontrado": true when the user wants to register it.
 bool quiere_agregarlo(const Value& nit) {
   return gf_pregunta("NIT '" + nit.to_display() + "' no encontrado. ¿Desea agregarlo?", "Si", "No", 2) != 2;
@@ -56,8 +46,12 @@ long w_documentos_contables_encabezado::regla_nit_cxx() {
   const Value nit = Upper(Value(GetText()));
   if (avisar_caracteres_raros(nit)) return rechazar();
   if (es(nit, "")) return 0;
-  // An unknown answer counts as registered. The column keeps the text as typed.
-  if (no_registrado(nit)) {
+  // The NIT is never null here: a null answer is a count that failed, and a NIT that
+  // may well be registered is neither offered for registration nor taken.
+  const Value existe = gf_existe_nit(nit);
+  if (existe.is_null()) return rechazar_lectura_fallida();
+  // The column keeps the text as typed.
+  if (!existe.as_bool()) {
     if (!quiere_agregarlo(nit)) return rechazar();
     OpenWithParm(kVentanaRegistroNit, nit);
   }
@@ -80,8 +74,19 @@ long w_documentos_contables_encabezado::regla_nit(int64_t fila) {
   for (;;) {
     nit = Upper(Value(GetText()));
     const Value recortado = Trim(nit);
-    if (es(recortado, "*") || es(recortado, "/")) {
-      nit = Value(es(recortado, "*") ? "CF" : "VARIOS");
+    const bool atajo = es(recortado, "*") || es(recortado, "/");
+    if (atajo) nit = Value(es(recortado, "*") ? "CF" : "VARIOS");
+    // The reads that decide come first: when one fails (the NIT is never null here, so a
+    // null is a failure), the NIT is refused with nothing written or posted.
+    const Value existe = gf_existe_nit(nit);
+    if (existe.is_null()) return rechazar_lectura_fallida();
+    const bool registrado = existe.as_bool();
+    Value pequeno;
+    if (registrado && es_compra(w.is_forma_que_afecta_iva)) {
+      pequeno = gf_es_pequeno_contribuyente(nit);
+      if (pequeno.is_null()) return rechazar_lectura_fallida();
+    }
+    if (atajo) {
       const std::string texto = nit.as_string();
       // The edit text only while the cursor is still on the NIT: once it has moved on,
       // the text would land in the next field.
@@ -91,7 +96,7 @@ long w_documentos_contables_encabezado::regla_nit(int64_t fila) {
       Post("SetItem", [this, texto] { SetItem(1, "nit", Value(texto)); });
       Post("SetItem", [this, texto] { SetItem(1, "nit_cxx", Value(texto)); });
     }
-    if (registrado(nit)) return nit_registrado(nit, fila);
+    if (registrado) return nit_registrado(nit, fila, es(pequeno, "S"));
     if (es(nit, "")) {
       if (es(w.is_nit_requerido, "S")) {
         rechazar();
@@ -107,17 +112,16 @@ long w_documentos_contables_encabezado::regla_nit(int64_t fila) {
 }
 
 // The NIT is registered: it goes into `nit` and `nit_cxx` in upper case, and the name
-// into `nombre` (sales) or, through the default payee, into `librado`.
-long w_documentos_contables_encabezado::nit_registrado(const Value& nit, int64_t fila) {
+// into `nombre` (sales) or, through the default payee, into `librado`. `pequeno`: a
+// purchase from a small taxpayer.
+long w_documentos_contables_encabezado::nit_registrado(const Value& nit, int64_t fila, bool pequeno) {
   w_documentos_contables& w = ventana();
   const Value nombre = es(nit, "CF") ? Value("") : gf_nombre_de_nit(nit);
   SetItem(fila, "nit_cxx", nit);
   if (es_venta(w.is_forma_que_afecta_iva)) {
     Post("SetItem", [this, fila, nombre] { SetItem(fila, "nombre", nombre); });
-  } else {
-    if (es_compra(w.is_forma_que_afecta_iva) && es(gf_es_pequeno_contribuyente(nit), "S")) {
-      SetItem(fila, "tipo_fiscal", "DTE:FAPE");
-    }
+  } else if (pequeno) {
+    SetItem(fila, "tipo_fiscal", "DTE:FAPE");
   }
   SetText(nit.as_string());
   SetItem(fila, "nit", nit);

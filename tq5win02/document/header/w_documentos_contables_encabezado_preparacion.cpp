@@ -6,6 +6,7 @@
 #include "common/builtins.h"
 #include "common/datawindow_control.h"
 #include "common/host/context.h"
+#include "common/services.h"
 #include "tq5win02/document/core/w_documentos_contables.h"
 #include "tq5win02/document/header/w_documentos_contables_encabezado.h"
 
@@ -60,6 +61,11 @@ void w_documentos_contables_encabezado::itemfocuschanged(int64_t row, std::strin
 long w_documentos_contables_encabezado::rechazar() {
   ventana().ib_mensaje_por_defecto = false;
   return 1;
+}
+
+long w_documentos_contables_encabezado::rechazar_lectura_fallida() {
+  MessageBox("Error", gnv_transaccion.of_transaccion().SQLErrText);
+  return rechazar();
 }
 
 }  // namespace tq5

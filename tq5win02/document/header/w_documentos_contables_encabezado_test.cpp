@@ -256,18 +256,23 @@ TEST_F(EncabezadoTest, DocumentOthersApplyToIsRefusedBeforeTheQuestion) {
   EXPECT_EQ(queued_events(), 0u);
 }
 
-// Whether others apply to the document cannot be read, or its reversal's link cannot be
-// released: the database's text, and nothing is deleted or left pending.
-TEST_F(EncabezadoTest, AFailedApplicationReadOrReversalReleaseDeletesNothing) {
+// The user's level or whether others apply to the document cannot be read, or its
+// reversal's link cannot be released: the database's text (not the rights refusal),
+// and nothing is deleted or left pending.
+TEST_F(EncabezadoTest, AFailedLevelOrApplicationReadOrReversalReleaseDeletesNothing) {
   struct Caso {
     const char* documento;
     const char* falla;
     size_t preguntas;
+    const char* usuario = "admin";
   };
-  for (const Caso& c : {Caso{"DOC-A", "aplicaciones_al_documento", 0},
+  for (const Caso& c : {Caso{"DOC-A", "nivel_de_acceso_de_usuario", 0, "u2"},
+                        Caso{"DOC-A", "aplicaciones_al_documento", 0},
                         Caso{"DOC-REV2", "liberar_reversion_de_documento_eliminado", 1}}) {
+    SCOPED_TRACE(c.falla);
     SetUp();
     w_documentos_contables& w = abrir(c.documento);
+    gs_usuario = c.usuario;
     w.is_operacion = "T";
     answer_message_box_when_title(std::string(kTituloPregunta), 1);
     tr_->fail_named(c.falla, 1, "falla inyectada");

@@ -83,9 +83,11 @@ long w_documentos_contables_encabezado::regla_serie(int64_t fila_evento, const s
   const Value tipo_fiscal = GetItemString(fila, "tipo_fiscal");
   if (Len(serie).as_long() >= 8 && es(ventana().is_forma_que_afecta_iva, "6") && !tipo_fiscal.is_null() &&
       !es_tipo_de_factura(tipo_fiscal)) {
-    const Value nit = GetItemString(fila, "nit");
+    const Value pequeno = gf_es_pequeno_contribuyente(GetItemString(fila, "nit"));
+    // Unknown when the read failed: neither type is set, and the series is not taken.
+    if (pequeno.is_null()) return rechazar_lectura_fallida();
     Value tipo;
-    if (es(gf_es_pequeno_contribuyente(nit), "S")) {
+    if (es(pequeno, "S")) {
       tipo = Value("DTE:FPEQ");
     } else {
       const int respuesta = gf_pregunta("Tipo de factura normal o cambiaria", "DTE:FACT", "DTE:FCAM", 1);

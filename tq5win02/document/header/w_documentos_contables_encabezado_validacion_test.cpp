@@ -412,6 +412,62 @@ TEST_F(ValidacionTest, CounterpartNitsAreTakenAsTypedAfterOneOfferToRegister) {
   EXPECT_TRUE(item(w, "nit").is_null());
 }
 
+// --- a read that fails ----------------------------------------------------------------
+
+// Whether the NIT is registered, its owner a small taxpayer, or the period's VAT rate
+// cannot be read: the database's text, once, and the value is refused. The row keeps
+// what it held (nothing posted writes it later), no question is asked, no registration
+// window opens and no line is written.
+TEST_F(ValidacionTest, ANitOrSmallTaxpayerReadThatFailsRefusesTheValue) {
+  struct Caso {
+    const char* falla;
+    const char* tipo;
+    const char* columna;
+    const char* tecleado;
+    const char* nit = "24681350";  // the header's NIT before: a small taxpayer's
+  };
+  const Caso casos[] = {
+      {"conteo_de_nit", "TD-FV", "nit", "99999"},                 // would be offered for registration
+      {"conteo_de_nit", "TD-FV", "nit", "*"},                     // would become CF
+      {"conteo_de_nit", "TD-FC", "nit", "24681350", "12345679"},  // registered
+      {"conteo_de_nit", "TD-FV", "nit_cxx", "abc"},
+      {"conteo_de_nit", "TD-FV", "nit2_cxx", "3141592k"},
+      {"nit_es_pequeno_contribuyente", "TD-FC", "nit", "24681350", "12345679"},
+      {"nit_es_pequeno_contribuyente", "TD-FC", "serie", "ABCD1234"},
+      {"nit_es_pequeno_contribuyente", "TD-FC", "valor", "560"},
+      {"tasa_iva_del_periodo", "TD-FC", "valor", "560"},  // would book no VAT
+  };
+  const char* const columnas[] = {"nit", "nit_cxx", "nit2_cxx", "nombre", "librado", "tipo_fiscal", "serie"};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.falla) + " " + c.tipo + " " + c.columna + " '" + c.tecleado + "'");
+    w_documentos_contables& w = nuevo(c.tipo);
+    DataWindow& h = *w.idw_encabezado;
+    // A fiscal type the long series would set.
+    h.SetItem(1, "nit", c.nit);
+    h.SetItem(1, "nit_cxx", c.nit);
+    h.SetItem(1, "nit2_cxx", "OTRO");
+    h.SetItem(1, "tipo_fiscal", "DTE:NABN");
+    std::vector<Value> antes;
+    for (const char* columna : columnas) antes.push_back(item(w, columna));
+    responder(1, 1);
+    user::stub_open(std::string(kVentanaRegistroNit), user::Result::cancel());
+    tr_->fail_named(c.falla, 1, "falla inyectada");
+
+    EXPECT_EQ(teclear(w, c.columna, c.tecleado), -1);
+    EXPECT_EQ(avisos(), std::vector<std::string>{"Error: falla inyectada"});
+    std::vector<Value> despues;
+    for (const char* columna : columnas) despues.push_back(item(w, columna));
+    EXPECT_EQ(despues, antes);
+    EXPECT_TRUE(h.GetItemDecimal(1, "valor").is_null());
+    EXPECT_TRUE(host_questions().empty());
+    EXPECT_EQ(aperturas(kVentanaRegistroNit), 0);
+    EXPECT_EQ(w.idw_detalle->RowCount(), 0);
+    EXPECT_EQ(queued_events(), 0u);
+    EXPECT_TRUE(w.ib_mensaje_por_defecto);
+    tr_->clear_faults();
+  }
+}
+
 TEST_F(ValidacionTest, TheCfOfAStarDoesNotLandInTheNextFieldWhenTheUserTabsOn) {
   w_documentos_contables& w = nuevo("TD-FV");
   DataWindow& h = *w.idw_encabezado;

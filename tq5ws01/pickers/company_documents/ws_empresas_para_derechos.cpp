@@ -42,7 +42,15 @@ void ws_empresas_para_derechos_dw_2::ue_recuperar() {
 // after a failure the next level typed stores the row once.
 long ws_empresas_para_derechos_dw_2::itemchanged(int64_t row, std::string dwo, std::string data) {
   if (row == 0) return 0;
-  if (!gf_nivel_privilegiado(gf_nivel_de_acceso(GetItemString(row, "empresas_id_empresa"), gs_usuario)).as_bool()) {
+  Transaction& t = gnv_transaccion.of_transaccion();
+  // The user's own level decides; one that could not be read is reported as such, not
+  // as a lack of rights. Either way the text is dropped and nothing is written.
+  const Value nivel = gf_nivel_de_acceso(GetItemString(row, "empresas_id_empresa"), gs_usuario);
+  if (nivel.is_null() && t.SQLCode < 0) {
+    MessageBox("Error", t.SQLErrText);
+    return 2;
+  }
+  if (!gf_nivel_privilegiado(nivel).as_bool()) {
     MessageBox(kTituloSinDerecho, kTextoSinDerecho);
     return 2;
   }
@@ -54,7 +62,6 @@ long ws_empresas_para_derechos_dw_2::itemchanged(int64_t row, std::string dwo, s
     SetItemStatus(row, 0, DWBuffer::Primary, DWItemStatus::NewModified);
   }
   SetItem(row, "usuarios_empresas_nivel_de_acceso", Value(GetText()));
-  Transaction& t = gnv_transaccion.of_transaccion();
   if (Update(false, false) != 1) {
     t.ROLLBACK();
   } else if (t.COMMIT() != 0) {

@@ -142,6 +142,35 @@ TEST_F(ParaDerechos, AUserWithoutAPrivilegedLevelChangesNoLevel) {
   EXPECT_EQ(nivel_guardado("usin", "E-A"), Value("4"));
 }
 
+// The user's own level cannot be read: the database's text, not the rights refusal;
+// the typed text is dropped and nothing is written. The next level typed is stored.
+TEST_F(ParaDerechos, AFailedReadOfTheUsersOwnLevelIsReportedAndWritesNothing) {
+  std::vector<std::string> niveles;
+  DWItemStatus estado{};
+  int64_t enlaces = -1;
+  std::vector<std::string> fines_tras_fallar;
+  abrir("ws_empresas_para_derechos", Value(""),
+        {[&](Window&) { tr_->fail_named("nivel_de_acceso_de_usuario", 1, "falla inyectada"); },
+         teclear_nivel("usin", "2"),
+         [&](Window& w) {
+           niveles = column_texts(accesos(w), kNivel);
+           estado = accesos(w).GetItemStatus(3, 0, DWBuffer::Primary);
+           fines_tras_fallar = fines();
+           ASSERT_EQ(tr_->COMMIT(), 0);  // a later, unrelated COMMIT
+           enlaces = filas_de_enlace("usin", "E-A");
+         },
+         teclear_nivel("usin", "2"), user::trigger("ue_seleccionar")});
+  const auto& cajas = script::message_boxes();
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0].title, "Error");
+  EXPECT_EQ(cajas[0].text, "falla inyectada");
+  EXPECT_EQ(niveles, (std::vector<std::string>{"1", "9", "<null>", "<null>"}));
+  EXPECT_EQ(estado, DWItemStatus::NotModified);
+  EXPECT_TRUE(fines_tras_fallar.empty());
+  EXPECT_EQ(enlaces, 0);
+  EXPECT_EQ(nivel_guardado("usin", "E-A"), Value("2"));
+}
+
 // An update the database refuses is rolled back, never committed; the list's own
 // report tells why. The row can then be stored with a good level.
 TEST_F(ParaDerechos, AFailedUpdateIsRolledBack) {
