@@ -852,6 +852,11 @@ void Player::check_window(const Scope& s, const ListSnapshot& window) {
 
 Window* Player::window(const char* cls) const { return find_window(cls); }
 
+Window* Player::active(const char* cls) const {
+  Window* w = in_->active_window();
+  return w && w->ClassName() == cls ? w : nullptr;
+}
+
 DataWindow* Player::list(Window& w, const char* name) const { return w.find_as<DataWindow>(name); }
 
 bool Player::DocumentView::has_doc() const { return header->RowCount() == 1; }

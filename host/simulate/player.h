@@ -260,6 +260,7 @@ class Player {
 
   // --- the windows as they stand
   Window* window(const char* cls) const;
+  Window* active(const char* cls) const;  // the active window when it is of that class
   DataWindow* list(Window& w, const char* name) const;
   struct DocumentView {
     Window* w = nullptr;

@@ -463,12 +463,15 @@ void Player::fel_invoice() {
   line("when ws_documentos_fel stay");
   line("key Ctrl+F");
   then([this] {
-    if (!window("ws_documentos_fel")) return;
+    if (!active("ws_documentos_fel")) return;
     line("choose " + text(o_.fel_dir.string()));
+    // The list asks the booked counts of all its invoices at once and, when that fails,
+    // one by one; the invoice chosen is asked again.
+    maybe_fault({"conteos_de_documentos_por_series"}, 20, 1);
     maybe_fault({"conteo_de_documentos_por_serie_y_numero"}, 30, 3);
     line("toolbar 3");
     then([this] {
-      Window* f = window("ws_documentos_fel");
+      Window* f = active("ws_documentos_fel");
       if (!f) return;
       // An invoice offered as pending (the first list, not marked as booked) is not
       // booked in the company.
@@ -484,6 +487,11 @@ void Player::fel_invoice() {
       DataWindow* d = list(*f, "dw_1");
       if (d && d->RowCount() > 0 && rng_.chance(70)) {
         line("doubleclick dw_1 " + std::to_string(rng_.between(1, d->RowCount())) + " nombre");
+        // An invoice refused (its count failed, or it is not booked again) leaves the
+        // list open: the user closes it.
+        then([this] {
+          if (active("ws_documentos_fel")) line("close");
+        });
       } else {
         line("close");
       }
