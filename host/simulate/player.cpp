@@ -305,13 +305,13 @@ void Player::type_into(const std::string& control, int64_t row, const std::strin
   });
 }
 
-void Player::repair_refused_edit() {
-  if (last_step_output_.find("[refused]") == std::string::npos) return;
+bool Player::repair_refused_edit() {
+  if (last_step_output_.find("[refused]") == std::string::npos) return false;
   auto* d = dynamic_cast<DataWindow*>(GetFocus());
-  if (!d || d->GetRow() < 1 || d->GetColumnName().empty()) return;
+  if (!d || d->GetRow() < 1 || d->GetColumnName().empty()) return false;
   const std::string column = d->GetColumnName();
   const Value item = d->GetItem(d->GetRow(), column);
-  if (d->GetText() == (item.is_null() ? "" : item.to_display())) return;
+  if (d->GetText() == (item.is_null() ? "" : item.to_display())) return false;
   std::string value = item.is_null() ? "" : item.to_display();
   if (column == "cuenta" && !company_.accounts.empty()) value = rng_.pick(company_.accounts);
   if ((column == "debe" || column == "haber") && value.empty()) value = "1";
@@ -322,6 +322,7 @@ void Player::repair_refused_edit() {
   line("clear");
   if (!value.empty()) line("type " + text(value));
   line("key Tab");
+  return true;
 }
 
 std::optional<std::string> Player::next_line() {
@@ -472,8 +473,16 @@ void Player::begin_step() {
   }
   ++steps_done_;
   if (!stop_) watch();
-  repair_refused_edit();
+  const bool repaired = repair_refused_edit();
   last_step_output_.clear();
+  // The step is chosen once the put-right edit is taken: it may change the document.
+  if (repaired)
+    then([this] { choose_step(); });
+  else
+    choose_step();
+}
+
+void Player::choose_step() {
   const Window* active = in_->active_window();
   const std::string cls = active ? active->ClassName() : "";
   if (cls == "w_documentos_contables")

@@ -167,11 +167,12 @@ class Player {
   void type_into(const std::string& control, int64_t row, const std::string& column, const std::string& typed,
                  bool clear = false);
   // An edit that the window refused keeps the focus in its cell: the user puts a value
-  // there that it takes (or the one the cell held).
-  void repair_refused_edit();
+  // there that it takes (or the one the cell held). False when there is none.
+  bool repair_refused_edit();
 
   // --- steps
   void begin_step();
+  void choose_step();  // what the user does in the window as it stands
   void end_step();
   void step_without_window();
   void step_documents();
