@@ -407,9 +407,11 @@ void Player::take_output() {
   }
 }
 
-bool Player::error_after(size_t from) const {
+bool Player::error_after(size_t from) const { return box_after(from, "Error"); }
+
+bool Player::box_after(size_t from, std::string_view title) const {
   for (size_t i = from; i < boxes_.size(); ++i)
-    if (boxes_[i].title == "Error") return true;
+    if (boxes_[i].title == title) return true;
   return false;
 }
 
@@ -666,8 +668,12 @@ void Player::watch() {
       };
       // Each level is stored as it is taken (the step types one); the list keeps it as
       // a change after storing it, so only an error box tells a failure. Closing the
-      // list stores nothing.
-      s.succeeded = [this] { return (explicit_save_ || edit_taken_) && !error_after(storing_from_); };
+      // list stores nothing. A user whose own level another user lowered meanwhile is
+      // refused the change.
+      s.succeeded = [this] {
+        return (explicit_save_ || edit_taken_) && !error_after(storing_from_) &&
+               !box_after(storing_from_, "No puedo cambiar el nivel");
+      };
       saves.push_back(std::move(s));
     }
   }

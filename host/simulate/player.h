@@ -258,6 +258,7 @@ class Player {
   // --- what the last lines showed
   void take_output();
   bool error_after(size_t from) const;  // an "Error" box since boxes_[from]
+  bool box_after(size_t from, std::string_view title) const;  // a box of that title since boxes_[from]
 
   // --- the windows as they stand
   Window* window(const char* cls) const;
