@@ -102,14 +102,16 @@ TEST_F(Conflicts, SaveMeetingTheOtherUsersLockRollsBackAndGoesThroughSavedAgain)
 }
 
 // The other user loads the same document after this window did, changes it and saves
-// first: this window's save of the same header column, or of the same journal line,
-// finds the stored row no longer as it loaded it.
+// first: this window's save of the same header column, or of the same journal line, or
+// its deletion of those lines, finds the stored row no longer as it loaded it.
 TEST_F(Conflicts, SecondSaveOfTheSameChangeIsRefusedNotWrittenOver) {
+  enum class Ana { Header, Lines, DeletesLines };  // the header's description, the amounts of the two lines, or both lines gone
   struct Case {
     const char* what;
-    bool header;  // the header's description; else the amounts of the two lines
+    Ana change;
   };
-  for (const Case& c : {Case{"header", true}, Case{"journal lines", false}}) {
+  for (const Case& c : {Case{"header", Ana::Header}, Case{"journal lines", Ana::Lines},
+                        Case{"journal lines deleted", Ana::DeletesLines}}) {
     SCOPED_TRACE(c.what);
     db_ = server_database();
     WindowUser ana(db_->settings(), "ana");
@@ -131,13 +133,17 @@ TEST_F(Conflicts, SecondSaveOfTheSameChangeIsRefusedNotWrittenOver) {
     ASSERT_EQ(lines.Update(), 1);
     ASSERT_EQ(beto->COMMIT(), 0);
 
-    if (c.header) {
+    if (c.change == Ana::Header) {
       w.idw_encabezado->SetItem(1, "descripcion", "Versión de Ana");
-    } else {
+    } else if (c.change == Ana::Lines) {
       w.idw_detalle->SetItem(1, "debe", dec("300"));
       w.idw_detalle->SetItem(1, "cantidad", dec("300"));
       w.idw_detalle->SetItem(2, "haber", dec("300"));
       w.idw_detalle->SetItem(2, "cantidad", dec("-300"));
+    } else {
+      // Lines that Beto changed since Ana loaded them are not taken away with his change.
+      w.idw_detalle->DeleteRow(2);
+      w.idw_detalle->DeleteRow(1);
     }
     const int64_t flags = WindowUser::modified(w);
     EXPECT_FALSE(w.wf_salvar_documento());

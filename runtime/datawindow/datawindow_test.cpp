@@ -338,6 +338,7 @@ TEST_F(Retrieved, NewRowGoesNewModifiedThenNotModified) {
 TEST_F(Retrieved, UpdateSendsDeleteUpdateInsertWithBoundValues) {
   ds.SetItem(2, "linea", Value(20));  // a key changes: the WHERE uses the stored key
   ds.SetItem(2, "cuenta", Value("O'Brien"));
+  ds.SetItem(1, "haber", Value::null(ValueType::Decimal));  // changed, then deleted
   ds.DeleteRow(1);
   ds.InsertRow(0);
   ds.DeleteRow(3);  // never stored: sends nothing
@@ -345,8 +346,12 @@ TEST_F(Retrieved, UpdateSendsDeleteUpdateInsertWithBoundValues) {
   EXPECT_EQ(ds.ModifiedCount(), 1);
   ASSERT_EQ(ds.Update(), 1);
   ASSERT_EQ(tr.calls.size(), 2u);
-  EXPECT_EQ(tr.calls[0].sql, "DELETE FROM lineas WHERE id_documento = ? AND linea = ?");
-  EXPECT_EQ(tr.calls[0].params, (std::vector<Value>{Value("D1"), Value(1)}));
+  // A DELETE finds the row as it was retrieved, every updatable column: a row another
+  // user changed meanwhile is not taken away with the change.
+  EXPECT_EQ(tr.calls[0].sql,
+            "DELETE FROM lineas WHERE id_documento = ? AND linea = ? AND cuenta = ? AND debe = ? AND haber = ?");
+  EXPECT_EQ(tr.calls[0].params, (std::vector<Value>{Value("D1"), Value(1), Value("1-01"), Value(*Decimal::parse("10")),
+                                                    Value(*Decimal::parse("0"))}));
   // The modified columns as retrieved are part of the WHERE: a row another user changed
   // meanwhile is not found, rather than written over.
   EXPECT_EQ(tr.calls[1].sql,
@@ -494,6 +499,35 @@ TEST_F(Retrieved, EditPipelineTypeCheckThenItemchangedCodes) {
   EXPECT_EQ(ds.GetText(), "12.5");
   EXPECT_EQ(ds.AcceptText(), 1);  // nothing pending
   EXPECT_EQ(rec.log.size(), 1u);
+}
+
+// An itemchanged handler that opens a window moves the focus, and the control's
+// losefocus accepts the edit again while it is being validated: that nested
+// AcceptText takes nothing, so the handler runs once and its answer stands.
+TEST_F(Retrieved, AcceptTextWhileItemchangedRunsDoesNotValidateTheEditAgain) {
+  struct Nested : Recorder {
+    DataWindowEngine* dw = nullptr;
+    int nested = 0;
+    long itemchanged(int64_t row, const std::string& col, const std::string& data) override {
+      Recorder::itemchanged(row, col, data);
+      nested = dw->AcceptText();
+      return changed_answer;
+    }
+  } rec;
+  rec.dw = &ds;
+  ds.SetEvents(&rec);
+  ASSERT_EQ(ds.SetColumn("debe"), 1);
+  for (long answer : {0L, 1L}) {
+    SCOPED_TRACE(answer);
+    rec.log.clear();
+    rec.changed_answer = answer;
+    ds.type_text(answer == 0 ? "12.5" : "13");
+    EXPECT_EQ(ds.AcceptText(), answer == 0 ? 1 : -1);
+    EXPECT_EQ(rec.nested, 1);
+    EXPECT_EQ(rec.log.front(), std::string("itemchanged 1 debe ") + (answer == 0 ? "12.5" : "13"));
+    EXPECT_EQ(std::count_if(rec.log.begin(), rec.log.end(), [](const std::string& l) { return l.starts_with("itemchanged"); }), 1);
+  }
+  EXPECT_EQ(ds.GetItemDecimal(1, "debe").as_decimal(), *Decimal::parse("12.5"));
 }
 
 TEST_F(Retrieved, ProtectExpressionLetsANewRowBeTypedIntoOnly) {

@@ -37,7 +37,7 @@ namespace {
 // Runs the pipeline for the pending edit of the current cell; 1 taken (or nothing
 // pending, or dropped by code 2), -1 refused.
 int accept_edit(DataWindowEngine::Impl& d) {
-  if (!d.edit_pending) return 1;
+  if (!d.edit_pending || d.validating) return 1;
   int64_t row = d.cur_row;
   int col = d.current_col;
   if (row < 1 || row > d.nrows() || col < 1) {
@@ -58,7 +58,12 @@ int accept_edit(DataWindowEngine::Impl& d) {
     d.edit_pending = false;
     return 1;
   }
-  long code = d.ev().itemchanged(row, cd.name, text);
+  d.validating = true;
+  struct Judged {
+    bool& flag;
+    ~Judged() { flag = false; }
+  } judged{d.validating};
+  const long code = d.ev().itemchanged(row, cd.name, text);
   if (code == 1) return refuse();
   if (code == 2) {
     d.load_edit_text();

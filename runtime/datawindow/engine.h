@@ -74,6 +74,9 @@ struct DataWindowEngine::Impl : expr::RowContext {
   int current_col = 0;  // 1-based; 0 none
   std::string edit_text;
   bool edit_pending = false;
+  // itemchanged is judging the pending edit: a nested AcceptText (the losefocus of a
+  // window the handler opens) leaves it to that handler.
+  bool validating = false;
   int focus_indicator = 0;
   int64_t rows_per_page = 10;
   int64_t first_row = 1;

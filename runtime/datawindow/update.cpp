@@ -25,15 +25,18 @@ void where_keys(const Definition& def, const Row& r, Statement& s) {
   }
 }
 
-// The modified non-key columns of an UPDATE as they were retrieved.
-void where_unchanged(const Definition& def, const Row& r, Statement& s) {
-  if (r.original.empty()) return;
+// The non-key columns as they were retrieved: those an UPDATE changes, or (`every`)
+// each updatable column of a row a DELETE removes, so that neither takes away another
+// user's change.
+void where_unchanged(const Definition& def, const Row& r, Statement& s, bool every = false) {
+  if (r.original.empty() && !every) return;
+  const auto& stored = r.original.empty() ? r.items : r.original;
   for (int c : def.updatable_columns) {
-    if (!r.item_modified(c)) continue;
+    if (!every && !r.item_modified(c)) continue;
     bool key = false;
     for (int k : def.key_columns) key = key || k == c;
     if (key) continue;
-    const Value& was = r.original[static_cast<size_t>(c)];
+    const Value& was = stored[static_cast<size_t>(c)];
     if (was.is_null()) {
       s.sql += " AND " + def.columns[static_cast<size_t>(c)].db_column() + " IS NULL";
     } else {
@@ -53,6 +56,7 @@ std::vector<Statement> update_statements(const Definition& def, const RowStore& 
     if (del[i].is_new()) continue;  // never stored: nothing to delete
     Statement s{"DELETE FROM " + def.update_table, {}, DWBuffer::Delete, static_cast<int64_t>(i) + 1, true};
     where_keys(def, del[i], s);
+    where_unchanged(def, del[i], s, true);
     out.push_back(std::move(s));
   }
   for (DWBuffer b : {DWBuffer::Primary, DWBuffer::Filter}) {
