@@ -10,20 +10,20 @@
 
 namespace tq5::readers_detail {
 
-// A parse under the readers' rules. The DOCTYPE is kept as a node only so that it can
-// be refused: no DTD is read and no entity is expanded. References are left as written
-// in the tree (pugixml would keep an undeclared one as text): the parse checks that
-// each is one of the five predefined entities or a character reference to an XML
-// character, and the values read are unescaped by unescaped() and element_text().
+// A parse under the readers' rules. The text's bytes are checked first
+// (check_xml_bytes): a DOCTYPE is refused there, so no DTD is read and no entity
+// expanded. References are left as written in the tree (pugixml would keep an
+// undeclared one as text); the values read are unescaped by unescaped() and
+// element_text().
 struct ParsedXml {
   std::unique_ptr<pugi::xml_document> doc;
   int status = 0;      // 0, or one of the kXml... results of XMLParseFile
   std::string errors;  // "" when status is 0
 };
 
-// Reads the file at `path` ("\" or "/" between folders) and parses it: status 0 for a
-// well-formed document without DOCTYPE, in UTF-8 (checked), Latin-1 or UTF-16 as its
-// first bytes and declaration tell. Only a regular file (or a link to one) is read.
+// Reads the file at `path` ("\\" or "/" between folders) and parses it: status 0 for a
+// well-formed document without DOCTYPE, in UTF-8, Latin-1, UTF-16 or UTF-32 as its first
+// bytes and declaration tell. Only a regular file (or a link to one) is read.
 ParsedXml parse_xml_file(std::string_view path);
 
 // The document that the parse check kept for `path`, handed over once; else null.

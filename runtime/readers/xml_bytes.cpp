@@ -1,0 +1,356 @@
+#include "runtime/readers/xml_bytes.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "common/readers.h"
+
+namespace tq5::readers_detail {
+
+namespace {
+
+using Byte = unsigned char;
+
+bool is_xml_char(uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool is_blank(Byte c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// The high bit of every zero byte of x (and maybe of bytes above one).
+constexpr uint64_t zero_bytes(uint64_t x) { return (x - kOnes) & ~x & kHighs; }
+
+// The first byte from `p` on that is below `low`, not ASCII, or one of a, b, c; `end`
+// when there is none. Eight bytes at a time where the machine allows: texts, values and
+// names are mostly ASCII.
+template <Byte low>
+const Byte* next_special(const Byte* p, const Byte* end, Byte a, Byte b, Byte c) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint64_t wa = a * kOnes, wb = b * kOnes, wc = c * kOnes;
+    for (; end - p >= 8; p += 8) {
+      uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      // A borrow may mark a byte above a marked one, never one below: the lowest mark
+      // is a byte sought.
+      const uint64_t marks = (w & kHighs) | ((w - low * kOnes) & ~w & kHighs) | zero_bytes(w ^ wa) |
+                             zero_bytes(w ^ wb) | zero_bytes(w ^ wc);
+      if (marks) return p + (std::countr_zero(marks) >> 3);
+    }
+  }
+  while (p < end && *p >= low && *p < 0x80 && *p != a && *p != b && *p != c) ++p;
+  return p;
+}
+
+// One pass over the text, markup by markup. Each step returns false once it has noted
+// what it found; `p` is the byte it reads.
+class Scanner {
+ public:
+  Scanner(const char* data, size_t size)
+      : begin_(reinterpret_cast<const Byte*>(data)), end_(begin_ + size) {}
+
+  ByteCheck run() {
+    const Byte* p = begin_;
+    if (end_ - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) p += 3;
+    while (p < end_ && step(p)) {
+    }
+    if (out_.status == 0 && !root_closed_) {
+      if (depth_ > 0) unread(pugi::status_end_element_mismatch, end_, "an element that is not closed");
+      else unread(pugi::status_no_document_element, end_, "no root element");
+    }
+    return out_;
+  }
+
+ private:
+  bool fail(int status, const Byte* at, const char* what) {
+    out_.status = status;
+    out_.offset = static_cast<size_t>(at - begin_);
+    out_.what = what;
+    return false;
+  }
+  bool unread(int pugixml_status, const Byte* at, const char* what) {
+    out_.unread = true;
+    return fail(pugixml_status, at, what);
+  }
+
+  // One markup, or the text up to the next one.
+  bool step(const Byte*& p) {
+    if (depth_ == 0) {
+      while (p < end_ && is_blank(*p)) ++p;
+      if (p == end_) return true;
+      if (*p != '<') {
+        // Bytes that are not a character are told as such first.
+        const Byte* const at = p;
+        if ((*p < 0x20 || *p >= 0x80) && !character(p)) return false;
+        return fail(kXmlOutsideRootRefused, at, "text outside the root element");
+      }
+    } else if (*p != '<') {
+      return text(p);
+    }
+    switch (p[1]) {
+      case '/':
+        return end_tag(p);
+      case '?':
+        return until(p, 2, '?', "?>", pugi::status_bad_pi);
+      case '!':
+        if (p[2] == '-' && p[3] == '-') return comment(p);
+        if (starts(p, "<![CDATA[")) {
+          if (depth_ == 0) return fail(kXmlOutsideRootRefused, p, "a CDATA section outside the root element");
+          return until(p, 9, ']', "]]>", pugi::status_bad_cdata);
+        }
+        if (starts(p, "<!DOCTYPE")) {
+          if (depth_ == 0) return fail(kXmlDoctypeRefused, p, "a DOCTYPE is not accepted");
+          return unread(pugi::status_bad_doctype, p, "a DOCTYPE inside an element");
+        }
+        return unread(pugi::status_unrecognized_tag, p, "markup that is not XML");
+      default:
+        if (depth_ == 0 && root_closed_) return fail(kXmlOutsideRootRefused, p, "a second root element");
+        return start_tag(p);
+    }
+  }
+
+  bool starts(const Byte* p, const char* s) const {
+    return std::strncmp(reinterpret_cast<const char*>(p), s, std::strlen(s)) == 0;
+  }
+
+  // A control or non-ASCII byte at `p`, stepped over when it starts an XML character.
+  bool character(const Byte*& p) {
+    const unsigned c = *p;
+    if (c < 0x80) {
+      if (c != '\t' && c != '\n' && c != '\r') return fail(kXmlCharacterRefused, p, "a control character");
+      ++p;
+      return true;
+    }
+    size_t extra;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return fail(kXmlEncodingRefused, p, "bytes that are not UTF-8");
+    }
+    if (static_cast<size_t>(end_ - p) <= extra) return fail(kXmlEncodingRefused, p, "bytes that are not UTF-8");
+    for (size_t k = 1; k <= extra; ++k) {
+      if ((p[k] & 0xC0) != 0x80) return fail(kXmlEncodingRefused, p, "bytes that are not UTF-8");
+      cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return fail(kXmlEncodingRefused, p, "bytes that are not UTF-8");
+    if (cp == 0xFFFE || cp == 0xFFFF) return fail(kXmlCharacterRefused, p, "a character XML does not allow");
+    p += extra + 1;
+    return true;
+  }
+
+  // The characters from `p` on, up to the first a, b or c (where `p` is left; at the
+  // end when there is none).
+  bool chars(const Byte*& p, Byte a, Byte b, Byte c) {
+    for (;;) {
+      p = next_special<0x20>(p, end_, a, b, c);
+      if (p == end_ || *p == a || *p == b || *p == c) return true;
+      if (!character(p)) return false;
+    }
+  }
+
+  bool reference_at(const Byte*& p) {
+    uint32_t cp;
+    const size_t n = reference(reinterpret_cast<const char*>(p), cp);
+    if (n == 0) return fail(kXmlReferenceRefused, p, "a reference that no declaration allows");
+    p += n;
+    return true;
+  }
+
+  // The text of an element up to the next markup.
+  bool text(const Byte*& p) {
+    for (;;) {
+      if (!chars(p, '<', '&', '<')) return false;
+      if (p == end_ || *p == '<') return true;
+      if (!reference_at(p)) return false;
+    }
+  }
+
+  // A name, from `p` to the first blank, "/", ">" or "=" (a name's other characters are
+  // the parse's to judge); false when it is empty.
+  bool name(const Byte*& p) {
+    const Byte* const start = p;
+    for (;;) {
+      p = next_special<0x21>(p, end_, '/', '>', '=');
+      if (p == end_ || *p < 0x80) break;
+      if (!character(p)) return false;
+    }
+    return p != start || unread(pugi::status_unrecognized_tag, p, "markup without a name");
+  }
+
+  bool start_tag(const Byte*& p) {
+    ++p;
+    if (!name(p)) return false;
+    attributes_ = 0;
+    for (;;) {
+      const Byte* const after = p;
+      while (p < end_ && is_blank(*p)) ++p;
+      if (p == end_) return unread(pugi::status_bad_start_element, p, "a start tag that is not closed");
+      if (*p == '>') {
+        ++p;
+        ++depth_;
+        break;
+      }
+      if (*p == '/') {
+        if (p[1] != '>') return unread(pugi::status_bad_start_element, p, "a start tag that is not closed");
+        p += 2;
+        if (depth_ == 0) root_closed_ = true;
+        break;
+      }
+      if (p == after) return unread(pugi::status_bad_attribute, p, "an attribute without a blank before it");
+      if (!attribute(p)) return false;
+    }
+    if (attributes_ > kFew) {
+      std::sort(many_.begin(), many_.end());
+      auto twice = std::adjacent_find(many_.begin(), many_.end());
+      if (twice != many_.end())
+        return fail(kXmlDuplicateAttributeRefused, std::max(reinterpret_cast<const Byte*>(twice->data()),
+                                                            reinterpret_cast<const Byte*>(twice[1].data())),
+                    "an attribute given twice");
+    }
+    return true;
+  }
+
+  bool attribute(const Byte*& p) {
+    const Byte* const start = p;
+    if (!name(p)) return false;
+    if (!add_name(std::string_view(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start))))
+      return fail(kXmlDuplicateAttributeRefused, start, "an attribute given twice");
+    while (p < end_ && is_blank(*p)) ++p;
+    if (p == end_ || *p != '=') return unread(pugi::status_bad_attribute, p, "an attribute without a value");
+    ++p;
+    while (p < end_ && is_blank(*p)) ++p;
+    if (p == end_ || (*p != '"' && *p != '\'')) return unread(pugi::status_bad_attribute, p, "a value without quotes");
+    const Byte quote = *p++;
+    for (;;) {
+      if (!chars(p, quote, '<', '&')) return false;
+      if (p == end_) return unread(pugi::status_bad_attribute, p, "a value that is not closed");
+      if (*p == quote) break;
+      if (*p == '<') return fail(kXmlLessThanInAttributeRefused, p, "a \"<\" in an attribute value");
+      if (!reference_at(p)) return false;
+    }
+    ++p;
+    return true;
+  }
+
+  // Notes an attribute name of the element; false when it has it already. A few names
+  // are compared as they come; beyond them, all are sorted once at the tag's end.
+  bool add_name(std::string_view n) {
+    if (attributes_ < kFew) {
+      for (size_t i = 0; i < attributes_; ++i) {
+        if (few_[i] == n) return false;
+      }
+      few_[attributes_++] = n;
+      return true;
+    }
+    if (attributes_++ == kFew) many_.assign(few_, few_ + kFew);
+    many_.push_back(n);
+    return true;
+  }
+
+  bool end_tag(const Byte*& p) {
+    p += 2;
+    if (!name(p)) return false;
+    while (p < end_ && is_blank(*p)) ++p;
+    if (p == end_ || *p != '>') return unread(pugi::status_bad_end_element, p, "an end tag that is not closed");
+    ++p;
+    if (depth_ == 0) return unread(pugi::status_end_element_mismatch, p, "an end tag without its start");
+    if (--depth_ == 0) root_closed_ = true;
+    return true;
+  }
+
+  bool comment(const Byte*& p) {
+    p += 4;
+    for (;;) {
+      if (!chars(p, '-', '-', '-')) return false;
+      if (p == end_) return unread(pugi::status_bad_comment, p, "a comment that is not closed");
+      if (p[1] == '-') {
+        if (p[2] != '>') return fail(kXmlCommentRefused, p, "\"--\" inside a comment");
+        p += 3;
+        return true;
+      }
+      ++p;
+    }
+  }
+
+  // A processing instruction or CDATA section: its characters, from `skip` bytes on, up
+  // to `close` (which starts with `first`).
+  bool until(const Byte*& p, size_t skip, Byte first, const char* close, int status) {
+    p += skip;
+    for (;;) {
+      if (!chars(p, first, first, first)) return false;
+      if (p == end_) return unread(status, p, "markup that is not closed");
+      if (starts(p, close)) {
+        p += std::strlen(close);
+        return true;
+      }
+      ++p;
+    }
+  }
+
+  static constexpr size_t kFew = 16;
+
+  const Byte* const begin_;
+  const Byte* const end_;
+  ByteCheck out_;
+  size_t depth_ = 0;
+  bool root_closed_ = false;
+  size_t attributes_ = 0;  // of the start tag being read
+  std::string_view few_[kFew];
+  std::vector<std::string_view> many_;
+};
+
+}  // namespace
+
+ByteCheck check_xml_bytes(const char* data, size_t size) { return Scanner(data, size).run(); }
+
+size_t reference(const char* p, uint32_t& cp) {
+  if (p[1] == '#') {
+    const char* q = p + 2;
+    const bool hex = *q == 'x';
+    if (hex) ++q;
+    const char* const digits = q;
+    uint32_t v = 0;
+    for (;; ++q) {
+      unsigned d;
+      if (*q >= '0' && *q <= '9') d = static_cast<unsigned>(*q - '0');
+      else if (hex && *q >= 'a' && *q <= 'f') d = static_cast<unsigned>(*q - 'a' + 10);
+      else if (hex && *q >= 'A' && *q <= 'F') d = static_cast<unsigned>(*q - 'A' + 10);
+      else break;
+      v = v > 0x10FFFF ? v : v * (hex ? 16 : 10) + d;
+    }
+    if (q == digits || *q != ';' || !is_xml_char(v)) return 0;
+    cp = v;
+    return static_cast<size_t>(q + 1 - p);
+  }
+  static constexpr struct {
+    std::string_view name;
+    char c;
+  } kPredefined[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"apos;", '\''}, {"quot;", '"'}};
+  for (const auto& e : kPredefined) {
+    if (std::strncmp(p + 1, e.name.data(), e.name.size()) == 0) {
+      cp = static_cast<unsigned char>(e.c);
+      return e.name.size() + 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace tq5::readers_detail
