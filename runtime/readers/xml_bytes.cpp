@@ -23,27 +23,21 @@ bool is_xml_char(uint32_t c) {
 
 bool is_blank(Byte c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHighs = 0x8080808080808080ull;
-
-// The high bit of every zero byte of x (and maybe of bytes above one).
-constexpr uint64_t zero_bytes(uint64_t x) { return (x - kOnes) & ~x & kHighs; }
-
 // The first byte from `p` on that is below `low`, not ASCII, or one of a, b, c; `end`
-// when there is none. Eight bytes at a time where the machine allows: texts, values and
-// names are mostly ASCII.
+// when there is none. Sixteen bytes at a time where the machine allows: texts, values
+// and names are mostly ASCII.
 template <Byte low>
 const Byte* next_special(const Byte* p, const Byte* end, Byte a, Byte b, Byte c) {
   if constexpr (std::endian::native == std::endian::little) {
-    const uint64_t wa = a * kOnes, wb = b * kOnes, wc = c * kOnes;
-    for (; end - p >= 8; p += 8) {
-      uint64_t w;
-      std::memcpy(&w, p, sizeof w);
-      // A borrow may mark a byte above a marked one, never one below: the lowest mark
-      // is a byte sought.
-      const uint64_t marks = (w & kHighs) | ((w - low * kOnes) & ~w & kHighs) | zero_bytes(w ^ wa) |
-                             zero_bytes(w ^ wb) | zero_bytes(w ^ wc);
-      if (marks) return p + (std::countr_zero(marks) >> 3);
+    using Bytes = Byte __attribute__((vector_size(16)));
+    for (; end - p >= 16; p += 16) {
+      Bytes v;
+      std::memcpy(&v, p, sizeof v);
+      const auto marks = (v < low) | (v >= 0x80) | (v == a) | (v == b) | (v == c);
+      uint64_t half[2];
+      std::memcpy(half, &marks, sizeof half);
+      if (half[0]) return p + (std::countr_zero(half[0]) >> 3);
+      if (half[1]) return p + 8 + (std::countr_zero(half[1]) >> 3);
     }
   }
   while (p < end && *p >= low && *p < 0x80 && *p != a && *p != b && *p != c) ++p;
@@ -176,6 +170,8 @@ class Scanner {
 
   // The text of an element up to the next markup.
   bool text(const Byte*& p) {
+    // Most texts between markup are line breaks and indentation.
+    while (is_blank(*p)) ++p;
     for (;;) {
       if (!chars(p, '<', '&', '<')) return false;
       if (p == end_ || *p == '<') return true;
