@@ -227,8 +227,9 @@ class Scanner {
   bool attribute(const Byte*& p) {
     const Byte* const start = p;
     if (!name(p)) return false;
-    if (!add_name(std::string_view(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start))))
-      return fail(kXmlDuplicateAttributeRefused, start, "an attribute given twice");
+    const std::string_view n(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));
+    if (!add_name(n)) return fail(kXmlDuplicateAttributeRefused, start, "an attribute given twice");
+    if (depth_ > 0 && n.starts_with("xmlns")) out_.declarations_below_root = true;
     while (p < end_ && is_blank(*p)) ++p;
     if (p == end_ || *p != '=') return unread(pugi::status_bad_attribute, p, "an attribute without a value");
     ++p;

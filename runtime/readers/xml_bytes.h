@@ -17,6 +17,8 @@ struct ByteCheck {
   bool unread = false;
   size_t offset = 0;   // of the byte where it was found
   const char* what = "";
+  // Whether an element below the root declares a namespace ("xmlns" or "xmlns:...").
+  bool declarations_below_root = false;
 };
 
 // Checks the UTF-8 text `data` of `size` bytes (with a NUL after them): UTF-8 itself, the

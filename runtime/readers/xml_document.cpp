@@ -112,7 +112,7 @@ char* utf8_copy(const unsigned char* d, size_t n, pugi::xml_encoding encoding, s
 
 struct Checked {
   std::string path;
-  std::unique_ptr<pugi::xml_document> doc;
+  ParsedXml parsed;
 };
 
 Checked& checked() {
@@ -158,6 +158,7 @@ ParsedXml parse_xml_file(std::string_view path) {
   if (check.status != 0) return refused_by_check();
   ParsedXml out;
   out.doc = std::move(doc);
+  out.declarations_below_root = check.declarations_below_root;
   return out;
 }
 
@@ -187,17 +188,17 @@ std::string element_text(const pugi::xml_node& e) {
   return "";
 }
 
-std::unique_ptr<pugi::xml_document> take_checked(std::string_view path) {
+ParsedXml take_checked(std::string_view path) {
   Checked& c = checked();
-  if (!c.doc || c.path != path) return nullptr;
+  if (!c.parsed.doc || c.path != path) return {};
   c.path.clear();
-  return std::move(c.doc);
+  return std::move(c.parsed);
 }
 
-void keep_checked(std::string_view path, std::unique_ptr<pugi::xml_document> doc) {
+void keep_checked(std::string_view path, ParsedXml parsed) {
   Checked& c = checked();
   c.path.assign(path);
-  c.doc = std::move(doc);
+  c.parsed = std::move(parsed);
 }
 
 namespace {
@@ -235,11 +236,13 @@ bool has_local_name(const char* name, std::string_view local) {
   return *l == '\0';
 }
 
-bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns) {
+bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns,
+                  bool declarations_below_root) {
   // A child with its parent's prefix is in the parent's namespace, which the caller
   // knows, unless it declares that prefix again; any other child is resolved in full.
   const std::string_view prefix = prefix_of(c.name());
   if (prefix != parent_prefix) return namespace_uri(c) == ns;
+  if (!declarations_below_root) return true;
   const char* own = declared(c, prefix);
   return !own || ns == own;
 }
@@ -258,12 +261,13 @@ std::string_view namespace_uri(const pugi::xml_node& n) {
   return "";
 }
 
-pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local) {
+pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local,
+                        bool declarations_below_root) {
   if (!parent) return {};
   const std::string_view parent_prefix = prefix_of(parent.name());
   // Only elements have names: texts and CDATA sections give "" (no other nodes are kept).
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (has_local_name(c.name(), local) && in_namespace(c, parent_prefix, ns)) return c;
+    if (has_local_name(c.name(), local) && in_namespace(c, parent_prefix, ns, declarations_below_root)) return c;
   }
   return {};
 }
