@@ -44,6 +44,30 @@ const Byte* next_special(const Byte* p, const Byte* end, Byte a, Byte b, Byte c)
   return p;
 }
 
+// The first byte from `p` on that is "&", not ASCII, a control character other than
+// tab, line feed and carriage return, or a "<" that does not start an end tag; `end`
+// when there is none. As next_special; an end tag's bytes are only characters to it.
+// Reads one byte past `end` (the NUL after the text).
+const Byte* next_in_text(const Byte* p, const Byte* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    using Bytes = signed char __attribute__((vector_size(16)));
+    for (; end - p >= 16; p += 16) {
+      Bytes v, next;
+      std::memcpy(&v, p, sizeof v);
+      std::memcpy(&next, p + 1, sizeof next);
+      // Below 0x20 as signed bytes: the controls and every byte that is not ASCII.
+      const auto marks = ((v < 0x20) & (v != '\t') & (v != '\n') & (v != '\r')) | (v == '&') |
+                         ((v == '<') & (next != '/'));
+      uint64_t half[2];
+      std::memcpy(half, &marks, sizeof half);
+      if (half[0]) return p + (std::countr_zero(half[0]) >> 3);
+      if (half[1]) return p + 8 + (std::countr_zero(half[1]) >> 3);
+    }
+  }
+  while (p < end && ((*p >= 0x20 && *p < 0x80 && *p != '<' && *p != '&') || is_blank(*p))) ++p;
+  return p;
+}
+
 // One pass over the text, markup by markup. Each step returns false once it has noted
 // what it found; `p` is the byte it reads.
 class Scanner {
@@ -54,11 +78,10 @@ class Scanner {
   ByteCheck run() {
     const Byte* p = begin_;
     if (end_ - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) p += 3;
-    while (p < end_ && step(p)) {
-    }
-    if (out_.status == 0 && !root_closed_) {
-      if (depth_ > 0) unread(pugi::status_end_element_mismatch, end_, "an element that is not closed");
-      else unread(pugi::status_no_document_element, end_, "no root element");
+    for (;;) {
+      p = next_in_text(p, end_);
+      if (p == end_) break;
+      if (!(*p == '<' ? markup(p) : *p == '&' ? reference_at(p) : character(p))) break;
     }
     return out_;
   }
@@ -75,38 +98,21 @@ class Scanner {
     return fail(pugixml_status, at, what);
   }
 
-  // One markup, or the text up to the next one.
-  bool step(const Byte*& p) {
-    if (depth_ == 0) {
-      while (p < end_ && is_blank(*p)) ++p;
-      if (p == end_) return true;
-      if (*p != '<') {
-        // Bytes that are not a character are told as such first.
-        const Byte* const at = p;
-        if ((*p < 0x20 || *p >= 0x80) && !character(p)) return false;
-        return fail(kXmlOutsideRootRefused, at, "text outside the root element");
-      }
-    } else if (*p != '<') {
-      return text(p);
-    }
+  // The markup at `p` (a "<"). An end tag is left to the walk over the text, which checks
+  // its characters; the parse matches it with its start.
+  bool markup(const Byte*& p) {
     switch (p[1]) {
       case '/':
-        return end_tag(p);
+        p += 2;
+        return true;
       case '?':
         return until(p, 2, '?', "?>", pugi::status_bad_pi);
       case '!':
         if (p[2] == '-' && p[3] == '-') return comment(p);
-        if (starts(p, "<![CDATA[")) {
-          if (depth_ == 0) return fail(kXmlOutsideRootRefused, p, "a CDATA section outside the root element");
-          return until(p, 9, ']', "]]>", pugi::status_bad_cdata);
-        }
-        if (starts(p, "<!DOCTYPE")) {
-          if (depth_ == 0) return fail(kXmlDoctypeRefused, p, "a DOCTYPE is not accepted");
-          return unread(pugi::status_bad_doctype, p, "a DOCTYPE inside an element");
-        }
+        if (starts(p, "<![CDATA[")) return until(p, 9, ']', "]]>", pugi::status_bad_cdata);
+        if (starts(p, "<!DOCTYPE")) return fail(kXmlDoctypeRefused, p, "a DOCTYPE is not accepted");
         return unread(pugi::status_unrecognized_tag, p, "markup that is not XML");
       default:
-        if (depth_ == 0 && root_closed_) return fail(kXmlOutsideRootRefused, p, "a second root element");
         return start_tag(p);
     }
   }
@@ -168,17 +174,6 @@ class Scanner {
     return true;
   }
 
-  // The text of an element up to the next markup.
-  bool text(const Byte*& p) {
-    // Most texts between markup are line breaks and indentation.
-    while (is_blank(*p)) ++p;
-    for (;;) {
-      if (!chars(p, '<', '&', '<')) return false;
-      if (p == end_ || *p == '<') return true;
-      if (!reference_at(p)) return false;
-    }
-  }
-
   // A name, from `p` to the first blank, "/", ">" or "=" (a name's other characters are
   // the parse's to judge); false when it is empty.
   bool name(const Byte*& p) {
@@ -201,18 +196,17 @@ class Scanner {
       if (p == end_) return unread(pugi::status_bad_start_element, p, "a start tag that is not closed");
       if (*p == '>') {
         ++p;
-        ++depth_;
         break;
       }
       if (*p == '/') {
         if (p[1] != '>') return unread(pugi::status_bad_start_element, p, "a start tag that is not closed");
         p += 2;
-        if (depth_ == 0) root_closed_ = true;
         break;
       }
       if (p == after) return unread(pugi::status_bad_attribute, p, "an attribute without a blank before it");
       if (!attribute(p)) return false;
     }
+    in_root_ = true;  // the first element is the root (the parse makes sure there is one)
     if (attributes_ > kFew) {
       std::sort(many_.begin(), many_.end());
       auto twice = std::adjacent_find(many_.begin(), many_.end());
@@ -229,7 +223,7 @@ class Scanner {
     if (!name(p)) return false;
     const std::string_view n(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));
     if (!add_name(n)) return fail(kXmlDuplicateAttributeRefused, start, "an attribute given twice");
-    if (depth_ > 0 && n.starts_with("xmlns")) out_.declarations_below_root = true;
+    if (in_root_ && n.starts_with("xmlns")) out_.declarations_below_root = true;
     while (p < end_ && is_blank(*p)) ++p;
     if (p == end_ || *p != '=') return unread(pugi::status_bad_attribute, p, "an attribute without a value");
     ++p;
@@ -259,17 +253,6 @@ class Scanner {
     }
     if (attributes_++ == kFew) many_.assign(few_, few_ + kFew);
     many_.push_back(n);
-    return true;
-  }
-
-  bool end_tag(const Byte*& p) {
-    p += 2;
-    if (!name(p)) return false;
-    while (p < end_ && is_blank(*p)) ++p;
-    if (p == end_ || *p != '>') return unread(pugi::status_bad_end_element, p, "an end tag that is not closed");
-    ++p;
-    if (depth_ == 0) return unread(pugi::status_end_element_mismatch, p, "an end tag without its start");
-    if (--depth_ == 0) root_closed_ = true;
     return true;
   }
 
@@ -307,8 +290,7 @@ class Scanner {
   const Byte* const begin_;
   const Byte* const end_;
   ByteCheck out_;
-  size_t depth_ = 0;
-  bool root_closed_ = false;
+  bool in_root_ = false;  // past the first start tag
   size_t attributes_ = 0;  // of the start tag being read
   std::string_view few_[kFew];
   std::vector<std::string_view> many_;

@@ -25,8 +25,8 @@ struct ByteCheck {
 // characters XML allows (no control character but tab, line feed and carriage return,
 // no U+FFFE or U+FFFF), references (one of the five predefined entities, or a character
 // reference to an XML character), no DOCTYPE, attribute names once per element and no
-// "<" in their values, one root element with nothing but blanks, comments and
-// processing instructions beside it, and no "--" inside a comment.
+// "<" in their values, and no "--" inside a comment. What stands beside the root element
+// is left to the parse's tree, which keeps it.
 ByteCheck check_xml_bytes(const char* data, size_t size);
 
 // The reference that starts at `p` (an "&", in a NUL-terminated text): its length, with

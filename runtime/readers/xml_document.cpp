@@ -16,8 +16,31 @@ namespace {
 
 // Element content as written (no whitespace nodes), references left as written. An
 // element's first text is kept in the element itself (a node less for every element
-// that holds a value). The text reaches the parse in UTF-8, checked.
-constexpr unsigned kParseFlags = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_embed_pcdata;
+// that holds a value). The text reaches the parse in UTF-8, checked. Read as a fragment,
+// so that what stands beside the root element is kept to be refused (see outside_root).
+constexpr unsigned kParseFlags =
+    (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_embed_pcdata | pugi::parse_fragment;
+
+// What the document holds beside its root element, with the status that refuses it: a
+// second element, a text (blanks are not kept) or CDATA section, or no element at all.
+// 0 when there is one element alone.
+int outside_root(const pugi::xml_document& doc, std::string& what) {
+  int elements = 0;
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_element) {
+      if (++elements > 1) {
+        what = "a second root element";
+        return kXmlOutsideRootRefused;
+      }
+    } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+      what = "text outside the root element";
+      return kXmlOutsideRootRefused;
+    }
+  }
+  if (elements == 1) return 0;
+  what = "no root element";
+  return pugi::status_no_document_element;
+}
 
 bool ascii_iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -156,6 +179,8 @@ ParsedXml parse_xml_file(std::string_view path) {
   if (!r) return refused(static_cast<int>(r.status), "at byte " + std::to_string(r.offset) + ": " + r.description());
   // Markup that the check could not read is no XML, whatever the parse made of it.
   if (check.status != 0) return refused_by_check();
+  std::string what;
+  if (const int status = outside_root(*doc, what)) return refused(status, std::move(what));
   ParsedXml out;
   out.doc = std::move(doc);
   out.declarations_below_root = check.declarations_below_root;
