@@ -271,6 +271,39 @@ TEST_F(ReadersTest, DteInOtherEncodings) {
   }
 }
 
+// Line ends and blanks as XML reads them: a carriage return and line feed in a text is
+// one line feed, a tab or line end in an attribute value a blank; in files with and
+// without carriage returns.
+TEST_F(ReadersTest, LineEndsAndBlanksInValues) {
+  const struct {
+    const char* caso;
+    std::string nombre, descripcion;
+    bool crlf;
+    const char* nombre_leido;
+    const char* texto_leido;
+  } casos[] = {
+      {"line feeds only", "PEÑA\nY\tASOCIADOS", "Línea uno\nLínea dos", false, "PEÑA Y ASOCIADOS",
+       "Línea uno\nLínea dos"},
+      {"carriage returns", "PEÑA\r\nY\rASOCIADOS", "Línea uno\r\nLínea dos\rtres", true, "PEÑA Y ASOCIADOS",
+       "Línea uno\nLínea dos\ntres"},
+      {"plain values, CRLF lines", "PEÑA Y ASOCIADOS", "Línea uno", true, "PEÑA Y ASOCIADOS", "Línea uno"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    DteTexto d;
+    d.nombre_receptor = c.nombre;
+    d.descripciones = {c.descripcion};
+    std::string xml = testing::dte_xml(d);
+    if (c.crlf) {
+      for (size_t at = xml.find(">\n"); at != std::string::npos; at = xml.find(">\n", at + 3)) xml.insert(at + 1, "\r");
+    }
+    DteReader r;
+    ASSERT_EQ(r.load(write("dte.xml", xml)), 1);
+    EXPECT_EQ(text(r.nombre_receptor()), c.nombre_leido);
+    EXPECT_EQ(text(r.texto()), c.texto_leido);
+  }
+}
+
 // The prefix says nothing: a file whose "dte" prefix names another namespace is no DTE.
 TEST_F(ReadersTest, ElementsOfAnotherNamespaceAreNoDte) {
   DteTexto d;

@@ -44,27 +44,42 @@ const Byte* next_special(const Byte* p, const Byte* end, Byte a, Byte b, Byte c)
   return p;
 }
 
+template <class V>
+bool any(const V& v) {
+  uint64_t half[2];
+  std::memcpy(half, &v, sizeof half);
+  return (half[0] | half[1]) != 0;
+}
+
 // The first byte from `p` on that is "&", not ASCII, a control character other than
 // tab, line feed and carriage return, or a "<" that does not start an end tag; `end`
 // when there is none. As next_special; an end tag's bytes are only characters to it.
-// Reads one byte past `end` (the NUL after the text).
-const Byte* next_in_text(const Byte* p, const Byte* end) {
+// Reads one byte past `end` (the NUL after the text). `returns` becomes true when a
+// carriage return is passed.
+const Byte* next_in_text(const Byte* p, const Byte* end, bool& returns) {
   if constexpr (std::endian::native == std::endian::little) {
     using Bytes = signed char __attribute__((vector_size(16)));
+    Bytes cr{};
     for (; end - p >= 16; p += 16) {
       Bytes v, next;
       std::memcpy(&v, p, sizeof v);
       std::memcpy(&next, p + 1, sizeof next);
+      cr |= v == '\r';
       // Below 0x20 as signed bytes: the controls and every byte that is not ASCII.
       const auto marks = ((v < 0x20) & (v != '\t') & (v != '\n') & (v != '\r')) | (v == '&') |
                          ((v == '<') & (next != '/'));
       uint64_t half[2];
       std::memcpy(half, &marks, sizeof half);
-      if (half[0]) return p + (std::countr_zero(half[0]) >> 3);
-      if (half[1]) return p + 8 + (std::countr_zero(half[1]) >> 3);
+      if (half[0] | half[1]) {
+        returns = returns || any(cr);
+        return p + (half[0] ? std::countr_zero(half[0]) >> 3 : 8 + (std::countr_zero(half[1]) >> 3));
+      }
     }
+    returns = returns || any(cr);
   }
-  while (p < end && ((*p >= 0x20 && *p < 0x80 && *p != '<' && *p != '&') || is_blank(*p))) ++p;
+  for (; p < end && ((*p >= 0x20 && *p < 0x80 && *p != '<' && *p != '&') || is_blank(*p)); ++p) {
+    returns = returns || *p == '\r';
+  }
   return p;
 }
 
@@ -79,7 +94,7 @@ class Scanner {
     const Byte* p = begin_;
     if (end_ - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) p += 3;
     for (;;) {
-      p = next_in_text(p, end_);
+      p = next_in_text(p, end_, out_.carriage_returns);
       if (p == end_) break;
       if (!(*p == '<' ? markup(p) : *p == '&' ? reference_at(p) : character(p))) break;
     }
@@ -126,6 +141,8 @@ class Scanner {
     const unsigned c = *p;
     if (c < 0x80) {
       if (c != '\t' && c != '\n' && c != '\r') return fail(kXmlCharacterRefused, p, "a control character");
+      out_.carriage_returns = out_.carriage_returns || c == '\r';
+      ++blanks_;
       ++p;
       return true;
     }
@@ -230,6 +247,7 @@ class Scanner {
     while (p < end_ && is_blank(*p)) ++p;
     if (p == end_ || (*p != '"' && *p != '\'')) return unread(pugi::status_bad_attribute, p, "a value without quotes");
     const Byte quote = *p++;
+    const size_t blanks = blanks_;
     for (;;) {
       if (!chars(p, quote, '<', '&')) return false;
       if (p == end_) return unread(pugi::status_bad_attribute, p, "a value that is not closed");
@@ -237,6 +255,7 @@ class Scanner {
       if (*p == '<') return fail(kXmlLessThanInAttributeRefused, p, "a \"<\" in an attribute value");
       if (!reference_at(p)) return false;
     }
+    if (blanks_ != blanks) out_.blanks_in_values = true;
     ++p;
     return true;
   }
@@ -291,6 +310,7 @@ class Scanner {
   const Byte* const end_;
   ByteCheck out_;
   bool in_root_ = false;  // past the first start tag
+  size_t blanks_ = 0;      // tabs, line feeds and carriage returns that character() passed
   size_t attributes_ = 0;  // of the start tag being read
   std::string_view few_[kFew];
   std::vector<std::string_view> many_;

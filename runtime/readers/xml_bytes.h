@@ -19,6 +19,10 @@ struct ByteCheck {
   const char* what = "";
   // Whether an element below the root declares a namespace ("xmlns" or "xmlns:...").
   bool declarations_below_root = false;
+  // Whether the text holds a carriage return, and an attribute value a tab, line feed or
+  // carriage return: when not, the parse has no line ends or blanks to convert.
+  bool carriage_returns = false;
+  bool blanks_in_values = false;
 };
 
 // Checks the UTF-8 text `data` of `size` bytes (with a NUL after them): UTF-8 itself, the

@@ -175,7 +175,10 @@ ParsedXml parse_xml_file(std::string_view path) {
     return refused_by_check();
   }
   auto doc = std::make_unique<pugi::xml_document>();
-  const pugi::xml_parse_result r = doc->load_buffer_inplace_own(buffer, size, kParseFlags, pugi::encoding_utf8);
+  unsigned flags = kParseFlags;
+  if (!check.carriage_returns) flags &= ~pugi::parse_eol;
+  if (!check.blanks_in_values) flags &= ~pugi::parse_wconv_attribute;
+  const pugi::xml_parse_result r = doc->load_buffer_inplace_own(buffer, size, flags, pugi::encoding_utf8);
   if (!r) return refused(static_cast<int>(r.status), "at byte " + std::to_string(r.offset) + ": " + r.description());
   // Markup that the check could not read is no XML, whatever the parse made of it.
   if (check.status != 0) return refused_by_check();
