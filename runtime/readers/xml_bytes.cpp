@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/readers.h"
+#include "runtime/services/internal.h"
 
 namespace tq5::readers_detail {
 
@@ -146,30 +147,11 @@ class Scanner {
       ++p;
       return true;
     }
-    size_t extra;
     uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return fail(kXmlEncodingRefused, p, "bytes that are not UTF-8");
-    }
-    if (static_cast<size_t>(end_ - p) <= extra) return fail(kXmlEncodingRefused, p, "bytes that are not UTF-8");
-    for (size_t k = 1; k <= extra; ++k) {
-      if ((p[k] & 0xC0) != 0x80) return fail(kXmlEncodingRefused, p, "bytes that are not UTF-8");
-      cp = (cp << 6) | (p[k] & 0x3F);
-    }
-    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-        (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return fail(kXmlEncodingRefused, p, "bytes that are not UTF-8");
+    const size_t n = services_detail::utf8_sequence(p, end_, cp);
+    if (n == 0) return fail(kXmlEncodingRefused, p, "bytes that are not UTF-8");
     if (cp == 0xFFFE || cp == 0xFFFF) return fail(kXmlCharacterRefused, p, "a character XML does not allow");
-    p += extra + 1;
+    p += n;
     return true;
   }
 
