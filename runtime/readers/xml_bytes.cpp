@@ -24,6 +24,22 @@ bool is_xml_char(uint32_t c) {
 
 bool is_blank(Byte c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Of sixteen bytes that are each 0 or all ones, the position of the first that is not 0;
+// 16 when none. Without a branch on where it lies, which no prediction knows.
+template <class V>
+size_t first_mark(const V& marks) {
+  uint64_t half[2];
+  std::memcpy(half, &marks, sizeof half);
+  const size_t low = static_cast<size_t>(std::countr_zero(half[0])) >> 3;
+  const size_t high = 8 + (static_cast<size_t>(std::countr_zero(half[1])) >> 3);
+  return half[0] ? low : high;
+}
+
+template <class V>
+bool any(const V& v) {
+  return first_mark(v) < 16;
+}
+
 // The first byte from `p` on that is below `low`, not ASCII, or one of a, b, c; `end`
 // when there is none. Sixteen bytes at a time where the machine allows: texts, values
 // and names are mostly ASCII.
@@ -35,22 +51,13 @@ const Byte* next_special(const Byte* p, const Byte* end, Byte a, Byte b, Byte c)
       Bytes v;
       std::memcpy(&v, p, sizeof v);
       const auto marks = (v < low) | (v >= 0x80) | (v == a) | (v == b) | (v == c);
-      uint64_t half[2];
-      std::memcpy(half, &marks, sizeof half);
-      if (half[0]) return p + (std::countr_zero(half[0]) >> 3);
-      if (half[1]) return p + 8 + (std::countr_zero(half[1]) >> 3);
+      if (const size_t at = first_mark(marks); at < 16) return p + at;
     }
   }
   while (p < end && *p >= low && *p < 0x80 && *p != a && *p != b && *p != c) ++p;
   return p;
 }
 
-template <class V>
-bool any(const V& v) {
-  uint64_t half[2];
-  std::memcpy(half, &v, sizeof half);
-  return (half[0] | half[1]) != 0;
-}
 
 // The first byte from `p` on that is "&", not ASCII, a control character other than
 // tab, line feed and carriage return, or a "<" that does not start an end tag; `end`
@@ -69,11 +76,9 @@ const Byte* next_in_text(const Byte* p, const Byte* end, bool& returns) {
       // Below 0x20 as signed bytes: the controls and every byte that is not ASCII.
       const auto marks = ((v < 0x20) & (v != '\t') & (v != '\n') & (v != '\r')) | (v == '&') |
                          ((v == '<') & (next != '/'));
-      uint64_t half[2];
-      std::memcpy(half, &marks, sizeof half);
-      if (half[0] | half[1]) {
+      if (const size_t at = first_mark(marks); at < 16) {
         returns = returns || any(cr);
-        return p + (half[0] ? std::countr_zero(half[0]) >> 3 : 8 + (std::countr_zero(half[1]) >> 3));
+        return p + at;
       }
     }
     returns = returns || any(cr);
