@@ -78,12 +78,16 @@ struct DteReader::Impl {
   // Whether an element below the root of the file read declares a namespace.
   bool declaraciones_abajo = true;
 
+  pugi::xml_node hijo(const pugi::xml_node& parent, std::string_view ns, std::string_view local) const {
+    return child_in(parent, ns, local, declaraciones_abajo);
+  }
+
   // GTDocumento / SAT / DTE: DatosEmision (the document) and Certificacion (its number).
   // False, with nothing read, when one of the parts the getters read is missing.
   bool read_dte(const pugi::xml_node& dte) {
-    pugi::xml_node emision = child_in(dte, kDteNamespace, "DatosEmision", declaraciones_abajo);
+    pugi::xml_node emision = hijo(dte, kDteNamespace, "DatosEmision");
     pugi::xml_node autorizacion =
-        child_in(child_in(dte, kDteNamespace, "Certificacion", declaraciones_abajo), kDteNamespace, "NumeroAutorizacion", declaraciones_abajo);
+        hijo(hijo(dte, kDteNamespace, "Certificacion"), kDteNamespace, "NumeroAutorizacion");
     if (!emision || !autorizacion) return false;
     // One pass over the emission data's parts (the first of each name counts).
     pugi::xml_node generales, emisor, receptor, items, totales;
@@ -115,7 +119,7 @@ struct DteReader::Impl {
       if (!has_local_name(item.name(), "Item") ||
           !in_namespace(item, prefijo_items, kDteNamespace, declaraciones_abajo))
         continue;
-      pugi::xml_node d = child_in(item, kDteNamespace, "Descripcion", declaraciones_abajo);
+      pugi::xml_node d = hijo(item, kDteNamespace, "Descripcion");
       if (!d) continue;
       if (alguna) descripciones += "; ";
       descripciones += element_text(d);
@@ -123,10 +127,10 @@ struct DteReader::Impl {
     }
     if (alguna) texto = Value(descripciones);
 
-    pugi::xml_node gran = child_in(totales, kDteNamespace, "GranTotal", declaraciones_abajo);
+    pugi::xml_node gran = hijo(totales, kDteNamespace, "GranTotal");
     if (gran) gran_total = decimal(element_text(gran));
     total_iva = Value(Decimal(0));
-    pugi::xml_node impuestos = child_in(totales, kDteNamespace, "TotalImpuestos", declaraciones_abajo);
+    pugi::xml_node impuestos = hijo(totales, kDteNamespace, "TotalImpuestos");
     const std::string_view prefijo_impuestos = prefix_of(impuestos.name());
     for (pugi::xml_node i = impuestos.first_child(); i; i = i.next_sibling()) {
       if (!has_local_name(i.name(), "TotalImpuesto") ||
@@ -148,11 +152,11 @@ struct DteReader::Impl {
     pugi::xml_node root = doc.document_element();
     std::string_view ns = namespace_uri(root);
     if (local_name(root) == "GTDocumento" && ns == kDteNamespace) {
-      pugi::xml_node dte = child_in(child_in(root, kDteNamespace, "SAT", declaraciones_abajo), kDteNamespace, "DTE", declaraciones_abajo);
+      pugi::xml_node dte = hijo(hijo(root, kDteNamespace, "SAT"), kDteNamespace, "DTE");
       return dte && read_dte(dte) ? 1 : 0;
     }
     if (local_name(root) == "GTAnulacionDocumento" && (ns == kDteNamespace || ns == kAnulacionNamespace)) {
-      pugi::xml_node generales = child_in(child_in(child_in(root, ns, "SAT", declaraciones_abajo), ns, "AnulacionDTE", declaraciones_abajo), ns, "DatosGenerales", declaraciones_abajo);
+      pugi::xml_node generales = hijo(hijo(hijo(root, ns, "SAT"), ns, "AnulacionDTE"), ns, "DatosGenerales");
       if (!generales) return 0;
       documento_anulado = text_or_null(attribute(generales, "NumeroDocumentoAAnular"));
       return 2;

@@ -194,8 +194,8 @@ void ws_documentos_fel::agregar_dte_leidos() {
   enum Columna { kArchivo, kRuta, kFecha, kSerie, kNumero, kTotal, kNit, kNombre, kTipo, kMoneda, kComentario, kIva,
                  kProcesamiento, kSucursal, kEstado, kColumnas };
   static constexpr const char* kNombres[kColumnas] = {
-      "nombre_archivo", "ruta_completa", "fecha", "serie",      "numero", "total",         "nit",      "nombre",
-      "tipo",           "moneda",        "comentario", "iva", "procesamiento", "sucursal", "estado"};
+      "nombre_archivo", "ruta_completa", "fecha",      "serie", "numero",        "total",    "nit",   "nombre",
+      "tipo",           "moneda",        "comentario", "iva",   "procesamiento", "sucursal", "estado"};
   auto numeros = [](DataWindow& lista) {
     std::array<int, kColumnas> n{};
     for (int c = 0; c < kColumnas; ++c) {
