@@ -58,7 +58,6 @@ const Byte* next_special(const Byte* p, const Byte* end, Byte a, Byte b, Byte c)
   return p;
 }
 
-
 // The first byte from `p` on that is "&", not ASCII, a control character other than
 // tab, line feed and carriage return, or a "<" that does not start an end tag; `end`
 // when there is none. As next_special; an end tag's bytes are only characters to it.
