@@ -23,16 +23,30 @@ namespace tq5 {
 // Result of XMLParseFile for a path that is not a regular file that can be read (a
 // folder, a named pipe, a device, a socket, a link to one of them, a missing file).
 inline constexpr int kXmlFileUnreadable = -1;
-// Result of XMLParseFile for a well-formed file that declares a DOCTYPE (refused: no
-// DTD is read and no entity is resolved).
+// Result of XMLParseFile for a file that declares a DOCTYPE (refused: no DTD is read
+// and no entity is resolved).
 inline constexpr int kXmlDoctypeRefused = 100;
 // Result of XMLParseFile for a file with a reference that is not one of the five
 // predefined entities nor a character reference to an XML character ("&xxe;" without
 // a DOCTYPE, a bare "&"): not well-formed.
 inline constexpr int kXmlReferenceRefused = 101;
-// Result of XMLParseFile for a file read as UTF-8 (its declaration names no other
-// encoding) whose bytes are not UTF-8: not well-formed.
+// Result of XMLParseFile for a file whose bytes are not of its encoding (UTF-8 when
+// neither its first bytes nor its declaration name another): not well-formed.
 inline constexpr int kXmlEncodingRefused = 102;
+// The other results of XMLParseFile for what XML does not allow and the parse would let
+// through: a character that XML does not allow (a control character other than tab,
+// line feed and carriage return, U+FFFE, U+FFFF) written in the file (a reference to
+// one is kXmlReferenceRefused) ...
+inline constexpr int kXmlCharacterRefused = 103;
+// ... an attribute given twice in one element ...
+inline constexpr int kXmlDuplicateAttributeRefused = 104;
+// ... a "<" in an attribute value ...
+inline constexpr int kXmlLessThanInAttributeRefused = 105;
+// ... a second root element, or text other than blanks (or a CDATA section) outside
+// the root element ...
+inline constexpr int kXmlOutsideRootRefused = 106;
+// ... and "--" inside a comment.
+inline constexpr int kXmlCommentRefused = 107;
 
 // 0 when the file is well-formed XML; otherwise one of the kXml... results above or the
 // number (1 to 99) of the parse error, with a description in `errors` ("" after 0).

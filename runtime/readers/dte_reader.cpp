@@ -56,7 +56,7 @@ Value whole(const char* raw) {
 int XMLParseFile(std::string_view path, bool validate, std::string& errors) {
   ParsedXml p = parse_xml_file(path);
   errors = p.errors;
-  if (p.status == 0) keep_checked(path, std::move(p.doc));
+  if (p.status == 0) keep_checked(path, std::move(p));
   return p.status;
 }
 
@@ -75,13 +75,19 @@ struct DteReader::Impl {
   Value moneda = Value::null(ValueType::String);
   Value texto = Value::null(ValueType::String);
   Value documento_anulado = Value::null(ValueType::String);
+  // Whether an element below the root of the file read declares a namespace.
+  bool declaraciones_abajo = true;
+
+  pugi::xml_node hijo(const pugi::xml_node& parent, std::string_view ns, std::string_view local) const {
+    return child_in(parent, ns, local, declaraciones_abajo);
+  }
 
   // GTDocumento / SAT / DTE: DatosEmision (the document) and Certificacion (its number).
   // False, with nothing read, when one of the parts the getters read is missing.
   bool read_dte(const pugi::xml_node& dte) {
-    pugi::xml_node emision = child_in(dte, kDteNamespace, "DatosEmision");
+    pugi::xml_node emision = hijo(dte, kDteNamespace, "DatosEmision");
     pugi::xml_node autorizacion =
-        child_in(child_in(dte, kDteNamespace, "Certificacion"), kDteNamespace, "NumeroAutorizacion");
+        hijo(hijo(dte, kDteNamespace, "Certificacion"), kDteNamespace, "NumeroAutorizacion");
     if (!emision || !autorizacion) return false;
     // One pass over the emission data's parts (the first of each name counts).
     pugi::xml_node generales, emisor, receptor, items, totales;
@@ -94,7 +100,7 @@ struct DteReader::Impl {
                               : n == "Items"        ? &items
                               : n == "Totales"      ? &totales
                                                     : nullptr;
-      if (parte && !*parte && in_namespace(c, prefijo, kDteNamespace)) *parte = c;
+      if (parte && !*parte && in_namespace(c, prefijo, kDteNamespace, declaraciones_abajo)) *parte = c;
     }
     if (!generales || !emisor || !receptor || !items || !totales) return false;
     tipo = text_or_null(attribute(generales, "Tipo"));
@@ -111,9 +117,9 @@ struct DteReader::Impl {
     const std::string_view prefijo_items = prefix_of(items.name());
     for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
       if (!has_local_name(item.name(), "Item") ||
-          !in_namespace(item, prefijo_items, kDteNamespace))
+          !in_namespace(item, prefijo_items, kDteNamespace, declaraciones_abajo))
         continue;
-      pugi::xml_node d = child_in(item, kDteNamespace, "Descripcion");
+      pugi::xml_node d = hijo(item, kDteNamespace, "Descripcion");
       if (!d) continue;
       if (alguna) descripciones += "; ";
       descripciones += element_text(d);
@@ -121,14 +127,14 @@ struct DteReader::Impl {
     }
     if (alguna) texto = Value(descripciones);
 
-    pugi::xml_node gran = child_in(totales, kDteNamespace, "GranTotal");
+    pugi::xml_node gran = hijo(totales, kDteNamespace, "GranTotal");
     if (gran) gran_total = decimal(element_text(gran));
     total_iva = Value(Decimal(0));
-    pugi::xml_node impuestos = child_in(totales, kDteNamespace, "TotalImpuestos");
+    pugi::xml_node impuestos = hijo(totales, kDteNamespace, "TotalImpuestos");
     const std::string_view prefijo_impuestos = prefix_of(impuestos.name());
     for (pugi::xml_node i = impuestos.first_child(); i; i = i.next_sibling()) {
       if (!has_local_name(i.name(), "TotalImpuesto") ||
-          !in_namespace(i, prefijo_impuestos, kDteNamespace))
+          !in_namespace(i, prefijo_impuestos, kDteNamespace, declaraciones_abajo))
         continue;
       const char* nombre = attribute(i, "NombreCorto");
       if (nombre && unescaped(nombre) == "IVA") {
@@ -146,11 +152,11 @@ struct DteReader::Impl {
     pugi::xml_node root = doc.document_element();
     std::string_view ns = namespace_uri(root);
     if (local_name(root) == "GTDocumento" && ns == kDteNamespace) {
-      pugi::xml_node dte = child_in(child_in(root, kDteNamespace, "SAT"), kDteNamespace, "DTE");
+      pugi::xml_node dte = hijo(hijo(root, kDteNamespace, "SAT"), kDteNamespace, "DTE");
       return dte && read_dte(dte) ? 1 : 0;
     }
     if (local_name(root) == "GTAnulacionDocumento" && (ns == kDteNamespace || ns == kAnulacionNamespace)) {
-      pugi::xml_node generales = child_in(child_in(child_in(root, ns, "SAT"), ns, "AnulacionDTE"), ns, "DatosGenerales");
+      pugi::xml_node generales = hijo(hijo(hijo(root, ns, "SAT"), ns, "AnulacionDTE"), ns, "DatosGenerales");
       if (!generales) return 0;
       documento_anulado = text_or_null(attribute(generales, "NumeroDocumentoAAnular"));
       return 2;
@@ -164,13 +170,13 @@ DteReader::~DteReader() = default;
 
 int DteReader::load(std::string_view path) {
   *d_ = Impl{};
-  std::unique_ptr<pugi::xml_document> doc = take_checked(path);
-  if (!doc) {
-    ParsedXml p = parse_xml_file(path);
+  ParsedXml p = take_checked(path);
+  if (!p.doc) {
+    p = parse_xml_file(path);
     if (p.status != 0) return -1;
-    doc = std::move(p.doc);
   }
-  return d_->read(*doc);
+  d_->declaraciones_abajo = p.declarations_below_root;
+  return d_->read(*p.doc);
 }
 
 const Value& DteReader::nit_emisor() const { return d_->nit_emisor; }

@@ -90,8 +90,13 @@ TEST_F(ReadersTest, DoctypeIsRefusedAndItsEntityNeverRead) {
 }
 
 // What XML 1.0 does not allow is refused by the check and the reader alike: references
-// that no declaration allows, and bytes that are not UTF-8 in a file read as UTF-8.
+// that no declaration allows, bytes that are not of the file's encoding, characters XML
+// does not allow, an attribute twice, a "<" in a value, anything but blanks, comments
+// and processing instructions beside the root, "--" in a comment. The look-alikes that
+// XML allows pass.
 TEST_F(ReadersTest, ParseCheckRefusesWhatIsNotWellFormed) {
+  std::string many_attributes;
+  for (int i = 1; i <= 20; ++i) many_attributes += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
   const struct {
     const char* caso;
     std::string bytes;
@@ -111,6 +116,24 @@ TEST_F(ReadersTest, ParseCheckRefusesWhatIsNotWellFormed) {
       {"ampersands outside texts and values", "<a><![CDATA[A & B]]><!-- & --><?p & ?></a>", 0},
       {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Peque\xF1o</a>", 0},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF<a>Pequeño €</a>", 0},
+      {"UTF-16 with a lone surrogate", std::string("\xFF\xFE<\0a\0>\0\x00\xD8<\0/\0a\0>\0", 18), kXmlEncodingRefused},
+      {"a NUL in a text", std::string("<a>x\0y</a>", 10), kXmlCharacterRefused},
+      {"a control character in a comment", "<a><!-- \x07 --></a>", kXmlCharacterRefused},
+      {"U+FFFF", "<a b=\"\xEF\xBF\xBF\"/>", kXmlCharacterRefused},
+      {"an attribute twice, in either quotes", "<a b='1' b=\"1\"/>", kXmlDuplicateAttributeRefused},
+      {"an attribute twice among many", "<a " + many_attributes + " a1=\"x\"/>", kXmlDuplicateAttributeRefused},
+      {"a \"<\" in a value", "<a><b c=\"x<y\"/></a>", kXmlLessThanInAttributeRefused},
+      {"text before the root", "x<a/>", kXmlOutsideRootRefused},
+      {"a reference after the root", "<a/>&amp;", kXmlOutsideRootRefused},
+      {"a CDATA section after the root", "<a/><![CDATA[x]]>", kXmlOutsideRootRefused},
+      {"a second root", "<a></a><a/>", kXmlOutsideRootRefused},
+      {"a DOCTYPE after the root", "<a/><!DOCTYPE a>", kXmlDoctypeRefused},
+      {"a comment ending in \"--->\"", "<a><!-- x ---></a>", kXmlCommentRefused},
+      {"look-alikes that XML allows",
+       "<?xml version=\"1.0\"?>\n<!-- a - b -->\n<a b=\"x>y\" c='\"&lt;' d=\"--\t\">\n<b b=\"1\"/><b b=\"2\"/>--]]\t"
+       "<![CDATA[<!-- -- ]]]><!----></a >\r\n<!-- after -->\n<?pi x?>\r\n",
+       0},
+      {"many attributes, each once", "<a " + many_attributes + "/>", 0},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -188,6 +211,96 @@ TEST_F(ReadersTest, DteValuesWhateverThePrefix) {
     EXPECT_EQ(r.numero(), Value(int64_t{2847561930}));
     EXPECT_EQ(text(r.moneda()), "GTQ");
     EXPECT_EQ(text(r.texto()), "Papel bond; Tinta & tóner");
+  }
+}
+
+// The code points of a UTF-8 text in units of `unit` bytes (1 Latin-1, 2 UTF-16, 4
+// UTF-32), big-endian or not, pairs of surrogates beyond U+FFFF in UTF-16.
+std::string encoded(const std::string& utf8, size_t unit, bool big) {
+  std::string out;
+  auto put = [&](uint32_t v) {
+    for (size_t k = 0; k < unit; ++k) out += static_cast<char>(v >> (8 * (big ? unit - 1 - k : k)));
+  };
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    uint32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += n;
+    if (unit == 2 && cp > 0xFFFF) {
+      put(0xD800 + ((cp - 0x10000) >> 10));
+      put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      put(cp);
+    }
+  }
+  return out;
+}
+
+// A DTE in Latin-1 (declared), UTF-16 or UTF-32 (each with its byte-order mark, UTF-16
+// also without) reads as the same UTF-8 text.
+TEST_F(ReadersTest, DteInOtherEncodings) {
+  DteTexto d;
+  d.nombre_receptor = "PEÑA Y ASOCIADOS";
+  d.descripciones = {"Café molido", "Tinta & tóner"};
+  std::string xml = testing::dte_xml(d);
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + xml.substr(xml.find('\n'));
+  const std::string bom = "\uFEFF";
+  d.descripciones.push_back("Sello 😀");
+  xml = testing::dte_xml(d);
+  const struct {
+    const char* caso;
+    std::string bytes;
+    const char* texto;
+  } casos[] = {
+      {"Latin-1", encoded(latin1, 1, false), "Café molido; Tinta & tóner"},
+      {"UTF-16LE", encoded(bom + xml, 2, false), "Café molido; Tinta & tóner; Sello 😀"},
+      {"UTF-16BE", encoded(bom + xml, 2, true), "Café molido; Tinta & tóner; Sello 😀"},
+      {"UTF-16LE without a mark", encoded(xml, 2, false), "Café molido; Tinta & tóner; Sello 😀"},
+      {"UTF-32LE", encoded(bom + xml, 4, false), "Café molido; Tinta & tóner; Sello 😀"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string path = write("dte.xml", c.bytes);
+    std::string errors;
+    EXPECT_EQ(XMLParseFile(path, false, errors), 0) << errors;
+    DteReader r;
+    ASSERT_EQ(r.load(path), 1);
+    EXPECT_EQ(text(r.nombre_receptor()), "PEÑA Y ASOCIADOS");
+    EXPECT_EQ(text(r.texto()), c.texto);
+  }
+}
+
+// Line ends and blanks as XML reads them: a carriage return and line feed in a text is
+// one line feed, a tab or line end in an attribute value a blank; in files with and
+// without carriage returns.
+TEST_F(ReadersTest, LineEndsAndBlanksInValues) {
+  const struct {
+    const char* caso;
+    std::string nombre, descripcion;
+    bool crlf;
+    const char* nombre_leido;
+    const char* texto_leido;
+  } casos[] = {
+      {"line feeds only", "PEÑA\nY\tASOCIADOS", "Línea uno\nLínea dos", false, "PEÑA Y ASOCIADOS",
+       "Línea uno\nLínea dos"},
+      {"carriage returns", "PEÑA\r\nY\rASOCIADOS", "Línea uno\r\nLínea dos\rtres", true, "PEÑA Y ASOCIADOS",
+       "Línea uno\nLínea dos\ntres"},
+      {"plain values, CRLF lines", "PEÑA Y ASOCIADOS", "Línea uno", true, "PEÑA Y ASOCIADOS", "Línea uno"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    DteTexto d;
+    d.nombre_receptor = c.nombre;
+    d.descripciones = {c.descripcion};
+    std::string xml = testing::dte_xml(d);
+    if (c.crlf) {
+      for (size_t at = xml.find(">\n"); at != std::string::npos; at = xml.find(">\n", at + 3)) xml.insert(at + 1, "\r");
+    }
+    DteReader r;
+    ASSERT_EQ(r.load(write("dte.xml", xml)), 1);
+    EXPECT_EQ(text(r.nombre_receptor()), c.nombre_leido);
+    EXPECT_EQ(text(r.texto()), c.texto_leido);
   }
 }
 

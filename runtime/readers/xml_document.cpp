@@ -7,93 +7,39 @@
 #include <cstring>
 
 #include "common/readers.h"
+#include "runtime/readers/xml_bytes.h"
 #include "runtime/services/internal.h"
 
 namespace tq5::readers_detail {
 
 namespace {
 
-// Element content as written (no whitespace nodes), references left as written, the
-// DOCTYPE kept to refuse it. An element's first text is kept in the element itself
-// (a node less for every element that holds a value).
+// Element content as written (no whitespace nodes), references left as written. An
+// element's first text is kept in the element itself (a node less for every element
+// that holds a value). The text reaches the parse in UTF-8, checked. Read as a fragment,
+// so that what stands beside the root element is kept to be refused (see outside_root).
 constexpr unsigned kParseFlags =
-    (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_doctype | pugi::parse_embed_pcdata;
+    (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_embed_pcdata | pugi::parse_fragment;
 
-bool is_xml_char(uint32_t c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// The reference that starts at `p` (an "&"): its length, with the character it stands
-// for in `cp`; 0 when it is not a predefined entity or a character reference to an XML
-// character (an undeclared entity, a bare "&").
-size_t reference(const char* p, uint32_t& cp) {
-  if (p[1] == '#') {
-    const char* q = p + 2;
-    const bool hex = *q == 'x';
-    if (hex) ++q;
-    const char* const digits = q;
-    uint32_t v = 0;
-    for (;; ++q) {
-      unsigned d;
-      if (*q >= '0' && *q <= '9') d = static_cast<unsigned>(*q - '0');
-      else if (hex && *q >= 'a' && *q <= 'f') d = static_cast<unsigned>(*q - 'a' + 10);
-      else if (hex && *q >= 'A' && *q <= 'F') d = static_cast<unsigned>(*q - 'A' + 10);
-      else break;
-      v = v > 0x10FFFF ? v : v * (hex ? 16 : 10) + d;
-    }
-    if (q == digits || *q != ';' || !is_xml_char(v)) return 0;
-    cp = v;
-    return static_cast<size_t>(q + 1 - p);
-  }
-  static constexpr struct {
-    std::string_view name;
-    char c;
-  } kPredefined[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"apos;", '\''}, {"quot;", '"'}};
-  for (const auto& e : kPredefined) {
-    if (std::strncmp(p + 1, e.name.data(), e.name.size()) == 0) {
-      cp = static_cast<unsigned char>(e.c);
-      return e.name.size() + 1;
-    }
-  }
-  return 0;
-}
-
-// The first reference of a raw value that is not accepted; nullptr when all are.
-const char* bad_reference(const char* raw) {
-  uint32_t cp;
-  for (const char* p = std::strchr(raw, '&'); p; p = std::strchr(p + 1, '&')) {
-    if (reference(p, cp) == 0) return p;
-  }
-  return nullptr;
-}
-
-// The first bad reference in the attribute values and texts of the tree (comments,
-// CDATA sections and processing instructions may hold any "&"); nullptr when there is
-// none.
-const char* bad_reference(const pugi::xml_document& doc) {
-  pugi::xml_node n = doc.first_child();
-  while (n) {
+// What the document holds beside its root element, with the status that refuses it: a
+// second element, a text (blanks are not kept) or CDATA section, or no element at all.
+// 0 when there is one element alone.
+int outside_root(const pugi::xml_document& doc, std::string& what) {
+  int elements = 0;
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
     if (n.type() == pugi::node_element) {
-      if (const char* bad = bad_reference(n.value())) return bad;  // its first text
-      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-        if (const char* bad = bad_reference(a.value())) return bad;
+      if (++elements > 1) {
+        what = "a second root element";
+        return kXmlOutsideRootRefused;
       }
-    } else if (n.type() == pugi::node_pcdata) {
-      if (const char* bad = bad_reference(n.value())) return bad;
+    } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+      what = "text outside the root element";
+      return kXmlOutsideRootRefused;
     }
-    // The next node in document order.
-    if (pugi::xml_node c = n.first_child()) {
-      n = c;
-      continue;
-    }
-    while (n && !n.next_sibling()) {
-      n = n.parent();
-      if (n == doc) return nullptr;
-    }
-    if (n) n = n.next_sibling();
   }
-  return nullptr;
+  if (elements == 1) return 0;
+  what = "no root element";
+  return pugi::status_no_document_element;
 }
 
 bool ascii_iequals(std::string_view a, std::string_view b) {
@@ -144,9 +90,52 @@ ParsedXml refused(int status, std::string errors) {
   return out;
 }
 
+// The code points of a Latin-1, UTF-16 or UTF-32 text in UTF-8, in a buffer of pugixml's
+// allocator with a NUL after them (`size` its length); null when the bytes are not of
+// that encoding (a cut unit, a lone surrogate, a code point beyond U+10FFFF).
+char* utf8_copy(const unsigned char* d, size_t n, pugi::xml_encoding encoding, size_t& size) {
+  const size_t unit = encoding == pugi::encoding_latin1                                          ? 1
+                      : encoding == pugi::encoding_utf16_le || encoding == pugi::encoding_utf16_be ? 2
+                                                                                                   : 4;
+  const bool big = encoding == pugi::encoding_utf16_be || encoding == pugi::encoding_utf32_be;
+  if (n % unit != 0) return nullptr;
+  // Each unit gives at most two bytes a byte of it (a Latin-1 byte two, a UTF-16 unit
+  // three, a pair four, a UTF-32 unit four).
+  char* out = static_cast<char*>(pugi::get_memory_allocation_function()(2 * n + 1));
+  if (!out) return nullptr;
+  std::string text;
+  auto unit_at = [&](size_t i) {
+    uint32_t v = 0;
+    for (size_t k = 0; k < unit; ++k) v |= uint32_t{d[i + k]} << (8 * (big ? unit - 1 - k : k));
+    return v;
+  };
+  size_t o = 0;
+  for (size_t i = 0; i < n; i += unit) {
+    uint32_t cp = unit_at(i);
+    if (unit == 2 && cp >= 0xD800 && cp <= 0xDBFF && i + 2 < n) {
+      const uint32_t low = unit_at(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+      pugi::get_memory_deallocation_function()(out);
+      return nullptr;
+    }
+    text.clear();
+    services_detail::append_utf8(text, cp);
+    std::memcpy(out + o, text.data(), text.size());
+    o += text.size();
+  }
+  out[o] = '\0';
+  size = o;
+  return out;
+}
+
 struct Checked {
   std::string path;
-  std::unique_ptr<pugi::xml_document> doc;
+  ParsedXml parsed;
 };
 
 Checked& checked() {
@@ -161,35 +150,43 @@ ParsedXml parse_xml_file(std::string_view path) {
   const int fd = services_detail::open_regular_file(services_detail::native_path(path), size);
   if (fd < 0) return refused(kXmlFileUnreadable, "not a regular file that can be read");
   // The buffer goes to the document, which parses it in place and frees it.
+  const auto release = pugi::get_memory_deallocation_function();
   char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(size + 1));
   const bool read = buffer && services_detail::read_all(fd, buffer, size);
   ::close(fd);
   if (!read) {
-    if (buffer) pugi::get_memory_deallocation_function()(buffer);
+    if (buffer) release(buffer);
     return refused(kXmlFileUnreadable, "the file cannot be read");
   }
   buffer[size] = '\0';
-  const pugi::xml_encoding encoding = encoding_of(reinterpret_cast<const unsigned char*>(buffer), size);
-  if (encoding == pugi::encoding_utf8 && !services_detail::valid_utf8(std::string_view(buffer, size))) {
-    pugi::get_memory_deallocation_function()(buffer);
-    return refused(kXmlEncodingRefused, "bytes that are not UTF-8");
+  if (const pugi::xml_encoding encoding = encoding_of(reinterpret_cast<const unsigned char*>(buffer), size);
+      encoding != pugi::encoding_utf8) {
+    char* utf8 = utf8_copy(reinterpret_cast<const unsigned char*>(buffer), size, encoding, size);
+    release(buffer);
+    if (!utf8) return refused(kXmlEncodingRefused, "bytes that are not of the file's encoding");
+    buffer = utf8;
   }
-  // The tree's texts and values are pieces of a UTF-8 buffer: when every "&" of the
-  // file starts a good reference, so does every one of theirs, and the tree need not be
-  // looked through.
-  const bool references_checked = encoding == pugi::encoding_utf8 && !bad_reference(buffer);
+  const ByteCheck check = check_xml_bytes(buffer, size);
+  auto refused_by_check = [&] {
+    return refused(check.status, "at byte " + std::to_string(check.offset) + ": " + check.what);
+  };
+  if (check.status != 0 && !check.unread) {
+    release(buffer);
+    return refused_by_check();
+  }
   auto doc = std::make_unique<pugi::xml_document>();
-  const pugi::xml_parse_result r = doc->load_buffer_inplace_own(buffer, size, kParseFlags, encoding);
+  unsigned flags = kParseFlags;
+  if (!check.carriage_returns) flags &= ~pugi::parse_eol;
+  if (!check.blanks_in_values) flags &= ~pugi::parse_wconv_attribute;
+  const pugi::xml_parse_result r = doc->load_buffer_inplace_own(buffer, size, flags, pugi::encoding_utf8);
   if (!r) return refused(static_cast<int>(r.status), "at byte " + std::to_string(r.offset) + ": " + r.description());
-  for (pugi::xml_node n = doc->first_child(); n; n = n.next_sibling()) {
-    if (n.type() == pugi::node_doctype) return refused(kXmlDoctypeRefused, "a DOCTYPE is not accepted");
-  }
-  if (const char* bad = references_checked ? nullptr : bad_reference(*doc)) {
-    const std::string_view shown(bad, std::min<size_t>(std::strlen(bad), 24));
-    return refused(kXmlReferenceRefused, "a reference that no declaration allows: " + std::string(shown));
-  }
+  // Markup that the check could not read is no XML, whatever the parse made of it.
+  if (check.status != 0) return refused_by_check();
+  std::string what;
+  if (const int status = outside_root(*doc, what)) return refused(status, std::move(what));
   ParsedXml out;
   out.doc = std::move(doc);
+  out.declarations_below_root = check.declarations_below_root;
   return out;
 }
 
@@ -219,17 +216,17 @@ std::string element_text(const pugi::xml_node& e) {
   return "";
 }
 
-std::unique_ptr<pugi::xml_document> take_checked(std::string_view path) {
+ParsedXml take_checked(std::string_view path) {
   Checked& c = checked();
-  if (!c.doc || c.path != path) return nullptr;
+  if (!c.parsed.doc || c.path != path) return {};
   c.path.clear();
-  return std::move(c.doc);
+  return std::move(c.parsed);
 }
 
-void keep_checked(std::string_view path, std::unique_ptr<pugi::xml_document> doc) {
+void keep_checked(std::string_view path, ParsedXml parsed) {
   Checked& c = checked();
   c.path.assign(path);
-  c.doc = std::move(doc);
+  c.parsed = std::move(parsed);
 }
 
 namespace {
@@ -267,11 +264,13 @@ bool has_local_name(const char* name, std::string_view local) {
   return *l == '\0';
 }
 
-bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns) {
+bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns,
+                  bool declarations_below_root) {
   // A child with its parent's prefix is in the parent's namespace, which the caller
   // knows, unless it declares that prefix again; any other child is resolved in full.
   const std::string_view prefix = prefix_of(c.name());
   if (prefix != parent_prefix) return namespace_uri(c) == ns;
+  if (!declarations_below_root) return true;
   const char* own = declared(c, prefix);
   return !own || ns == own;
 }
@@ -290,12 +289,13 @@ std::string_view namespace_uri(const pugi::xml_node& n) {
   return "";
 }
 
-pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local) {
+pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local,
+                        bool declarations_below_root) {
   if (!parent) return {};
   const std::string_view parent_prefix = prefix_of(parent.name());
   // Only elements have names: texts and CDATA sections give "" (no other nodes are kept).
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (has_local_name(c.name(), local) && in_namespace(c, parent_prefix, ns)) return c;
+    if (has_local_name(c.name(), local) && in_namespace(c, parent_prefix, ns, declarations_below_root)) return c;
   }
   return {};
 }

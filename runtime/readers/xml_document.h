@@ -10,25 +10,29 @@
 
 namespace tq5::readers_detail {
 
-// A parse under the readers' rules. The DOCTYPE is kept as a node only so that it can
-// be refused: no DTD is read and no entity is expanded. References are left as written
-// in the tree (pugixml would keep an undeclared one as text): the parse checks that
-// each is one of the five predefined entities or a character reference to an XML
-// character, and the values read are unescaped by unescaped() and element_text().
+// A parse under the readers' rules. The text's bytes are checked first
+// (check_xml_bytes): a DOCTYPE is refused there, so no DTD is read and no entity
+// expanded. References are left as written in the tree (pugixml would keep an
+// undeclared one as text); the values read are unescaped by unescaped() and
+// element_text().
 struct ParsedXml {
   std::unique_ptr<pugi::xml_document> doc;
   int status = 0;      // 0, or one of the kXml... results of XMLParseFile
   std::string errors;  // "" when status is 0
+  // Whether an element below the root declares a namespace (when not, every element's
+  // prefix means what the root declares).
+  bool declarations_below_root = true;
 };
 
-// Reads the file at `path` ("\" or "/" between folders) and parses it: status 0 for a
-// well-formed document without DOCTYPE, in UTF-8 (checked), Latin-1 or UTF-16 as its
-// first bytes and declaration tell. Only a regular file (or a link to one) is read.
+// Reads the file at `path` ("\\" or "/" between folders) and parses it: status 0 for a
+// well-formed document without DOCTYPE, in UTF-8, Latin-1, UTF-16 or UTF-32 as its first
+// bytes and declaration tell. Only a regular file (or a link to one) is read.
 ParsedXml parse_xml_file(std::string_view path);
 
-// The document that the parse check kept for `path`, handed over once; else null.
-std::unique_ptr<pugi::xml_document> take_checked(std::string_view path);
-void keep_checked(std::string_view path, std::unique_ptr<pugi::xml_document> doc);
+// The parse that the parse check kept for `path` (its document and what the check saw),
+// handed over once; else one without document.
+ParsedXml take_checked(std::string_view path);
+void keep_checked(std::string_view path, ParsedXml parsed);
 
 // A raw attribute value or text of the tree with its references replaced (the parse
 // has checked them).
@@ -49,11 +53,14 @@ bool has_local_name(const char* name, std::string_view local);
 std::string_view namespace_uri(const pugi::xml_node& n);
 // The first child element with that namespace and local name, of a parent known to be in
 // namespace `ns` (found by child_in, or checked): quick, since children are mostly in
-// their parent's namespace. An empty node when none.
-pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local);
+// their parent's namespace. `declarations_below_root` false (ParsedXml) spares looking
+// for a declaration on each child. An empty node when none.
+pugi::xml_node child_in(const pugi::xml_node& parent, std::string_view ns, std::string_view local,
+                        bool declarations_below_root = true);
 // Whether element `c` of a parent in namespace `ns` is in that namespace too, given the
 // parent's prefix (prefix_of its name), for a walk over its children.
-bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns);
+bool in_namespace(const pugi::xml_node& c, std::string_view parent_prefix, std::string_view ns,
+                  bool declarations_below_root = true);
 
 // The plain attribute `name` (no prefix) of an element as written; nullptr when missing.
 const char* attribute(const pugi::xml_node& n, const char* name);

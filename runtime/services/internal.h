@@ -34,6 +34,10 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 std::string native_path(std::string_view path);
 // Appends the UTF-8 bytes of code point `cp`.
 void append_utf8(std::string& out, uint32_t cp);
+// The length of the UTF-8 sequence at `p` (before `end`), with its code point in `cp`;
+// 0 when the bytes there are not one (an overlong form, a surrogate, a code point beyond
+// U+10FFFF, a cut sequence).
+size_t utf8_sequence(const unsigned char* p, const unsigned char* end, uint32_t& cp);
 // Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or code point
 // beyond U+10FFFF).
 bool valid_utf8(std::string_view s);

@@ -1,4 +1,6 @@
 // The DTE XML folder import of ws_documentos_fel.
+#include <array>
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,16 @@ constexpr const char* kPreguntaVentas =
 constexpr const char* kPreguntaCompras2 =
     "Documento de compras (2). NIT del comprador no corresponde con el de esta contabilidad. ¿Desea abortar todo el "
     "proceso?";
+
+// Whether the last four characters of the name, in upper case, are ".XML". Only the
+// ASCII letters x, m and l have X, M and L as their upper case, so the last four bytes
+// tell it.
+bool termina_en_xml(std::string_view nombre) {
+  if (nombre.size() < 4) return false;
+  const std::string_view fin = nombre.substr(nombre.size() - 4);
+  auto es = [](char c, char mayuscula) { return c == mayuscula || c == mayuscula - 'A' + 'a'; };
+  return fin[0] == '.' && es(fin[1], 'X') && es(fin[2], 'M') && es(fin[3], 'L');
+}
 
 }  // namespace
 
@@ -55,7 +67,7 @@ int ws_documentos_fel::wf_importar_xml() {
   try {
     for (int i = 0; i < entradas; ++i) {
       const std::string& nombre = nombres[static_cast<size_t>(i)];
-      if (carpetas[static_cast<size_t>(i)] || Upper(Right(Value(nombre), Value(4))).as_string() != ".XML") continue;
+      if (carpetas[static_cast<size_t>(i)] || !termina_en_xml(nombre)) continue;
       std::string ruta = carpeta + (con_barra ? "" : "\\") + nombre;
       st_archivo->Text(nombre);
       std::string errores;
@@ -178,33 +190,50 @@ void ws_documentos_fel::agregar_dte_leidos() {
   std::vector<DteLeido> leidos;
   leidos.swap(dte_leidos_);
   dte_leidos_.reserve(leidos.capacity());
-  for (const DteLeido& d : leidos) {
+  // The columns the rows get, by number: a name is looked up once, not for every row.
+  enum Columna { kArchivo, kRuta, kFecha, kSerie, kNumero, kTotal, kNit, kNombre, kTipo, kMoneda, kComentario, kIva,
+                 kProcesamiento, kSucursal, kEstado, kColumnas };
+  static constexpr const char* kNombres[kColumnas] = {
+      "nombre_archivo", "ruta_completa", "fecha",      "serie", "numero",        "total",    "nit",   "nombre",
+      "tipo",           "moneda",        "comentario", "iva",   "procesamiento", "sucursal", "estado"};
+  auto numeros = [](DataWindow& lista) {
+    std::array<int, kColumnas> n{};
+    for (int c = 0; c < kColumnas; ++c) {
+      const std::string id = lista.Describe(std::string(kNombres[c]) + ".id");
+      std::from_chars(id.data(), id.data() + id.size(), n[static_cast<size_t>(c)]);  // 0, no column, when not a number
+    }
+    return n;
+  };
+  const std::array<int, kColumnas> en_dw_1 = numeros(*dw_1), en_dw_2 = numeros(*dw_2);
+  static const Value kError("ERROR"), kOperado("OPERADO");
+  for (DteLeido& d : leidos) {
     Value cuenta = Value::null(ValueType::Long);
     DataWindow* destino = dw_2;
     if (d.aceptado) {
       cuenta = conteo_operados(d.serie, d.numero);
       if (comun::sin_operar(cuenta)) destino = dw_1;
     }
+    const std::array<int, kColumnas>& col = destino == dw_1 ? en_dw_1 : en_dw_2;
     const int64_t fila = destino->InsertRow(0);
     const size_t barra = d.ruta.rfind('\\');
-    destino->SetItem(fila, "nombre_archivo", barra == std::string::npos ? d.ruta : d.ruta.substr(barra + 1));
-    destino->SetItem(fila, "ruta_completa", d.ruta);
-    destino->SetItem(fila, "fecha", d.fecha);
-    destino->SetItem(fila, "serie", d.serie);
-    destino->SetItem(fila, "numero", d.numero);
-    destino->SetItem(fila, "total", d.total);
-    destino->SetItem(fila, "nit", d.nit);
-    destino->SetItem(fila, "nombre", d.nombre);
-    destino->SetItem(fila, "tipo", d.tipo);
-    destino->SetItem(fila, "moneda", d.moneda);
-    destino->SetItem(fila, "comentario", d.comentario);
-    destino->SetItem(fila, "iva", d.iva);
-    destino->SetItem(fila, "procesamiento", d.procesamiento);
-    if (d.procesamiento == "V") destino->SetItem(fila, "sucursal", d.sucursal);
+    destino->SetItem(fila, col[kArchivo], Value(barra == std::string::npos ? d.ruta : d.ruta.substr(barra + 1)));
+    destino->SetItem(fila, col[kRuta], Value(std::move(d.ruta)));
+    destino->SetItem(fila, col[kFecha], d.fecha);
+    destino->SetItem(fila, col[kSerie], d.serie);
+    destino->SetItem(fila, col[kNumero], d.numero);
+    destino->SetItem(fila, col[kTotal], d.total);
+    destino->SetItem(fila, col[kNit], d.nit);
+    destino->SetItem(fila, col[kNombre], d.nombre);
+    destino->SetItem(fila, col[kTipo], d.tipo);
+    destino->SetItem(fila, col[kMoneda], d.moneda);
+    destino->SetItem(fila, col[kComentario], d.comentario);
+    destino->SetItem(fila, col[kIva], d.iva);
+    destino->SetItem(fila, col[kProcesamiento], Value(d.procesamiento));
+    if (d.procesamiento == "V") destino->SetItem(fila, col[kSucursal], d.sucursal);
     if (!d.aceptado || cuenta.is_null()) {
-      destino->SetItem(fila, "estado", "ERROR");
+      destino->SetItem(fila, col[kEstado], kError);
     } else if (comun::operado(cuenta)) {
-      destino->SetItem(fila, "estado", "OPERADO");
+      destino->SetItem(fila, col[kEstado], kOperado);
     }
   }
 }

@@ -356,6 +356,48 @@ TEST_F(FelXml, HostileFilesAreRefusedOneByOne) {
   EXPECT_EQ(filas_en_cada_caja, (std::vector<int64_t>(7, 1)));
 }
 
+// Whole DTEs with one thing XML does not allow, which the parse alone would let through:
+// each gets the parse-check box with its result, and the files around them are read.
+TEST_F(FelXml, WhatXmlDoesNotAllowIsRefusedFileByFile) {
+  const std::string dte_entero = dte_xml(dte("M", 1));
+  auto con = [&](std::string_view buscado, std::string_view puesto) {
+    std::string x = dte_entero;
+    const size_t at = x.find(buscado);
+    EXPECT_NE(at, std::string::npos) << buscado;
+    return x.replace(at, buscado.size(), puesto);
+  };
+  const std::string raiz = "</dte:GTDocumento>\n";
+  const struct {
+    const char* archivo;
+    std::string bytes;
+    int revision;
+  } casos[] = {
+      {"02", con("<dte:Receptor ", "<dte:Receptor IDReceptor=\"CF\" "), kXmlDuplicateAttributeRefused},
+      {"03", con("RECEPTOR 7001002", "RECEPTOR <7001002>"), kXmlLessThanInAttributeRefused},
+      {"04", con("Cuaderno universitario", "Cuaderno\x01universitario"), kXmlCharacterRefused},
+      {"05", con("RECEPTOR 7001002", "RECEPTOR\x1B" "7001002"), kXmlCharacterRefused},
+      {"06", dte_entero + "<dte:GTDocumento xmlns:dte=\"http://www.sat.gob.gt/dte/fel/0.2.0\"/>\n",
+       kXmlOutsideRootRefused},
+      {"07", con(raiz, raiz + "copia firmada\n"), kXmlOutsideRootRefused},
+      {"08", con("<dte:SAT ", "<!-- copia -- firmada --><dte:SAT "), kXmlCommentRefused},
+  };
+  escribir("f/01.xml", dte_xml(dte("G1", 1)));
+  for (const auto& c : casos) escribir(std::string("f/") + c.archivo + ".xml", c.bytes);
+  escribir("f/09.xml", dte_xml(dte("G9", 9)));
+  importar("f", "1", [&](ws_documentos_fel& f) {
+    EXPECT_EQ(column_texts(*f.dw_1, "serie"), textos({"G1", "G9"}));
+    EXPECT_EQ(f.dw_2->RowCount(), 0);
+  });
+  auto cajas = script::take_message_boxes();
+  ASSERT_EQ(cajas.size(), std::size(casos));
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    SCOPED_TRACE(casos[i].archivo);
+    EXPECT_EQ(cajas[i].title, "Errores de Validación de XML (XMLParseFile) ");
+    EXPECT_EQ(cajas[i].text,
+              carpeta("f") + "\\" + casos[i].archivo + ".xml (" + std::to_string(casos[i].revision) + ")");
+  }
+}
+
 // Booked documents and the ones set aside keep the folder's order in dw_2, across the
 // questions and across the documents whose counts are asked together.
 TEST_F(FelXml, SetApartInTheFolderOrder) {
