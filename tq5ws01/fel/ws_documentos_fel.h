@@ -183,6 +183,8 @@ class ws_documentos_fel : public selection::ws_basica {
   static constexpr size_t kLoteDte = 256;
   std::vector<DteLeido> dte_leidos_;
   bool leyendo_carpeta_ = false;  // wf_importar_xml is walking a folder
+  // The company's NIT, asked once a folder walk (at its first DTE) rather than per file.
+  std::optional<Value> nit_empresa_carpeta_;
   void agregar_dte_leidos();
 };
 

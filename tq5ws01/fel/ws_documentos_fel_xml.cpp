@@ -63,6 +63,7 @@ int ws_documentos_fel::wf_importar_xml() {
   const bool con_barra = Right(Value(carpeta), Value(1)).as_string() == "\\";
   dte_leidos_.clear();
   dte_leidos_.reserve(kLoteDte);
+  nit_empresa_carpeta_.reset();
   leyendo_carpeta_ = true;
   try {
     for (int i = 0; i < entradas; ++i) {
@@ -108,7 +109,9 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   // The reader's values stay as they are until its next load.
   const Value& nit_emisor = lector.nit_emisor();
   const Value& nit_receptor = lector.nit_receptor();
-  const Value nit_empresa = gf_nit_limpio(gf_nit_de_empresa(gs_empresa), Value(" "));
+  if (!leyendo_carpeta_ || !nit_empresa_carpeta_)
+    nit_empresa_carpeta_ = gf_nit_limpio(gf_nit_de_empresa(gs_empresa), Value(" "));
+  const Value& nit_empresa = *nit_empresa_carpeta_;
   const Value& tipo = lector.tipo();
   const std::string emisor_es_empresa = es_de_la_empresa(nit_emisor, nit_empresa) ? "S" : "N";
   std::string receptor_es_empresa;

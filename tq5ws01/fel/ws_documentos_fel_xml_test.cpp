@@ -402,7 +402,7 @@ TEST_F(FelXml, WhatXmlDoesNotAllowIsRefusedFileByFile) {
 // questions and across the documents whose counts are asked together.
 TEST_F(FelXml, SetApartInTheFolderOrder) {
   for (int i = 0; i < 300; ++i) {
-    char nombre[16];
+    char nombre[24];
     std::snprintf(nombre, sizeof nombre, "f/%03d.xml", i);
     DteTexto d = i == 40 ? dte("B", 2) : i == 140 ? dte("X", 140, kOtro) : i == 270 ? dte("C", 3)
                  : i == 299 ? dte("A'1", 1) : dte("N" + std::to_string(i), i);
