@@ -147,8 +147,9 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
     if (fetched == 0) d.trans->update_source("");
     auto r = d.store->stored_row();
     for (size_t c = 0; c < types.size(); ++c) {
-      if (c < in.size()) r->items.push_back(dw::take_value(in[c], types[c]));
-      else r->items.push_back(Value::null(types[c]));
+      if (c >= in.size()) r->items.push_back(Value::null(types[c]));
+      else if (in[c].type() == types[c]) r->items.push_back(std::move(in[c]));  // null or not, as it is
+      else r->items.push_back(dw::take_value(in[c], types[c]));
     }
     d.store->append(DWBuffer::Primary, std::move(r));
     ++fetched;
