@@ -20,8 +20,8 @@ struct Row {
   bool selected = false;  // set through the engine's SelectRow, which counts primary rows selected
   double ord = 0;  // relative order, so that rows coming back from the filter find their place
   uint64_t id = 0;  // the row's identity for as long as it lives (engines sharing the rows follow it)
-  // Made on the first change only, so that a row as retrieved carries two null pointers:
-  // one element per item each.
+  // Both made on the first change only (a row as retrieved holds two null pointers), with
+  // one element per item.
   std::unique_ptr<Value[]> original;    // the stored items, kept from the first change of a stored row
   std::unique_ptr<uint8_t[]> modified;  // null while nothing is modified
 
@@ -65,7 +65,6 @@ class RowBuffer {
   const_iterator begin() const { return const_iterator(rows_.begin()); }
   const_iterator end() const { return const_iterator(rows_.end()); }
   void push_back(Row r) { rows_.push_back(std::make_unique<Row>(std::move(r))); }
-  void push_back(std::unique_ptr<Row> r) { rows_.push_back(std::move(r)); }
   void clear() { rows_.clear(); }
 
   // The handles themselves, for moving rows without copying them. Never null.
