@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <type_traits>
 
 #include "common/value.h"
 
@@ -60,6 +61,9 @@ std::string_view type_name(ValueType t) {
 // --- Value ------------------------------------------------------------------------------
 
 static_assert(sizeof(Value) == 40, "a Value is a column's item in every row: keep it small");
+// Every member but the text is copied as bytes.
+static_assert(std::is_trivially_copyable_v<Decimal> && std::is_trivially_copyable_v<Date> &&
+              std::is_trivially_copyable_v<Time> && std::is_trivially_copyable_v<DateTime>);
 
 Value Value::null(ValueType t) {
   Value v;
