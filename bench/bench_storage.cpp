@@ -69,6 +69,9 @@ void BM_RetrieveJournalLines(benchmark::State& state) {
     return;
   }
   const int64_t want = state.range(0);
+  // The first Retrieve prepares the statement, which the later ones reuse (as the plain
+  // loop prepares before its timing): every timed Retrieve does the same work.
+  lines.Retrieve("DOC-BIG");
   for (auto _ : state) {
     state.PauseTiming();
     lines.Reset();

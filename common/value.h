@@ -6,11 +6,12 @@
 
 #include <compare>
 #include <concepts>
+#include <cstring>
+#include <new>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace tq5 {
 
@@ -68,7 +69,7 @@ class Decimal {
   friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
  private:
-  // Held eight-byte aligned, so that a Value (a column's item in every row) takes 48
+  // Held eight-byte aligned, so that a Value (a column's item in every row) takes 40
   // bytes rather than 64.
   typedef int128 eight_aligned_int128 __attribute__((aligned(8)));
   eight_aligned_int128 mantissa_ = 0;
@@ -171,10 +172,67 @@ class Value {
   // Same type, same null, same value (Long 1 != Decimal 1: use compare() for numbers).
   friend bool operator==(const Value& a, const Value& b);
 
+  Value(const Value& o) : type_(o.type_), null_(o.null_) {
+    if (o.holds_text()) new (&u_.s) std::string(o.u_.s);
+    else copy_plain(o);
+  }
+  Value(Value&& o) noexcept : type_(o.type_), null_(o.null_) {
+    if (o.holds_text()) new (&u_.s) std::string(std::move(o.u_.s));
+    else copy_plain(o);
+  }
+  Value& operator=(const Value& o) {
+    if (this == &o) return *this;
+    if (holds_text() && o.holds_text()) {
+      u_.s = o.u_.s;
+      return *this;
+    }
+    if (o.holds_text()) return *this = Value(o);  // the copy first: it may throw
+    destroy();
+    type_ = o.type_;
+    null_ = o.null_;
+    copy_plain(o);
+    return *this;
+  }
+  Value& operator=(Value&& o) noexcept {
+    if (this == &o) return *this;
+    if (holds_text() && o.holds_text()) {
+      u_.s = std::move(o.u_.s);
+      return *this;
+    }
+    destroy();
+    type_ = o.type_;
+    null_ = o.null_;
+    if (o.holds_text()) new (&u_.s) std::string(std::move(o.u_.s));
+    else copy_plain(o);
+    return *this;
+  }
+  ~Value() { destroy(); }
+
  private:
+  // Which member of u_ lives follows from the type and the null: none for a null,
+  // else the one of the type. Every member but the text is trivially copyable.
+  bool holds_text() const { return type_ == ValueType::String && !null_; }
+  void destroy() {
+    if (holds_text()) u_.s.~basic_string();
+  }
+  void copy_plain(const Value& o) {
+    if (!o.null_) std::memcpy(static_cast<void*>(&u_), &o.u_, sizeof u_);
+  }
+
   ValueType type_ = ValueType::Any;
   bool null_ = true;
-  std::variant<std::monostate, bool, int64_t, Decimal, double, std::string, Date, Time, DateTime> v_;
+  union Storage {
+    Storage() {}
+    ~Storage() {}
+    bool b;
+    int64_t l;
+    Decimal d;
+    double f;
+    std::string s;
+    Date date;
+    Time time;
+    DateTime stamp;
+  } u_;
 };
 
 // The language's operators with its null rules: a null operand gives a null result.

@@ -149,7 +149,8 @@ std::optional<Value> convert_value(const Value& v, ValueType type) {
 }
 
 Value take_value(Value& v, ValueType type) {
-  if (!v.is_null() && (v.type() == type || type == ValueType::Any)) return std::move(v);
+  if (v.is_null()) return Value::null(type);
+  if (v.type() == type || type == ValueType::Any) return std::move(v);
   std::optional<Value> converted = convert_value(v, type);
   return converted ? std::move(*converted) : Value::null(type);
 }

@@ -395,7 +395,7 @@ int copy_rows(DataWindowEngine& src, int64_t start, int64_t end, DWBuffer from, 
       if (v) out.items[static_cast<size_t>(c)] = std::move(*v);
     }
     out.status = DWItemStatus::NewModified;
-    out.modified.assign(static_cast<size_t>(t.ncols()), 1);
+    out.make_modified(true);
     rows.push_back(std::move(out));
   }
   if (move) {

@@ -119,7 +119,7 @@ int64_t DataWindowEngine::ImportString(std::string_view text, SaveAsType type) {
       r.items[c] = std::move(*v);
     }
     r.status = DWItemStatus::NewModified;
-    r.modified.assign(static_cast<size_t>(d.ncols()), 1);
+    r.make_modified(true);
     rows.push_back(std::move(r));
   }
   auto sharers = d.sharers_current();

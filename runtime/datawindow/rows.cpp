@@ -30,6 +30,26 @@ Row RowStore::row_of(std::vector<Value> items) {
   return r;
 }
 
+std::unique_ptr<Row> RowStore::stored_row() {
+  auto r = std::make_unique<Row>();
+  r->items.reserve(types_.size());
+  r->status = DWItemStatus::NotModified;
+  r->ord = next_ord();
+  r->id = ++next_id_;
+  return r;
+}
+
+void Row::keep_original() {
+  if (is_new() || original) return;
+  original = std::make_unique<Value[]>(items.size());
+  std::copy(items.begin(), items.end(), original.get());
+}
+
+void Row::make_modified(bool all) {
+  if (!modified) modified = std::make_unique<uint8_t[]>(items.size());  // all clear
+  if (all) std::fill_n(modified.get(), items.size(), uint8_t{1});
+}
+
 double RowStore::ord_before(int64_t before) {
   auto& p = primary();
   int64_t n = static_cast<int64_t>(p.size());
@@ -51,15 +71,19 @@ double RowStore::ord_before(int64_t before) {
 
 int64_t RowStore::insert(DWBuffer b, int64_t before, Row r) {
   auto& v = buffer(b).handles();
+  if (before < 1 || before > static_cast<int64_t>(v.size())) return append(b, std::make_unique<Row>(std::move(r)));
   touch();
   if (b == DWBuffer::Primary && r.selected) ++primary_selected_;
-  auto p = std::make_unique<Row>(std::move(r));
-  if (before < 1 || before > static_cast<int64_t>(v.size())) {
-    v.push_back(std::move(p));
-    return static_cast<int64_t>(v.size());
-  }
-  v.insert(v.begin() + (before - 1), std::move(p));
+  v.insert(v.begin() + (before - 1), std::make_unique<Row>(std::move(r)));
   return before;
+}
+
+int64_t RowStore::append(DWBuffer b, std::unique_ptr<Row> r) {
+  auto& v = buffer(b).handles();
+  touch();
+  if (b == DWBuffer::Primary && r->selected) ++primary_selected_;
+  v.push_back(std::move(r));
+  return static_cast<int64_t>(v.size());
 }
 
 Row RowStore::take(DWBuffer b, int64_t n) {
@@ -73,8 +97,8 @@ Row RowStore::take(DWBuffer b, int64_t n) {
 
 void RowStore::set_item(Row& r, int c, Value v) {
   touch();
-  if (!r.is_new() && r.original.empty()) r.original = r.items;
-  if (r.modified.empty()) r.modified.assign(types_.size(), 0);
+  r.keep_original();
+  r.make_modified(false);
   r.items[static_cast<size_t>(c)] = std::move(v);
   r.modified[static_cast<size_t>(c)] = 1;
   if (r.status == DWItemStatus::New) r.status = DWItemStatus::NewModified;
@@ -92,11 +116,11 @@ bool RowStore::set_status(Row& r, int column, DWItemStatus s) {
   if (column > 0) {  // one item: only modified or not
     size_t c = static_cast<size_t>(column - 1);
     if (s == DWItemStatus::DataModified || s == DWItemStatus::NewModified) {
-      if (!r.is_new() && r.original.empty()) r.original = r.items;
-      if (r.modified.empty()) r.modified.assign(types_.size(), 0);
+      r.keep_original();
+      r.make_modified(false);
       r.modified[c] = 1;
       r.status = r.is_new() ? DWItemStatus::NewModified : DWItemStatus::DataModified;
-    } else if (!r.modified.empty()) {
+    } else if (r.modified) {
       r.modified[c] = 0;
     }
     return true;
@@ -105,21 +129,21 @@ bool RowStore::set_status(Row& r, int column, DWItemStatus s) {
     case DWItemStatus::NotModified:
       // A new row stays new (it is then not inserted); a stored row counts as unchanged.
       r.status = r.is_new() ? DWItemStatus::New : DWItemStatus::NotModified;
-      r.modified.clear();
-      if (!r.is_new()) r.original.clear();
+      r.modified.reset();
+      if (!r.is_new()) r.original.reset();
       break;
     case DWItemStatus::DataModified:
-      if (!r.is_new() && r.original.empty()) r.original = r.items;
+      r.keep_original();
       r.status = r.is_new() ? DWItemStatus::NewModified : DWItemStatus::DataModified;
       break;
     case DWItemStatus::New:
       r.status = DWItemStatus::New;
-      r.modified.clear();
-      r.original.clear();
+      r.modified.reset();
+      r.original.reset();
       break;
     case DWItemStatus::NewModified:
       r.status = DWItemStatus::NewModified;
-      r.original.clear();
+      r.original.reset();
       break;
   }
   return true;
@@ -127,8 +151,8 @@ bool RowStore::set_status(Row& r, int column, DWItemStatus s) {
 
 void RowStore::mark_stored(Row& r) {
   r.status = DWItemStatus::NotModified;
-  r.modified.clear();
-  r.original.clear();
+  r.modified.reset();
+  r.original.reset();
 }
 
 void RowStore::clear() {

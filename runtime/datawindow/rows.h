@@ -20,11 +20,19 @@ struct Row {
   bool selected = false;  // set through the engine's SelectRow, which counts primary rows selected
   double ord = 0;  // relative order, so that rows coming back from the filter find their place
   uint64_t id = 0;  // the row's identity for as long as it lives (engines sharing the rows follow it)
-  std::vector<Value> original;    // the stored items, kept from the first change of a stored row
-  std::vector<uint8_t> modified;  // per column; empty while nothing is modified
+  // Both made on the first change only (a row as retrieved holds two null pointers), with
+  // one element per item.
+  std::unique_ptr<Value[]> original;    // the stored items, kept from the first change of a stored row
+  std::unique_ptr<uint8_t[]> modified;  // null while nothing is modified
 
   bool is_new() const { return status == DWItemStatus::New || status == DWItemStatus::NewModified; }
-  bool item_modified(int c) const { return !modified.empty() && modified[static_cast<size_t>(c)]; }
+  bool item_modified(int c) const { return modified && modified[static_cast<size_t>(c)]; }
+  // The items as stored: the kept ones once changed, else the items themselves.
+  const Value* stored() const { return original ? original.get() : items.data(); }
+  // Keeps the items as stored, unless kept already or the row was never stored.
+  void keep_original();
+  // Every item modified (true) or the flags made, all clear (false), unless made already.
+  void make_modified(bool all);
 };
 
 // The rows of one buffer, in order. Each row has an allocation of its own, so that Filter
@@ -87,6 +95,11 @@ class RowStore {
   Row blank_row();
   // The same row holding `items`, one of each column's type.
   Row row_of(std::vector<Value> items);
+  // A stored row (NotModified) with an identity and an order after every row so far, its
+  // items not yet filled: for appending rows as they are read, with append().
+  std::unique_ptr<Row> stored_row();
+  // Appends the row to the buffer; its number.
+  int64_t append(DWBuffer b, std::unique_ptr<Row> r);
   // Inserts before `before` (1-based; 0 or beyond the end appends); the row's number.
   int64_t insert(DWBuffer b, int64_t before, Row r);
   // Takes the row out of its buffer. Precondition: it exists.

@@ -15,7 +15,7 @@ constexpr const char* kRowChangedText =
     "La fila cambió entre la lectura y la grabación: otro usuario la modificó o la borró.";
 
 void where_keys(const Definition& def, const Row& r, Statement& s) {
-  const auto& stored = r.original.empty() ? r.items : r.original;
+  const Value* stored = r.stored();
   s.sql += " WHERE ";
   for (size_t k = 0; k < def.key_columns.size(); ++k) {
     int c = def.key_columns[k];
@@ -29,8 +29,8 @@ void where_keys(const Definition& def, const Row& r, Statement& s) {
 // each updatable column of a row a DELETE removes, so that neither takes away another
 // user's change.
 void where_unchanged(const Definition& def, const Row& r, Statement& s, bool every = false) {
-  if (r.original.empty() && !every) return;
-  const auto& stored = r.original.empty() ? r.items : r.original;
+  if (!r.original && !every) return;
+  const Value* stored = r.stored();
   for (int c : def.updatable_columns) {
     if (!every && !r.item_modified(c)) continue;
     bool key = false;
@@ -145,14 +145,13 @@ int64_t DataWindowEngine::RetrieveArgs(std::span<const Value> args) {
   auto sink = [&](SqlRow in) {
     // What the row handlers run during the fetch is not the retrieval's.
     if (fetched == 0) d.trans->update_source("");
-    std::vector<Value> items;
-    items.reserve(types.size());
-    for (size_t c = 0; c < types.size(); ++c)
-      items.push_back(c < in.size() ? dw::take_value(in[c], types[c]) : Value::null(types[c]));
-    dw::Row r = d.store->row_of(std::move(items));
-    r.status = DWItemStatus::NotModified;
-    r.ord = d.store->next_ord();
-    d.store->insert(DWBuffer::Primary, 0, std::move(r));
+    auto r = d.store->stored_row();
+    for (size_t c = 0; c < types.size(); ++c) {
+      if (c >= in.size()) r->items.push_back(Value::null(types[c]));
+      else if (in[c].type() == types[c]) r->items.push_back(std::move(in[c]));  // null or not, as it is
+      else r->items.push_back(dw::take_value(in[c], types[c]));
+    }
+    d.store->append(DWBuffer::Primary, std::move(r));
     ++fetched;
     return d.ev().retrieverow(d.nrows()) == 0;
   };

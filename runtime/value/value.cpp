@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <type_traits>
 
 #include "common/value.h"
 
@@ -59,36 +60,41 @@ std::string_view type_name(ValueType t) {
 
 // --- Value ------------------------------------------------------------------------------
 
+static_assert(sizeof(Value) == 40, "a Value is a column's item in every row: keep it small");
+// Every member but the text is copied as bytes.
+static_assert(std::is_trivially_copyable_v<Decimal> && std::is_trivially_copyable_v<Date> &&
+              std::is_trivially_copyable_v<Time> && std::is_trivially_copyable_v<DateTime>);
+
 Value Value::null(ValueType t) {
   Value v;
   v.type_ = t;
   return v;
 }
 
-Value::Value(bool b) : type_(ValueType::Boolean), null_(false), v_(b) {}
+Value::Value(bool b) : type_(ValueType::Boolean), null_(false) { u_.b = b; }
 Value::Value(int v) : Value(static_cast<int64_t>(v)) {}
-Value::Value(int64_t v) : type_(ValueType::Long), null_(false), v_(v) {}
-Value::Value(const Decimal& d) : type_(ValueType::Decimal), null_(false), v_(d) {}
-Value::Value(double d) : type_(ValueType::Double), null_(false), v_(d) {}
-Value::Value(std::string s) : type_(ValueType::String), null_(false), v_(std::move(s)) {}
-Value::Value(std::string_view s) : Value(std::string(s)) {}
-Value::Value(const char* s) : Value(std::string(s)) {}
-Value::Value(const Date& d) : type_(ValueType::Date), null_(false), v_(d) {}
-Value::Value(const Time& t) : type_(ValueType::Time), null_(false), v_(t) {}
-Value::Value(const DateTime& dt) : type_(ValueType::DateTime), null_(false), v_(dt) {}
+Value::Value(int64_t v) : type_(ValueType::Long), null_(false) { u_.l = v; }
+Value::Value(const Decimal& d) : type_(ValueType::Decimal), null_(false) { new (&u_.d) Decimal(d); }
+Value::Value(double d) : type_(ValueType::Double), null_(false) { u_.f = d; }
+Value::Value(std::string s) : type_(ValueType::String), null_(false) { new (&u_.s) std::string(std::move(s)); }
+Value::Value(std::string_view s) : type_(ValueType::String), null_(false) { new (&u_.s) std::string(s); }
+Value::Value(const char* s) : type_(ValueType::String), null_(false) { new (&u_.s) std::string(s); }
+Value::Value(const Date& d) : type_(ValueType::Date), null_(false) { new (&u_.date) Date(d); }
+Value::Value(const Time& t) : type_(ValueType::Time), null_(false) { new (&u_.time) Time(t); }
+Value::Value(const DateTime& dt) : type_(ValueType::DateTime), null_(false) { new (&u_.stamp) DateTime(dt); }
 
 bool Value::as_bool() const {
   if (null_ || type_ != ValueType::Boolean) mismatch("not a boolean");
-  return std::get<bool>(v_);
+  return u_.b;
 }
 
 int64_t Value::as_long() const {
   if (null_) mismatch("null value");
   switch (type_) {
-    case ValueType::Long: return std::get<int64_t>(v_);
-    case ValueType::Decimal: return std::get<Decimal>(v_).to_int64();
+    case ValueType::Long: return u_.l;
+    case ValueType::Decimal: return u_.d.to_int64();
     case ValueType::Double: {
-      double d = std::trunc(std::get<double>(v_));
+      double d = std::trunc(u_.f);
       if (!(d >= -9.2233720368547758e18 && d < 9.2233720368547758e18))
         throw std::overflow_error("number out of range");
       return static_cast<int64_t>(d);
@@ -100,9 +106,9 @@ int64_t Value::as_long() const {
 Decimal Value::as_decimal() const {
   if (null_) mismatch("null value");
   switch (type_) {
-    case ValueType::Long: return Decimal(std::get<int64_t>(v_));
-    case ValueType::Decimal: return std::get<Decimal>(v_);
-    case ValueType::Double: return Decimal::from_double(std::get<double>(v_));
+    case ValueType::Long: return Decimal(u_.l);
+    case ValueType::Decimal: return u_.d;
+    case ValueType::Double: return Decimal::from_double(u_.f);
     default: mismatch("not a number");
   }
 }
@@ -110,36 +116,36 @@ Decimal Value::as_decimal() const {
 double Value::as_double() const {
   if (null_) mismatch("null value");
   switch (type_) {
-    case ValueType::Long: return static_cast<double>(std::get<int64_t>(v_));
-    case ValueType::Decimal: return std::get<Decimal>(v_).to_double();
-    case ValueType::Double: return std::get<double>(v_);
+    case ValueType::Long: return static_cast<double>(u_.l);
+    case ValueType::Decimal: return u_.d.to_double();
+    case ValueType::Double: return u_.f;
     default: mismatch("not a number");
   }
 }
 
 const std::string& Value::as_string() const {
   if (null_ || type_ != ValueType::String) mismatch("not a text");
-  return std::get<std::string>(v_);
+  return u_.s;
 }
 
 Date Value::as_date() const {
   if (null_) mismatch("null value");
-  if (type_ == ValueType::Date) return std::get<Date>(v_);
-  if (type_ == ValueType::DateTime) return std::get<DateTime>(v_).date;
+  if (type_ == ValueType::Date) return u_.date;
+  if (type_ == ValueType::DateTime) return u_.stamp.date;
   mismatch("not a date");
 }
 
 Time Value::as_time() const {
   if (null_) mismatch("null value");
-  if (type_ == ValueType::Time) return std::get<Time>(v_);
-  if (type_ == ValueType::DateTime) return std::get<DateTime>(v_).time;
+  if (type_ == ValueType::Time) return u_.time;
+  if (type_ == ValueType::DateTime) return u_.stamp.time;
   mismatch("not a time");
 }
 
 DateTime Value::as_datetime() const {
   if (null_) mismatch("null value");
-  if (type_ == ValueType::DateTime) return std::get<DateTime>(v_);
-  if (type_ == ValueType::Date) return DateTime{std::get<Date>(v_), Time{}};
+  if (type_ == ValueType::DateTime) return u_.stamp;
+  if (type_ == ValueType::Date) return DateTime{u_.date, Time{}};
   mismatch("not a datetime");
 }
 
@@ -166,15 +172,15 @@ std::string Value::to_display() const {
   if (null_) return "";
   switch (type_) {
     case ValueType::Any: return "";
-    case ValueType::Boolean: return std::get<bool>(v_) ? "true" : "false";
-    case ValueType::Long: return std::to_string(std::get<int64_t>(v_));
-    case ValueType::Decimal: return std::get<Decimal>(v_).to_string();
-    case ValueType::Double: return double_text(std::get<double>(v_));
-    case ValueType::String: return std::get<std::string>(v_);
-    case ValueType::Date: return date_text(std::get<Date>(v_));
-    case ValueType::Time: return time_text(std::get<Time>(v_));
+    case ValueType::Boolean: return u_.b ? "true" : "false";
+    case ValueType::Long: return std::to_string(u_.l);
+    case ValueType::Decimal: return u_.d.to_string();
+    case ValueType::Double: return double_text(u_.f);
+    case ValueType::String: return u_.s;
+    case ValueType::Date: return date_text(u_.date);
+    case ValueType::Time: return time_text(u_.time);
     case ValueType::DateTime: {
-      const auto& dt = std::get<DateTime>(v_);
+      const auto& dt = u_.stamp;
       return date_text(dt.date) + " " + time_text(dt.time);
     }
   }
@@ -183,7 +189,19 @@ std::string Value::to_display() const {
 
 bool operator==(const Value& a, const Value& b) {
   if (a.type_ != b.type_ || a.null_ != b.null_) return false;
-  return a.null_ || a.v_ == b.v_;
+  if (a.null_) return true;
+  switch (a.type_) {
+    case ValueType::Any: return true;
+    case ValueType::Boolean: return a.u_.b == b.u_.b;
+    case ValueType::Long: return a.u_.l == b.u_.l;
+    case ValueType::Decimal: return a.u_.d == b.u_.d;
+    case ValueType::Double: return a.u_.f == b.u_.f;
+    case ValueType::String: return a.u_.s == b.u_.s;
+    case ValueType::Date: return a.u_.date == b.u_.date;
+    case ValueType::Time: return a.u_.time == b.u_.time;
+    case ValueType::DateTime: return a.u_.stamp == b.u_.stamp;
+  }
+  return true;
 }
 
 // --- operators --------------------------------------------------------------------------
