@@ -168,23 +168,13 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
     return corto ? texto : Left(texto, Value(kLargoComentario));
   };
   const bool venta = procesamiento == "V";
-  // Built in its place in the list, each value copied once from the reader.
-  dte_leidos_.push_back(DteLeido{
-      .ruta = std::move(ruta),
-      .fecha = Date(lector.fecha_emision()),
-      .serie = lector.serie(),
-      .numero = lector.numero(),
-      .total = lector.gran_total(),
-      .nit = *nit,
-      .nombre = *nombre,
-      .tipo = tipo,
-      .moneda = lector.moneda(),
-      .comentario = civa ? kVacio : comentario(lector.texto()),
-      .iva = lector.total_iva(),
-      .sucursal = venta ? comun::establecimiento_numerico(lector.establecimiento()) : Value(),
-      .procesamiento = std::move(procesamiento),
-      .aceptado = aceptado,
-  });
+  // Built in its place in the list (the members in their order), each value copied once
+  // from the reader.
+  dte_leidos_.emplace_back(std::move(ruta), Date(lector.fecha_emision()), lector.serie(), lector.numero(),
+                           lector.gran_total(), *nit, *nombre, tipo, lector.moneda(),
+                           civa ? kVacio : comentario(lector.texto()), lector.total_iva(),
+                           venta ? comun::establecimiento_numerico(lector.establecimiento()) : Value(),
+                           std::move(procesamiento), aceptado);
   if (!leyendo_carpeta_ || dte_leidos_.size() >= kLoteDte) agregar_dte_leidos();
   return 1;
 }
