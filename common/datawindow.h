@@ -176,6 +176,8 @@ class DataWindowEngine {
   // row or column, a computed field, or a value that does not convert.
   int SetItem(int64_t row, std::string_view column, const Value& value);
   int SetItem(int64_t row, int column, const Value& value);
+  // The same, taking the value over when it is already of the column's type.
+  int SetItem(int64_t row, int column, Value&& value);
 
   // --- current row and column, selection ------------------------------------------
   int64_t GetRow() const;
@@ -338,6 +340,9 @@ class DataWindowEngine {
   Impl& impl() { return *d_; }
 
  private:
+  template <class V>
+  int set_item_value(int64_t row, int column, V&& value);
+
   std::unique_ptr<Impl> d_;
 };
 

@@ -84,8 +84,8 @@ BookedCountsAhead::BookedCountsAhead(const Value& company, const std::vector<std
     inputs.resize(kSeriesPerQuery + 1, inputs[1]);
     found.clear();
     const int code = t.run_rows("conteos_de_documentos_por_series", inputs, [&](SqlRow row) {
-      if (row.size() == 3 && text(row[0]) && text(row[1]) && !row[2].is_null())
-        found[key(row[0].as_string(), row[1].as_string())] = row[2].as_long();
+      // A row a document: its series and number.
+      if (row.size() == 2 && text(row[0]) && text(row[1])) ++found[key(row[0].as_string(), row[1].as_string())];
       return true;
     });
     if (code < 0) continue;  // these documents are asked one by one

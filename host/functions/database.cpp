@@ -327,24 +327,27 @@ Value gf_aplicaciones_del_documento(const Value& company, const Value& document)
 }
 
 Value gf_documentos_operados(const Value& company, const Value& serie, const Value& numero) {
-  Row args{company, serie, numero};
-  return dispatch("gf_documentos_operados", args, [](Row& a) {
+  auto cuenta = [](const Value& empresa, const Value& serie_, const Value& numero_) {
     // The columns documentos_contables.serie VARCHAR(40) and numero VARCHAR(30): no
     // document has a longer series or number, and the count binds them as the columns.
     constexpr size_t kLargoSerie = 40;
     constexpr size_t kLargoNumero = 30;
-    if (a[2].is_null()) return Value(int64_t{0});
-    std::string number = a[2].type() == ValueType::String ? a[2].as_string() : a[2].to_display();
+    if (numero_.is_null()) return Value(int64_t{0});
+    std::string number = numero_.type() == ValueType::String ? numero_.as_string() : numero_.to_display();
     if (number.empty() || number.size() > kLargoNumero || number.find_first_not_of("0123456789") != std::string::npos)
       return Value(int64_t{0});
-    if (a[1].type() == ValueType::String && !a[1].is_null() && utf8_length(a[1].as_string()) > kLargoSerie)
+    if (serie_.type() == ValueType::String && !serie_.is_null() && utf8_length(serie_.as_string()) > kLargoSerie)
       return Value(int64_t{0});
-    if (auto ahead = host_detail::booked_count_ahead(a[0], a[1], number)) return Value(*ahead);
-    const Value count = single("conteo_de_documentos_por_serie_y_numero", {a[0], a[1], Value(std::move(number))},
+    if (auto ahead = host_detail::booked_count_ahead(empresa, serie_, number)) return Value(*ahead);
+    const Value count = single("conteo_de_documentos_por_serie_y_numero", {empresa, serie_, Value(std::move(number))},
                                Value(int64_t{0}));
     // A count that failed is no count: never "not booked".
     return read_failed() ? Value::null(ValueType::Long) : long_or_zero(count);
-  });
+  };
+  // The imports ask it for every document read.
+  if (!host_detail::observed("gf_documentos_operados")) return cuenta(company, serie, numero);
+  Row args{company, serie, numero};
+  return dispatch("gf_documentos_operados", args, [&](Row& a) { return cuenta(a[0], a[1], a[2]); });
 }
 
 Value gf_nit_de_empresa(const Value& company) {

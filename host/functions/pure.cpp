@@ -298,11 +298,14 @@ Value gf_caracteres_raros(const Value& nit) {
 }
 
 Value gf_nit_limpio(const Value& nit, const Value& quitar) {
+  auto limpio = [](const Value& n, const Value& q) {
+    if (n.is_null()) return Value::null(ValueType::String);
+    return Value(host_detail::clean_nit(n.as_string(), q.is_null() ? "" : q.as_string()));
+  };
+  // The imports ask it for every file read.
+  if (!host_detail::observed("gf_nit_limpio")) return limpio(nit, quitar);
   std::vector<Value> args{nit, quitar};
-  return dispatch("gf_nit_limpio", args, [](std::vector<Value>& a) {
-    if (a[0].is_null()) return Value::null(ValueType::String);
-    return Value(host_detail::clean_nit(a[0].as_string(), a[1].is_null() ? "" : a[1].as_string()));
-  });
+  return dispatch("gf_nit_limpio", args, [&](std::vector<Value>& a) { return limpio(a[0], a[1]); });
 }
 
 }  // namespace tq5

@@ -53,6 +53,8 @@ uint64_t next_call_order() {
   return ++next;
 }
 
+bool observed(std::string_view function) { return recorder().recording || find_override(function); }
+
 const HostOverride* find_override(std::string_view function) {
   Recorder& r = recorder();
   if (r.overrides.empty()) return nullptr;

@@ -20,6 +20,9 @@ void record(std::string_view function, const std::vector<Value>& args);
 // The next number of HostCall::order.
 uint64_t next_call_order();
 const HostOverride* find_override(std::string_view function);
+// Whether a call of `function` is recorded or forced now: when not, a caller may run its
+// work without gathering the arguments for dispatch().
+bool observed(std::string_view function);
 
 template <class Impl>
 Value dispatch(std::string_view function, std::vector<Value>& args, Impl&& impl) {

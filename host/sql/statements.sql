@@ -109,9 +109,11 @@ SELECT COUNT(*)
 -- statement: conteos_de_documentos_por_series
 -- Los conteos de muchos documentos a la vez (gf_documentos_operados los pide por
 -- adelantado para los documentos de una carpeta): la empresa y 64 series; cada
--- documento de la empresa con una de ellas da su serie, su número y cuántos hay. Las
--- series se enlazan con el tipo de su columna, como en la cuenta de uno.
-SELECT d.serie, d.numero, COUNT(*)
+-- documento de la empresa con una de ellas da una fila con su serie y su número, y
+-- quien pregunta cuenta las filas. Sin GROUP BY: Firebird agruparía recorriendo en
+-- orden todo el índice de serie y número en cada consulta. Las series se enlazan con
+-- el tipo de su columna, como en la cuenta de uno.
+SELECT d.serie, d.numero
   FROM documentos_contables d
  WHERE EXISTS (SELECT 1 FROM periodos_mensuales p
                 WHERE p.idf_empresa = ? AND p.id_periodo_mensual = d.idf_periodo_mensual)
@@ -122,8 +124,7 @@ SELECT d.serie, d.numero, COUNT(*)
                    ?, ?, ?, ?, ?, ?, ?, ?,
                    ?, ?, ?, ?, ?, ?, ?, ?,
                    ?, ?, ?, ?, ?, ?, ?, ?,
-                   ?, ?, ?, ?, ?, ?, ?, ?)
- GROUP BY d.serie, d.numero;
+                   ?, ?, ?, ?, ?, ?, ?, ?);
 
 -- statement: nit_de_empresa
 SELECT nit FROM empresas WHERE id_empresa = ?;

@@ -522,14 +522,15 @@ TQ5_TYPED_GET(GetItemDate, ValueType::Date)
 TQ5_TYPED_GET(GetItemDateTime, ValueType::DateTime)
 #undef TQ5_TYPED_GET
 
-int DataWindowEngine::SetItem(int64_t row, int column, const Value& value) {
+template <class V>
+int DataWindowEngine::set_item_value(int64_t row, int column, V&& value) {
   auto& d = *d_;
   if (!d.loaded() || column < 1 || column > d.ncols()) return -1;
   Row* r = d.store->row(DWBuffer::Primary, row);
   if (!r) return -1;
   const ValueType type = d.def->columns[static_cast<size_t>(column - 1)].type;
   if (value.type() == type && !value.is_null()) {
-    d.store->set_item(*r, column - 1, value);  // already of the column's type
+    d.store->set_item(*r, column - 1, std::forward<V>(value));  // already of the column's type
   } else {
     auto v = dw::convert_value(value, type);
     if (!v) return -1;
@@ -537,6 +538,10 @@ int DataWindowEngine::SetItem(int64_t row, int column, const Value& value) {
   }
   if (row == d.cur_row && column == d.current_col && !d.edit_pending) d.load_edit_text();
   return 1;
+}
+int DataWindowEngine::SetItem(int64_t row, int column, const Value& value) { return set_item_value(row, column, value); }
+int DataWindowEngine::SetItem(int64_t row, int column, Value&& value) {
+  return set_item_value(row, column, std::move(value));
 }
 int DataWindowEngine::SetItem(int64_t row, std::string_view column, const Value& value) {
   int c = d_->col_number(column);

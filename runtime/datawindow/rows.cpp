@@ -16,12 +16,12 @@ const Row* RowStore::row(DWBuffer b, int64_t n) const {
   return &v[static_cast<size_t>(n - 1)];
 }
 
-Row RowStore::blank_row() {
-  std::vector<Value> items;
-  items.reserve(types_.size());
-  for (ValueType t : types_) items.push_back(Value::null(t));
-  return row_of(std::move(items));
+RowStore::RowStore(std::vector<ValueType> types) : types_(std::move(types)) {
+  blanks_.reserve(types_.size());
+  for (ValueType t : types_) blanks_.push_back(Value::null(t));
 }
+
+Row RowStore::blank_row() { return row_of(blanks_); }
 
 Row RowStore::row_of(std::vector<Value> items) {
   Row r;

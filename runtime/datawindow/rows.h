@@ -77,7 +77,7 @@ class RowBuffer {
 
 class RowStore {
  public:
-  explicit RowStore(std::vector<ValueType> types) : types_(std::move(types)) {}
+  explicit RowStore(std::vector<ValueType> types);
 
   const std::vector<ValueType>& types() const { return types_; }
   int column_count() const { return static_cast<int>(types_.size()); }
@@ -138,6 +138,7 @@ class RowStore {
 
  private:
   std::vector<ValueType> types_;
+  std::vector<Value> blanks_;  // a null of each column's type, the items of a blank row
   RowBuffer buffers_[3];
   static inline uint64_t last_version_ = 0;
   uint64_t version_ = ++last_version_;

@@ -162,22 +162,19 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   // The list's comentario column holds this many characters: a longer text (the
   // descriptions of every item) is cut there, at a character's end.
   constexpr int64_t kLargoComentario = 1024;
-  DteLeido d;
-  d.ruta = std::move(ruta);
-  d.fecha = Date(lector.fecha_emision());
-  d.serie = lector.serie();
-  d.numero = lector.numero();
-  d.total = lector.gran_total();
-  d.nit = *nit;
-  d.nombre = *nombre;
-  d.tipo = tipo;
-  d.moneda = lector.moneda();
-  d.comentario = civa ? kVacio : Left(lector.texto(), Value(kLargoComentario));
-  d.iva = lector.total_iva();
-  if (procesamiento == "V") d.sucursal = comun::establecimiento_numerico(lector.establecimiento());
-  d.procesamiento = std::move(procesamiento);
-  d.aceptado = aceptado;
-  dte_leidos_.push_back(std::move(d));
+  auto comentario = [](const Value& texto) {
+    // A text of no more bytes than that has no more characters either.
+    const bool corto = texto.is_null() || texto.as_string().size() <= static_cast<size_t>(kLargoComentario);
+    return corto ? texto : Left(texto, Value(kLargoComentario));
+  };
+  const bool venta = procesamiento == "V";
+  // Built in its place in the list (the members in their order), each value copied once
+  // from the reader.
+  dte_leidos_.emplace_back(std::move(ruta), Date(lector.fecha_emision()), lector.serie(), lector.numero(),
+                           lector.gran_total(), *nit, *nombre, tipo, lector.moneda(),
+                           civa ? kVacio : comentario(lector.texto()), lector.total_iva(),
+                           venta ? comun::establecimiento_numerico(lector.establecimiento()) : Value(),
+                           std::move(procesamiento), aceptado);
   if (!leyendo_carpeta_ || dte_leidos_.size() >= kLoteDte) agregar_dte_leidos();
   return 1;
 }
@@ -218,21 +215,23 @@ void ws_documentos_fel::agregar_dte_leidos() {
     }
     const std::array<int, kColumnas>& col = destino == dw_1 ? en_dw_1 : en_dw_2;
     const int64_t fila = destino->InsertRow(0);
+    // The document is not used again: its values go into the row.
     const size_t barra = d.ruta.rfind('\\');
     destino->SetItem(fila, col[kArchivo], Value(barra == std::string::npos ? d.ruta : d.ruta.substr(barra + 1)));
     destino->SetItem(fila, col[kRuta], Value(std::move(d.ruta)));
-    destino->SetItem(fila, col[kFecha], d.fecha);
-    destino->SetItem(fila, col[kSerie], d.serie);
-    destino->SetItem(fila, col[kNumero], d.numero);
-    destino->SetItem(fila, col[kTotal], d.total);
-    destino->SetItem(fila, col[kNit], d.nit);
-    destino->SetItem(fila, col[kNombre], d.nombre);
-    destino->SetItem(fila, col[kTipo], d.tipo);
-    destino->SetItem(fila, col[kMoneda], d.moneda);
-    destino->SetItem(fila, col[kComentario], d.comentario);
-    destino->SetItem(fila, col[kIva], d.iva);
-    destino->SetItem(fila, col[kProcesamiento], Value(d.procesamiento));
-    if (d.procesamiento == "V") destino->SetItem(fila, col[kSucursal], d.sucursal);
+    destino->SetItem(fila, col[kFecha], std::move(d.fecha));
+    destino->SetItem(fila, col[kSerie], std::move(d.serie));
+    destino->SetItem(fila, col[kNumero], std::move(d.numero));
+    destino->SetItem(fila, col[kTotal], std::move(d.total));
+    destino->SetItem(fila, col[kNit], std::move(d.nit));
+    destino->SetItem(fila, col[kNombre], std::move(d.nombre));
+    destino->SetItem(fila, col[kTipo], std::move(d.tipo));
+    destino->SetItem(fila, col[kMoneda], std::move(d.moneda));
+    destino->SetItem(fila, col[kComentario], std::move(d.comentario));
+    destino->SetItem(fila, col[kIva], std::move(d.iva));
+    const bool venta = d.procesamiento == "V";
+    destino->SetItem(fila, col[kProcesamiento], Value(std::move(d.procesamiento)));
+    if (venta) destino->SetItem(fila, col[kSucursal], std::move(d.sucursal));
     if (!d.aceptado || cuenta.is_null()) {
       destino->SetItem(fila, col[kEstado], kError);
     } else if (comun::operado(cuenta)) {
