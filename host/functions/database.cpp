@@ -326,6 +326,7 @@ Value gf_aplicaciones_del_documento(const Value& company, const Value& document)
   });
 }
 
+// The imports ask it for every document read.
 Value gf_documentos_operados(const Value& company, const Value& serie, const Value& numero) {
   auto cuenta = [](const Value& empresa, const Value& serie_, const Value& numero_) {
     // The columns documentos_contables.serie VARCHAR(40) and numero VARCHAR(30): no
@@ -344,10 +345,7 @@ Value gf_documentos_operados(const Value& company, const Value& serie, const Val
     // A count that failed is no count: never "not booked".
     return read_failed() ? Value::null(ValueType::Long) : long_or_zero(count);
   };
-  // The imports ask it for every document read.
-  if (!host_detail::observed("gf_documentos_operados")) return cuenta(company, serie, numero);
-  Row args{company, serie, numero};
-  return dispatch("gf_documentos_operados", args, [&](Row& a) { return cuenta(a[0], a[1], a[2]); });
+  return host_detail::dispatch_values("gf_documentos_operados", cuenta, company, serie, numero);
 }
 
 Value gf_nit_de_empresa(const Value& company) {

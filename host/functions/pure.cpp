@@ -297,15 +297,15 @@ Value gf_caracteres_raros(const Value& nit) {
   });
 }
 
+// The imports ask it for every file read.
 Value gf_nit_limpio(const Value& nit, const Value& quitar) {
-  auto limpio = [](const Value& n, const Value& q) {
-    if (n.is_null()) return Value::null(ValueType::String);
-    return Value(host_detail::clean_nit(n.as_string(), q.is_null() ? "" : q.as_string()));
-  };
-  // The imports ask it for every file read.
-  if (!host_detail::observed("gf_nit_limpio")) return limpio(nit, quitar);
-  std::vector<Value> args{nit, quitar};
-  return dispatch("gf_nit_limpio", args, [&](std::vector<Value>& a) { return limpio(a[0], a[1]); });
+  return host_detail::dispatch_values(
+      "gf_nit_limpio",
+      [](const Value& n, const Value& q) {
+        if (n.is_null()) return Value::null(ValueType::String);
+        return Value(host_detail::clean_nit(n.as_string(), q.is_null() ? "" : q.as_string()));
+      },
+      nit, quitar);
 }
 
 }  // namespace tq5

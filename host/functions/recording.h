@@ -20,9 +20,20 @@ void record(std::string_view function, const std::vector<Value>& args);
 // The next number of HostCall::order.
 uint64_t next_call_order();
 const HostOverride* find_override(std::string_view function);
-// Whether a call of `function` is recorded or forced now: when not, a caller may run its
-// work without gathering the arguments for dispatch().
+// Whether a call of `function` is recorded or forced now.
 bool observed(std::string_view function);
+
+// dispatch() for a function of by-value arguments, asked often: the arguments are
+// gathered for the record and a forced result only while a call of `function` is
+// recorded or forced; otherwise `impl(args...)` runs straight away.
+template <class Impl, class... Args>
+Value dispatch_values(std::string_view function, Impl&& impl, const Args&... args) {
+  if (!observed(function)) return impl(args...);
+  std::vector<Value> gathered{Value(args)...};
+  return dispatch(function, gathered, [&](std::vector<Value>& a) {
+    return [&]<size_t... I>(std::index_sequence<I...>) { return impl(a[I]...); }(std::index_sequence_for<Args...>{});
+  });
+}
 
 template <class Impl>
 Value dispatch(std::string_view function, std::vector<Value>& args, Impl&& impl) {

@@ -90,7 +90,10 @@ Value Len(const Value& s) {
 
 Value Left(const Value& s, const Value& n) {
   if (s.is_null() || n.is_null()) return null_text();
-  return Value(slice(s.as_string(), 0, n.as_long()));
+  const int64_t count = n.as_long();
+  // A text of no more bytes than that has no more characters either: all of it.
+  if (count >= 0 && s.as_string().size() <= static_cast<uint64_t>(count)) return s;
+  return Value(slice(s.as_string(), 0, count));
 }
 
 Value Right(const Value& s, const Value& n) {

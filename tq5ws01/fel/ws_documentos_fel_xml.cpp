@@ -162,19 +162,22 @@ int ws_documentos_fel::wf_importar_dte(std::string ruta, DteReader& lector) {
   // The list's comentario column holds this many characters: a longer text (the
   // descriptions of every item) is cut there, at a character's end.
   constexpr int64_t kLargoComentario = 1024;
-  auto comentario = [](const Value& texto) {
-    // A text of no more bytes than that has no more characters either.
-    const bool corto = texto.is_null() || texto.as_string().size() <= static_cast<size_t>(kLargoComentario);
-    return corto ? texto : Left(texto, Value(kLargoComentario));
-  };
-  const bool venta = procesamiento == "V";
-  // Built in its place in the list (the members in their order), each value copied once
-  // from the reader.
-  dte_leidos_.emplace_back(std::move(ruta), Date(lector.fecha_emision()), lector.serie(), lector.numero(),
-                           lector.gran_total(), *nit, *nombre, tipo, lector.moneda(),
-                           civa ? kVacio : comentario(lector.texto()), lector.total_iva(),
-                           venta ? comun::establecimiento_numerico(lector.establecimiento()) : Value(),
-                           std::move(procesamiento), aceptado);
+  // Built in its place in the list, each value taken once from the reader.
+  DteLeido& d = dte_leidos_.emplace_back();
+  d.ruta = std::move(ruta);
+  d.fecha = Date(lector.fecha_emision());
+  d.serie = lector.serie();
+  d.numero = lector.numero();
+  d.total = lector.gran_total();
+  d.nit = *nit;
+  d.nombre = *nombre;
+  d.tipo = tipo;
+  d.moneda = lector.moneda();
+  d.comentario = civa ? kVacio : Left(lector.texto(), Value(kLargoComentario));
+  d.iva = lector.total_iva();
+  if (procesamiento == "V") d.sucursal = comun::establecimiento_numerico(lector.establecimiento());
+  d.procesamiento = std::move(procesamiento);
+  d.aceptado = aceptado;
   if (!leyendo_carpeta_ || dte_leidos_.size() >= kLoteDte) agregar_dte_leidos();
   return 1;
 }
